@@ -1,0 +1,45 @@
+# ob_library(<target> LINKS <libs...>)
+# One static library of all .cpp/.h files of the calling folder (main.cpp excluded).
+function(ob_library name)
+  cmake_parse_arguments(A "" "" "LINKS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC ${A_LINKS})
+endfunction()
+
+# ob_tests(<name> [GUI] LINKS <libs...>)
+# One test program of all tests/*.cpp of the calling folder, registered with CTest.
+# GUI tests get a QApplication on the offscreen platform, the others a QCoreApplication.
+function(ob_tests name)
+  cmake_parse_arguments(A "GUI" "" "LINKS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name}_tests ${srcs})
+  if(A_GUI)
+    set(testmain ob_testmain_gui)
+  else()
+    set(testmain ob_testmain_core)
+  endif()
+  target_link_libraries(${name}_tests PRIVATE ${A_LINKS} ${testmain} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name}_tests PRIVATE
+    OB_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    OB_SOURCE_DATA="${CMAKE_SOURCE_DIR}/data"
+    OB_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  gtest_discover_tests(${name}_tests
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+# ob_program(<target> SOURCES <main.cpp...> LINKS <libs...>)
+function(ob_program name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  add_dependencies(${name} ob_data)
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
+endfunction()
