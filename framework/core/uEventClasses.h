@@ -70,3 +70,45 @@ private:
 
 // The one event log of the program, created on first use.
 TEventHandlerClass *EventHandler();
+
+class TFehler;
+
+// Modal results of the standard messages.
+enum : int { mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+// Shows the standard messages. The real dialogs live with the widgets; headless runs and tests
+// use a recording view that answers from a preset list.
+class IStdMeldungView
+{
+public:
+    virtual ~IStdMeldungView() = default;
+    virtual int ShowStdMeldungJNA(const QString &Caption, const QString &Meldung,
+                                  const QString &Auswirkung, const QString &Hilfe, int Flags) = 0;
+    virtual int ShowStdMeldungLog(const QString &Caption, const QString &Text, const TFehler &Liste,
+                                  int Flags) = 0;
+};
+
+// Confirmations, questions and notices of the whole suite; every message and answer is logged.
+class TStdMeldung
+{
+public:
+    int ShowBestaetigung(const QString &Caption, const QString &Meldung, const QString &Auswirkung,
+                         const QString &Hilfe, int Flags);
+    int ShowFrage(const QString &Caption, const QString &Meldung, const QString &Auswirkung,
+                  const QString &Hilfe, int Flags);
+    int ShowHinweis(const QString &Caption, const QString &Meldung, const QString &Auswirkung,
+                    const QString &Hilfe, int Flags);
+    int ShowHinweisListe(const QString &Caption, const QString &Text, const TFehler &Liste, int Flags);
+    static QString ResultToText(int Result);
+
+    // The view that shows the messages; not owned. Without one, messages are only logged and
+    // answered with the default of their kind (Ja, Ok).
+    void SetView(IStdMeldungView *View);
+    IStdMeldungView *View() const;
+
+private:
+    IStdMeldungView *m_view = nullptr;
+};
+
+// The one standard message object, created on first use.
+TStdMeldung *StdMeldung();
