@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct StepCase
@@ -10,6 +12,11 @@ struct StepCase
     bool Valid;
     const char *Name, *X, *V, *D, *K1, *K2;
 };
+
+void PrintTo(const StepCase &c, std::ostream *os)
+{
+    *os << '"' << c.Text << '"';
+}
 
 class DauerstufeTest : public ::testing::TestWithParam<StepCase>
 {
