@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -76,33 +77,69 @@ class TFehler;
 // Modal results of the standard messages.
 enum : int { mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
 
+// Flags of the standard messages.
+enum : int {
+    smfInternetLink = 0x01, // link "Im Internet (...) nach weiteren Informationen suchen", kind 222
+    smfReportLink = 0x02,   // link "Anfrage/Bericht an Vantorel Datentechnik senden", kind 220
+    smfJaNein = 0x04,       // question: Ja, Nein
+    smfJaNeinAbbrechen = 0x08, // confirmation: Ja, Nein, Abbrechen
+    smfOk = 0x10,           // notice: Ok
+};
+
+// Called when the user clicks a link of a message: kind 222 (internet) or 220 (report) and the
+// full text of the message. A link is enabled only when such an event is given.
+using TStdMeldungLinkEvent = std::function<void(int Kind, const QString &Text)>;
+
 // Shows the standard messages. The real dialogs live with the widgets; headless runs and tests
-// use a recording view that answers from a preset list.
+// use a recording view that answers from a preset list. The texts arrive as the user sees them
+// (a blank caption already replaced by its default), the flags complete.
 class IStdMeldungView
 {
 public:
     virtual ~IStdMeldungView() = default;
     virtual int ShowStdMeldungJNA(const QString &Caption, const QString &Meldung,
-                                  const QString &Auswirkung, const QString &Hilfe, int Flags) = 0;
+                                  const QString &Auswirkung, const QString &Hilfe, int Flags,
+                                  const TStdMeldungLinkEvent &OnLinkClick) = 0;
+    // Only lists of other than exactly one entry arrive here (one entry is shown as a notice).
     virtual int ShowStdMeldungLog(const QString &Caption, const QString &Text, const TFehler &Liste,
                                   int Flags) = 0;
 };
 
-// Confirmations, questions and notices of the whole suite; every message and answer is logged.
+// Confirmations, questions and notices of the whole suite; every message and answer is logged,
+// with the log level lowered to 0 while the message is open.
 class TStdMeldung
 {
 public:
+    // Flags plus both links when the program has a main window.
+    int AddLinkFlags(int Flags) const;
+    // Ja/Nein/Abbrechen; returns 6, 7 or 2.
     int ShowBestaetigung(const QString &Caption, const QString &Meldung, const QString &Auswirkung,
                          const QString &Hilfe, int Flags);
+    // Ja/Nein; returns 6 or 7 (2 on Esc).
     int ShowFrage(const QString &Caption, const QString &Meldung, const QString &Auswirkung,
                   const QString &Hilfe, int Flags);
+    // Ok; returns 1 (2 on Esc).
     int ShowHinweis(const QString &Caption, const QString &Meldung, const QString &Auswirkung,
                     const QString &Hilfe, int Flags);
     int ShowHinweisListe(const QString &Caption, const QString &Text, const TFehler &Liste, int Flags);
+
+    // One message with the buttons its flags ask for; logs it and returns the modal result.
+    int ShowStdMeldungJNA(const QString &Caption, const QString &Meldung, const QString &Auswirkung,
+                          const QString &Hilfe, int Flags,
+                          const TStdMeldungLinkEvent &OnLinkClick = {});
+    // A list of messages; a list of exactly one entry is shown as a single notice.
+    int ShowStdMeldungLog(const QString &Caption, const QString &Text, const TFehler &Liste,
+                          int Flags);
+
     static QString ResultToText(int Result);
+    // The kind text of the log ("JNA", "JN", "OK"; the last flag present wins).
+    static QString KindText(int Flags);
+    // The caption shown: a blank caption becomes "Bestätigung", "Frage" or "Hinweis".
+    static QString EffectiveCaption(const QString &Caption, int Flags);
 
     // The view that shows the messages; not owned. Without one, messages are only logged and
-    // answered with the default of their kind (Ja, Ok).
+    // answered as if closed without a choice: notices with Ok, questions with Abbrechen (2), so
+    // that nothing is confirmed that nobody saw.
     void SetView(IStdMeldungView *View);
     IStdMeldungView *View() const;
 
