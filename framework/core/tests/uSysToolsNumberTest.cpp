@@ -1,0 +1,311 @@
+#include "uSysTools.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Sets the default locale for one test and restores the previous one.
+class LocaleScope
+{
+public:
+    explicit LocaleScope(const QLocale &L) : m_old(QLocale()) { QLocale::setDefault(L); }
+    ~LocaleScope() { QLocale::setDefault(m_old); }
+
+private:
+    QLocale m_old;
+};
+
+const QLocale German(QLocale::German, QLocale::Germany);
+const QLocale CLocale = QLocale::c();
+
+} // namespace
+
+TEST(StrToFloatDef, TolerantUnderGermanAndCLocale)
+{
+    struct Case
+    {
+        const char *text;
+        double expected;
+    };
+    // Default -99 marks "not readable".
+    const Case cases[] = {
+        {"12.5", 12.5},     {"12,5", 12.5},      {"3,25", 3.25},       {"  -7,125 ", -7.125},
+        {"", -99},          {"   ", -99},        {"abc", -99},         {"1.234,5", -99},
+        {"1,234.5", -99},   {"1e3", 1000},       {"2,5E-3", 0.0025},   {"+4", 4},
+        {"12,5 mm", 12.5},  {"1.2.3", -99},      {"-", -99},           {"0", 0},
+        {"1e999", -99},     {",5", 0.5},
+    };
+    for (const QLocale &L : {German, CLocale}) {
+        LocaleScope Scope(L);
+        for (const auto &c : cases)
+            EXPECT_DOUBLE_EQ(TTools::StrToFloatDef(QString::fromUtf8(c.text), -99), c.expected)
+                << c.text << " locale " << L.name().toStdString();
+    }
+}
+
+TEST(StrToFloatSafe, ThousandSeparatorReadAsDecimal)
+{
+    struct Case
+    {
+        const char *text;
+        double german;
+        double c;
+    };
+    const Case cases[] = {
+        {"12,5", 12.5, 12.5},  // German: decimal comma; C: the thousand comma becomes "."
+        {"12.5", 12.5, 12.5},
+        {"1.234,5", -1, -1},   // two separators
+        {"", -1, -1},
+        {"x", -1, -1},
+    };
+    for (const auto &c : cases) {
+        {
+            LocaleScope Scope(German);
+            EXPECT_DOUBLE_EQ(StrToFloatSafe(QString::fromUtf8(c.text), -1), c.german) << c.text;
+        }
+        {
+            LocaleScope Scope(CLocale);
+            EXPECT_DOUBLE_EQ(StrToFloatSafe(QString::fromUtf8(c.text), -1), c.c) << c.text;
+        }
+    }
+}
+
+TEST(CleanFloatTextDot, LastCommaIsDecimal)
+{
+    struct Case
+    {
+        const char *text;
+        const char *cleaned;
+        int asInt;
+    };
+    const Case cases[] = {
+        {"1,234,567", "1234.567", 1234}, {"12,9", "12.9", 12},    {"-3,7 m", "-3.7", -3},
+        {"1.234,5", "1.234.5", 0},       {"", "", 0},             {"abc", "", 0},
+        {"99999999999", "99999999999", 0},  // outside int: not readable
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(CleanFloatTextDot(QString::fromUtf8(c.text)), QString::fromUtf8(c.cleaned)) << c.text;
+        EXPECT_EQ(StrToIntSafe(QString::fromUtf8(c.text)), c.asInt) << c.text;
+    }
+}
+
+TEST(FloatFormatting, FixedGeneralAndPrecision)
+{
+    LocaleScope Scope(German);
+    EXPECT_EQ(FloatToStrFixed(12.5, 2), "12,50");
+    EXPECT_EQ(FloatToStrFixed(-0.001, 2), "0,00");  // no "-0,00"
+    EXPECT_EQ(FloatToStrFixed(-1.005, 1), "-1,0");
+    EXPECT_EQ(FloatToStrFixed(1234567.891, 2, QLatin1Char('.')), "1234567.89");
+
+    struct GCase
+    {
+        double value;
+        const char *text;
+    };
+    const GCase general[] = {
+        {0, "0"},          {12.5, "12,5"},          {-0.1, "-0,1"},       {100, "100"},
+        {1e20, "1E20"},    {1.5e-7, "1,5E-7"},      {0.00001, "0,00001"}, {123456789012345, "123456789012345"},
+        {1e15, "1E15"},    {1.0 / 3, "0,333333333333333"},
+    };
+    for (const auto &g : general)
+        EXPECT_EQ(FloatToStr(g.value), QString::fromUtf8(g.text)) << g.value;
+    EXPECT_EQ(FloatToStrDot(12.5), "12.5");
+
+    EXPECT_EQ(FloatToStrF(3.14159, 15, 2), "3,14");
+    EXPECT_EQ(FloatToStrF(1234.5678, 5, 2), "1234,60");  // 5 significant digits first
+    EXPECT_EQ(FloatToStrF(123456, 3, 2), "1,23E5");       // integer part too long
+    EXPECT_EQ(TTools::FormatFloatText("2.5", 15, 3), "2,500");
+    EXPECT_EQ(TTools::FormatFloatText("Unsinn", 15, 1), "0,0");
+}
+
+TEST(Rounding, HalfToEven)
+{
+    struct Case
+    {
+        double x;
+        qint64 r;
+    };
+    const Case cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},   {3.5, 4},   {-0.5, 0},
+                          {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-7.6, -8}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Round(c.x), c.r) << c.x;
+    EXPECT_EQ(Round(std::nan("")), 0);
+    EXPECT_EQ(Round(1e300), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Trunc(-2.9), -2);
+
+    EXPECT_DOUBLE_EQ(RoundTo(1.125, -2), 1.12);
+    EXPECT_DOUBLE_EQ(RoundTo(1.375, -2), 1.38);
+    EXPECT_DOUBLE_EQ(RoundTo(1250, 2), 1200);
+    EXPECT_DOUBLE_EQ(SimpleRoundTo(1.125, -2), 1.13);
+}
+
+TEST(Rounding, RoundToStep)
+{
+    struct Case
+    {
+        double step, x, r;
+    };
+    const Case cases[] = {
+        {5, 12.5, 10}, {5, 17.5, 20}, {5, 13, 15}, {5, -12.5, -10}, {0.5, 1.3, 1.5},
+        {0.25, 0.375, 0.5}, {0, 123.4, 0}, {10, 4.9, 0}, {2, 3, 4},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(RoundToStep(c.step, c.x), c.r) << c.step << " " << c.x;
+}
+
+TEST(Compare, CompareFloatRightForNegativeNumbers)
+{
+    struct Case
+    {
+        double x, y;
+        int r;
+    };
+    const Case cases[] = {
+        {1, 2, -1},
+        {2, 1, 1},
+        {-1, -2, 1},   // -1 > -2 (the text comparison gave it the other way round)
+        {-2, -1, -1},
+        {-1, 1, -1},
+        {1, -1, 1},
+        {-0.000000000001, 0, 0},  // equal at 11 decimals
+        {0.1 + 0.2, 0.3, 0},
+        {1e-11, 0, 1},
+        {123456789012.5, 123456789012.4, 1},  // beyond 20 characters of fixed text
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(TTools::CompareFloat(c.x, c.y), c.r) << c.x << " vs " << c.y;
+        EXPECT_EQ(CompareFloat(c.y, c.x), -c.r) << c.y << " vs " << c.x;
+    }
+}
+
+TEST(Compare, CompareFloat2DecForLargeNumbers)
+{
+    struct Case
+    {
+        double x, y;
+        int r;
+    };
+    const Case cases[] = {
+        {1.004, 1.0, 1},
+        {1.006, 1.0, 2},
+        {0.99, 1.0, 0},
+        {1234567.81, 1234567.84, 0},   // seven and more significant digits still differ
+        {1234567.84, 1234567.81, 2},
+        {12345678.91, 12345678.91, 1},
+        {98765432.10, 98765432.11, 0},
+        {-3.5, -3.4, 0},
+        {-3.4, -3.5, 2},
+        {-0.001, 0.001, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CompareFloat2Dec(c.x, c.y), c.r) << c.x << " vs " << c.y;
+}
+
+TEST(DayNumbers, BothWays)
+{
+    struct Case
+    {
+        QDate date;
+        QTime time;
+        double number;
+    };
+    const Case cases[] = {
+        {QDate(1899, 12, 30), QTime(0, 0), 0},
+        {QDate(1899, 12, 31), QTime(0, 0), 1},
+        {QDate(1900, 1, 1), QTime(0, 0), 2},
+        {QDate(1900, 3, 1), QTime(0, 0), 61},
+        {QDate(2000, 1, 1), QTime(0, 0), 36526},
+        {QDate(2000, 1, 1), QTime(12, 0), 36526.5},
+        {QDate(2000, 1, 1), QTime(6, 0), 36526.25},
+        {QDate(1998, 5, 1), QTime(18, 0), 35916.75},
+        {QDate(1899, 12, 29), QTime(6, 0), -1.25},  // sign belongs to the day only
+        {QDate(1899, 12, 29), QTime(0, 0), -1},
+        {QDate(1800, 1, 1), QTime(0, 0), -36522},
+    };
+    for (const auto &c : cases) {
+        EXPECT_DOUBLE_EQ(DateTimeToDayNumber(c.date, c.time), c.number) << c.date.toString().toStdString();
+        EXPECT_DOUBLE_EQ(DateTimeToDayNumber(QDateTime(c.date, c.time)), c.number);
+        EXPECT_EQ(DayNumberToDate(c.number), c.date) << c.number;
+        EXPECT_EQ(DayNumberToTime(c.number), c.time) << c.number;
+        EXPECT_EQ(DayNumberToDateTime(c.number), QDateTime(c.date, c.time)) << c.number;
+    }
+    EXPECT_DOUBLE_EQ(DateToDayNumber(QDate(2000, 1, 1)), 36526);
+    EXPECT_DOUBLE_EQ(DateToDayNumber(QDate()), 0);
+    // A time a hair below midnight rounds to midnight of the next day.
+    EXPECT_EQ(DayNumberToDateTime(36526.99999999999), QDateTime(QDate(2000, 1, 2), QTime(0, 0)));
+    EXPECT_FALSE(DayNumberToDate(std::nan("")).isValid());
+    EXPECT_FALSE(DayNumberToDate(1e300).isValid());
+    // Every second of a day survives the round trip.
+    for (int s = 0; s < 86400; s += 7) {
+        const QTime T = QTime(0, 0).addSecs(s);
+        EXPECT_EQ(DayNumberToTime(DateTimeToDayNumber(QDate(2024, 2, 29), T)), T);
+    }
+}
+
+TEST(Tokens, CutTokenAndGetToken)
+{
+    struct Case
+    {
+        const char *s;
+        const char *delim;
+        int count;
+        bool marker;
+        const char *token;
+        const char *rest;
+    };
+    const QString FF(QChar(0xFF));
+    const Case cases[] = {
+        {"a;b;c", ";", 1, false, "a", "b;c"},
+        {"a;b;c", ";", 2, false, "b", "c"},
+        {"a;b;c", ";", 3, false, "c", ""},
+        {"abc", ";", 1, false, "abc", ""},
+        {"abc", ";", 1, true, "\xC3\xBF", ""},       // the 0xFF marker
+        {"a;b", ";", 3, false, "", ""},               // rounds beyond the end give nothing
+        {";x", ";", 1, false, "", "x"},
+        {"a-|-b-|-c", "-|-", 2, false, "b", "c"},
+        {"", ";", 1, false, "", ""},
+    };
+    for (const auto &c : cases) {
+        QString S = QString::fromUtf8(c.s);
+        QString Token;
+        TTools::CutToken(S, QString::fromUtf8(c.delim), c.count, c.marker, Token);
+        EXPECT_EQ(Token, QString::fromUtf8(c.token)) << c.s << " " << c.count;
+        EXPECT_EQ(S, QString::fromUtf8(c.rest)) << c.s << " " << c.count;
+        const QString Orig = QString::fromUtf8(c.s);
+        EXPECT_EQ(TTools::GetToken(Orig, QString::fromUtf8(c.delim), c.count, c.marker),
+                  QString::fromUtf8(c.token));
+        EXPECT_EQ(Orig, QString::fromUtf8(c.s));
+    }
+    // The free form stops at the first round without a delimiter and returns the rest.
+    EXPECT_EQ(GetToken("a;b", ";", 3), "b");
+    EXPECT_EQ(GetToken("a;b;c", ";", 2), "b");
+    QString S = "x=1";
+    EXPECT_EQ(CutToken(S, "="), "x");
+    EXPECT_EQ(S, "1");
+    EXPECT_EQ(TokenCount("a;b; ;", ";"), 3);
+    EXPECT_EQ(TokenCount("  ", ";"), 0);
+}
+
+TEST(Tokens, PadStr)
+{
+    struct Case
+    {
+        const char *s, *fill;
+        int len;
+        bool left;
+        const char *r;
+    };
+    const Case cases[] = {
+        {"7", "0", 3, true, "007"},   {"7", "0", 3, false, "700"}, {"12345", "0", 3, true, "123"},
+        {"abc", " ", 3, true, "abc"}, {"", "-", 4, false, "----"}, {"ab", "xy", 5, true, "xyxyx"},
+        {"ab", "0", 0, true, ""},
+    };
+    for (const auto &c : cases) {
+        QString R;
+        TTools::PadStr(QString::fromUtf8(c.s), QString::fromUtf8(c.fill), c.len, c.left, R);
+        EXPECT_EQ(R, QString::fromUtf8(c.r)) << c.s << " " << c.len;
+    }
+}

@@ -1,0 +1,683 @@
+#include "uSysTools.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr qint64 MSecsPerDay = 86400000;
+
+QDate DayZero()
+{
+    return QDate(1899, 12, 30);
+}
+
+// Day numbers beyond this are no dates any data file holds; they would overflow QDate's range
+// arithmetic or the millisecond count.
+constexpr double MaxDayNumber = 2.9e6;
+
+qint64 ClampToInt64(double R)
+{
+    if (std::isnan(R))
+        return 0;
+    if (R >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (R <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(R);
+}
+
+bool IsAsciiDigit(QChar C)
+{
+    return C >= QLatin1Char('0') && C <= QLatin1Char('9');
+}
+
+// Splits a value written in fixed notation ("-12.340") into sign, integer digits without
+// leading zeros and fraction digits.
+struct TFixedParts
+{
+    bool Negative = false;
+    QString IntDigits;
+    QString FracDigits;
+};
+
+TFixedParts SplitFixed(const QString &Text)
+{
+    TFixedParts P;
+    QString S = Text;
+    if (S.startsWith(QLatin1Char('-'))) {
+        P.Negative = true;
+        S.remove(0, 1);
+    }
+    const qsizetype Dot = S.indexOf(QLatin1Char('.'));
+    P.IntDigits = Dot < 0 ? S : S.left(Dot);
+    P.FracDigits = Dot < 0 ? QString() : S.mid(Dot + 1);
+    qsizetype Lead = 0;
+    while (Lead < P.IntDigits.size() && P.IntDigits.at(Lead) == QLatin1Char('0'))
+        ++Lead;
+    P.IntDigits.remove(0, Lead);
+    bool AllZero = P.IntDigits.isEmpty();
+    for (QChar C : std::as_const(P.FracDigits))
+        if (C != QLatin1Char('0'))
+            AllZero = false;
+    if (AllZero)
+        P.Negative = false;
+    return P;
+}
+
+int CompareMagnitude(const TFixedParts &A, const TFixedParts &B)
+{
+    if (A.IntDigits.size() != B.IntDigits.size())
+        return A.IntDigits.size() < B.IntDigits.size() ? -1 : 1;
+    if (const int C = A.IntDigits.compare(B.IntDigits); C != 0)
+        return C < 0 ? -1 : 1;
+    const int C = A.FracDigits.compare(B.FracDigits);
+    return C < 0 ? -1 : (C > 0 ? 1 : 0);
+}
+
+QString NonFiniteText(double Value)
+{
+    if (std::isnan(Value))
+        return QStringLiteral("NAN");
+    return Value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+// Significant digits (without trailing zeros) and decimal exponent of Value rounded to
+// Precision significant digits; Value must be finite and not zero.
+void DecimalDigits(double Value, int Precision, QString &Digits, int &Exponent)
+{
+    const QString E = QString::number(std::fabs(Value), 'e', Precision - 1);
+    const qsizetype EPos = E.indexOf(QLatin1Char('e'));
+    Digits = E.left(EPos);
+    Digits.remove(QLatin1Char('.'));
+    Exponent = E.mid(EPos + 1).toInt();
+    while (Digits.size() > 1 && Digits.endsWith(QLatin1Char('0')))
+        Digits.chop(1);
+}
+
+QString ScientificText(bool Negative, const QString &Digits, int Exponent, QChar Sep)
+{
+    QString R = Negative ? QStringLiteral("-") : QString();
+    R += Digits.at(0);
+    if (Digits.size() > 1)
+        R += Sep + Digits.mid(1);
+    R += QLatin1Char('E') + QString::number(Exponent);
+    return R;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Day numbers
+// ---------------------------------------------------------------------------------------------
+
+TDateTime DateToDayNumber(const QDate &Date)
+{
+    if (!Date.isValid())
+        return 0.0;
+    return static_cast<double>(DayZero().daysTo(Date));
+}
+
+TDateTime DateTimeToDayNumber(const QDate &Date, const QTime &Time)
+{
+    if (!Date.isValid())
+        return 0.0;
+    const double Days = static_cast<double>(DayZero().daysTo(Date));
+    const double Fraction =
+        Time.isValid() ? static_cast<double>(Time.msecsSinceStartOfDay()) / MSecsPerDay : 0.0;
+    // Before day 0 the sign belongs to the day only: -1.25 is 29.12.1899 06:00.
+    return Days < 0 ? Days - Fraction : Days + Fraction;
+}
+
+TDateTime DateTimeToDayNumber(const QDateTime &DateTime)
+{
+    if (!DateTime.isValid())
+        return 0.0;
+    return DateTimeToDayNumber(DateTime.date(), DateTime.time());
+}
+
+namespace {
+
+bool SplitDayNumber(TDateTime Value, qint64 &Day, qint64 &MSecs)
+{
+    if (!std::isfinite(Value) || std::fabs(Value) > MaxDayNumber)
+        return false;
+    const double Whole = std::trunc(Value);
+    Day = static_cast<qint64>(Whole);
+    MSecs = std::llround(std::fabs(Value - Whole) * MSecsPerDay);
+    if (MSecs >= MSecsPerDay) {
+        // A fraction that rounds to a full day is midnight of the following day.
+        MSecs -= MSecsPerDay;
+        Day += 1;
+    }
+    return true;
+}
+
+} // namespace
+
+QDate DayNumberToDate(TDateTime Value)
+{
+    qint64 Day = 0, MSecs = 0;
+    if (!SplitDayNumber(Value, Day, MSecs))
+        return {};
+    return DayZero().addDays(Day);
+}
+
+QTime DayNumberToTime(TDateTime Value)
+{
+    qint64 Day = 0, MSecs = 0;
+    if (!SplitDayNumber(Value, Day, MSecs))
+        return {};
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(MSecs));
+}
+
+QDateTime DayNumberToDateTime(TDateTime Value)
+{
+    qint64 Day = 0, MSecs = 0;
+    if (!SplitDayNumber(Value, Day, MSecs))
+        return {};
+    return QDateTime(DayZero().addDays(Day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(MSecs)));
+}
+
+TDateTime NowAsDayNumber()
+{
+    return DateTimeToDayNumber(QDateTime::currentDateTime());
+}
+
+TDateTime TodayAsDayNumber()
+{
+    return DateToDayNumber(QDate::currentDate());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rounding
+// ---------------------------------------------------------------------------------------------
+
+qint64 Round(double X)
+{
+    // nearbyint follows the default rounding mode, which is to-nearest with ties to even.
+    return ClampToInt64(std::nearbyint(X));
+}
+
+qint64 Trunc(double X)
+{
+    return ClampToInt64(std::trunc(X));
+}
+
+double RoundTo(double X, int Digit)
+{
+    if (!std::isfinite(X))
+        return X;
+    if (Digit < 0) {
+        const double F = std::pow(10.0, -Digit);
+        return std::nearbyint(X * F) / F;
+    }
+    const double F = std::pow(10.0, Digit);
+    return std::nearbyint(X / F) * F;
+}
+
+double SimpleRoundTo(double X, int Digit)
+{
+    if (!std::isfinite(X))
+        return X;
+    if (Digit < 0) {
+        const double F = std::pow(10.0, -Digit);
+        return std::round(X * F) / F;
+    }
+    const double F = std::pow(10.0, Digit);
+    return std::round(X / F) * F;
+}
+
+double RoundToStep(double Step, double X)
+{
+    if (Step == 0.0 || !std::isfinite(Step) || !std::isfinite(X))
+        return 0.0;
+    return std::nearbyint(X / Step) * Step;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbers
+// ---------------------------------------------------------------------------------------------
+
+QChar LocaleDecimalSeparator()
+{
+    const QString S = QLocale().decimalPoint();
+    return S.isEmpty() ? QChar(QLatin1Char('.')) : S.at(0);
+}
+
+QChar LocaleThousandSeparator()
+{
+    const QString S = QLocale().groupSeparator();
+    return S.isEmpty() ? QChar(QLatin1Char(',')) : S.at(0);
+}
+
+namespace {
+
+QString CleanFloatTextWith(const QString &Text, QChar Dec, QChar Thousand)
+{
+    QString R;
+    R.reserve(Text.size());
+    for (QChar C : Text) {
+        if (IsAsciiDigit(C) || C == Dec || C == QLatin1Char('+') || C == QLatin1Char('-')
+            || C == QLatin1Char('E') || C == QLatin1Char('e'))
+            R += C;
+        else if (C == Thousand)
+            R += Dec;
+    }
+    return R;
+}
+
+} // namespace
+
+QString CleanFloatText(const QString &Text)
+{
+    return CleanFloatTextWith(Text, LocaleDecimalSeparator(), LocaleThousandSeparator());
+}
+
+QString CleanFloatTextDot(const QString &Text)
+{
+    QString R;
+    R.reserve(Text.size());
+    bool SeparatorToTheRight = false;
+    for (qsizetype i = Text.size() - 1; i >= 0; --i) {
+        const QChar C = Text.at(i);
+        if (C == QLatin1Char('.')) {
+            R.prepend(C);
+            SeparatorToTheRight = true;
+        } else if (C == QLatin1Char(',')) {
+            if (!SeparatorToTheRight)
+                R.prepend(QLatin1Char('.'));
+            SeparatorToTheRight = true;
+        } else if (IsAsciiDigit(C) || C == QLatin1Char('+') || C == QLatin1Char('-')
+                   || C == QLatin1Char('E') || C == QLatin1Char('e')) {
+            R.prepend(C);
+        }
+    }
+    return R;
+}
+
+std::optional<double> ConvertFloatText(const QString &Text, QChar DecimalSeparator)
+{
+    QString S = TrimCtl(Text);
+    if (S.isEmpty())
+        return std::nullopt;
+    if (DecimalSeparator != QLatin1Char('.')) {
+        if (S.contains(QLatin1Char('.')))
+            return std::nullopt;
+        S.replace(DecimalSeparator, QLatin1Char('.'));
+    }
+    if (S.startsWith(QLatin1Char('+')))
+        S.remove(0, 1);
+    for (QChar C : std::as_const(S))
+        if (!(IsAsciiDigit(C) || C == QLatin1Char('.') || C == QLatin1Char('+')
+              || C == QLatin1Char('-') || C == QLatin1Char('E') || C == QLatin1Char('e')))
+            return std::nullopt;
+    const QByteArray B = S.toLatin1();
+    double V = 0.0;
+    const auto [Ptr, Ec] = std::from_chars(B.constData(), B.constData() + B.size(), V);
+    if (Ec != std::errc() || Ptr != B.constData() + B.size() || !std::isfinite(V))
+        return std::nullopt;
+    return V;
+}
+
+double StrToFloatSafe(const QString &Text, double Default)
+{
+    const QString C = CleanFloatText(Text);
+    if (C.isEmpty())
+        return Default;
+    return ConvertFloatText(C, LocaleDecimalSeparator()).value_or(Default);
+}
+
+int StrToIntSafe(const QString &Text)
+{
+    const QString C = CleanFloatTextDot(Text);
+    if (C.isEmpty())
+        return 0;
+    const std::optional<double> V = ConvertFloatText(C, QLatin1Char('.'));
+    if (!V)
+        return 0;
+    const double T = std::trunc(*V);
+    if (T > std::numeric_limits<int>::max() || T < std::numeric_limits<int>::min())
+        return 0;
+    return static_cast<int>(T);
+}
+
+qint64 StrToInt64Def(const QString &Text, qint64 Default)
+{
+    const QString S = TrimCtl(Text);
+    if (S.isEmpty())
+        return Default;
+    bool Ok = false;
+    const qint64 V = S.toLongLong(&Ok, 10);
+    return Ok ? V : Default;
+}
+
+int StrToIntDef(const QString &Text, int Default)
+{
+    const QString S = TrimCtl(Text);
+    if (S.isEmpty())
+        return Default;
+    bool Ok = false;
+    const int V = S.toInt(&Ok, 10);
+    return Ok ? V : Default;
+}
+
+QString FloatToStrFixed(double Value, int Digits, QChar DecimalSeparator)
+{
+    if (!std::isfinite(Value))
+        return NonFiniteText(Value);
+    if (Digits < 0)
+        Digits = 0;
+    QString S = QString::number(Value, 'f', Digits);
+    if (S.startsWith(QLatin1Char('-')) && !SplitFixed(S).Negative)
+        S.remove(0, 1);
+    if (DecimalSeparator != QLatin1Char('.'))
+        S.replace(QLatin1Char('.'), DecimalSeparator);
+    return S;
+}
+
+QString FloatToStrFixed(double Value, int Digits)
+{
+    return FloatToStrFixed(Value, Digits, LocaleDecimalSeparator());
+}
+
+QString FloatToStrGeneral(double Value, int Precision, QChar DecimalSeparator)
+{
+    if (!std::isfinite(Value))
+        return NonFiniteText(Value);
+    if (Value == 0.0)
+        return QStringLiteral("0");
+    Precision = qBound(1, Precision, 17);
+    QString Digits;
+    int Exp = 0;
+    DecimalDigits(Value, Precision, Digits, Exp);
+    const bool Negative = Value < 0;
+    if (Exp < -5 || Exp >= Precision)
+        return ScientificText(Negative, Digits, Exp, DecimalSeparator);
+    QString IntPart, FracPart;
+    if (Exp >= 0) {
+        IntPart = Digits.left(Exp + 1);
+        while (IntPart.size() < Exp + 1)
+            IntPart += QLatin1Char('0');
+        FracPart = Digits.mid(Exp + 1);
+    } else {
+        IntPart = QStringLiteral("0");
+        FracPart = QString(-Exp - 1, QLatin1Char('0')) + Digits;
+    }
+    QString R = Negative ? QStringLiteral("-") : QString();
+    R += IntPart;
+    if (!FracPart.isEmpty())
+        R += DecimalSeparator + FracPart;
+    return R;
+}
+
+QString FloatToStr(double Value)
+{
+    return FloatToStrGeneral(Value, 15, LocaleDecimalSeparator());
+}
+
+QString FloatToStrDot(double Value)
+{
+    return FloatToStrGeneral(Value, 15, QLatin1Char('.'));
+}
+
+QString FloatToStrF(double Value, int Precision, int Digits, QChar DecimalSeparator)
+{
+    if (!std::isfinite(Value))
+        return NonFiniteText(Value);
+    Precision = qBound(1, Precision, 17);
+    if (Value == 0.0)
+        return FloatToStrFixed(0.0, Digits, DecimalSeparator);
+    QString SigDigits;
+    int Exp = 0;
+    DecimalDigits(Value, Precision, SigDigits, Exp);
+    if (Exp + 1 > Precision)
+        return FloatToStrGeneral(Value, Precision, DecimalSeparator);
+    // The value rounded to Precision significant digits, then written with Digits decimals.
+    const double Rounded = QString::number(Value, 'e', Precision - 1).toDouble();
+    return FloatToStrFixed(Rounded, Digits, DecimalSeparator);
+}
+
+QString FloatToStrF(double Value, int Precision, int Digits)
+{
+    return FloatToStrF(Value, Precision, Digits, LocaleDecimalSeparator());
+}
+
+int CompareFloatAtDecimals(double X, double Y, int Digits)
+{
+    if (std::isnan(X) || std::isnan(Y))
+        return std::isnan(X) == std::isnan(Y) ? 0 : (std::isnan(X) ? -1 : 1);
+    if (std::isinf(X) || std::isinf(Y))
+        return X < Y ? -1 : (X > Y ? 1 : 0);
+    const TFixedParts A = SplitFixed(QString::number(X, 'f', Digits));
+    const TFixedParts B = SplitFixed(QString::number(Y, 'f', Digits));
+    if (A.Negative != B.Negative)
+        return A.Negative ? -1 : 1;
+    const int M = CompareMagnitude(A, B);
+    return A.Negative ? -M : M;
+}
+
+int CompareFloat(double X, double Y)
+{
+    return CompareFloatAtDecimals(X, Y, 11);
+}
+
+int CompareFloat2Dec(double X, double Y)
+{
+    return CompareFloatAtDecimals(X, Y, 2) + 1;
+}
+
+double EuroToDM(double Value)
+{
+    return Value * EuroFactor;
+}
+
+double DMToEuro(double Value)
+{
+    return Value / EuroFactor;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tokens and texts
+// ---------------------------------------------------------------------------------------------
+
+void CutToken(QString &S, const QString &Delimiter, int Count, QString &Token)
+{
+    Token.clear();
+    for (int i = 0; i < Count; ++i) {
+        const qsizetype P = Delimiter.isEmpty() ? -1 : S.indexOf(Delimiter);
+        if (P < 0) {
+            Token = S;
+            S.clear();
+            return;
+        }
+        Token = S.left(P);
+        S.remove(0, P + Delimiter.size());
+    }
+}
+
+QString CutToken(QString &S, const QString &Delimiter, int Count)
+{
+    QString Token;
+    CutToken(S, Delimiter, Count, Token);
+    return Token;
+}
+
+void GetToken(const QString &S, const QString &Delimiter, int Count, QString &Token)
+{
+    QString Copy = S;
+    CutToken(Copy, Delimiter, Count, Token);
+}
+
+QString GetToken(const QString &S, const QString &Delimiter, int Count)
+{
+    QString Token;
+    GetToken(S, Delimiter, Count, Token);
+    return Token;
+}
+
+int TokenCount(const QString &S, const QString &Delimiter)
+{
+    QString Rest = S;
+    int N = 0;
+    while (!TrimCtl(Rest).isEmpty()) {
+        CutToken(Rest, Delimiter, 1);
+        ++N;
+    }
+    return N;
+}
+
+void CutLeftChars(QString &S, int N, QString &Result)
+{
+    N = qMax(0, N);
+    Result = S.left(N);
+    S.remove(0, qMin<qsizetype>(N, S.size()));
+}
+
+void PadStr(const QString &S, const QString &Fill, int Length, bool Left, QString &Result)
+{
+    Result = S;
+    if (Length <= 0) {
+        Result.clear();
+        return;
+    }
+    if (Result.size() < Length && !Fill.isEmpty()) {
+        const QString Pad = Fill.repeated(Length - Result.size());
+        Result = Left ? Pad + Result : Result + Pad;
+    }
+    Result.truncate(Length);
+}
+
+QString PadStr(const QString &S, const QString &Fill, int Length, bool Left)
+{
+    QString R;
+    PadStr(S, Fill, Length, Left, R);
+    return R;
+}
+
+QString AsciiUpper(const QString &S)
+{
+    QString R = S;
+    for (QChar &C : R)
+        if (C >= QLatin1Char('a') && C <= QLatin1Char('z'))
+            C = QChar(C.unicode() - 32);
+    return R;
+}
+
+QString AsciiLower(const QString &S)
+{
+    QString R = S;
+    for (QChar &C : R)
+        if (C >= QLatin1Char('A') && C <= QLatin1Char('Z'))
+            C = QChar(C.unicode() + 32);
+    return R;
+}
+
+bool SameTextAscii(const QString &A, const QString &B)
+{
+    return A.size() == B.size() && AsciiUpper(A) == AsciiUpper(B);
+}
+
+qsizetype IndexOfAsciiCI(const QString &S, const QString &Sub, qsizetype From)
+{
+    return AsciiUpper(S).indexOf(AsciiUpper(Sub), From);
+}
+
+QString TrimCtl(const QString &S)
+{
+    qsizetype B = 0, E = S.size();
+    while (B < E && S.at(B).unicode() <= 32)
+        ++B;
+    while (E > B && S.at(E - 1).unicode() <= 32)
+        --E;
+    return S.mid(B, E - B);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTools
+// ---------------------------------------------------------------------------------------------
+
+void TTools::CutToken(QString &S, const QString &Delimiter, int Count, bool Marker, QString &Token)
+{
+    Token.clear();
+    for (int i = 0; i < Count; ++i) {
+        const qsizetype P = Delimiter.isEmpty() ? -1 : S.indexOf(Delimiter);
+        if (P < 0) {
+            // The marker lets a caller tell "no more tokens" from an empty last field.
+            Token = Marker ? QString(QChar(0xFF)) : S;
+            S.clear();
+        } else {
+            Token = S.left(P);
+            S.remove(0, P + Delimiter.size());
+        }
+    }
+}
+
+QString TTools::CutToken(QString &S, const QString &Delimiter, int Count, bool Marker)
+{
+    QString Token;
+    CutToken(S, Delimiter, Count, Marker, Token);
+    return Token;
+}
+
+void TTools::GetToken(const QString &S, const QString &Delimiter, int Count, bool Marker,
+                      QString &Token)
+{
+    QString Copy = S;
+    CutToken(Copy, Delimiter, Count, Marker, Token);
+}
+
+QString TTools::GetToken(const QString &S, const QString &Delimiter, int Count, bool Marker)
+{
+    QString Token;
+    GetToken(S, Delimiter, Count, Marker, Token);
+    return Token;
+}
+
+void TTools::PadStr(const QString &S, const QString &Fill, int Length, bool Left, QString &Result)
+{
+    ::PadStr(S, Fill, Length, Left, Result);
+}
+
+QString TTools::PadStr(const QString &S, const QString &Fill, int Length, bool Left)
+{
+    return ::PadStr(S, Fill, Length, Left);
+}
+
+QString TTools::CleanFloatText(const QString &Text)
+{
+    return ::CleanFloatText(Text);
+}
+
+double TTools::StrToFloatDef(const QString &Text, double Default)
+{
+    const QChar Dec = LocaleDecimalSeparator();
+    QString S = Text;
+    // Users type either separator; the other one is read as the locale's decimal separator.
+    if (Dec == QLatin1Char('.'))
+        S.replace(QLatin1Char(','), QLatin1Char('.'));
+    else if (Dec == QLatin1Char(','))
+        S.replace(QLatin1Char('.'), QLatin1Char(','));
+    S = ::CleanFloatText(TrimCtl(S));
+    if (S.isEmpty())
+        return Default;
+    return ConvertFloatText(S, Dec).value_or(Default);
+}
+
+void TTools::FormatFloatText(const QString &Text, int Precision, int Digits, QString &Result)
+{
+    Result = FloatToStrF(StrToFloatDef(Text, 0.0), Precision, Digits);
+}
+
+QString TTools::FormatFloatText(const QString &Text, int Precision, int Digits)
+{
+    QString R;
+    FormatFloatText(Text, Precision, Digits, R);
+    return R;
+}
+
+int TTools::CompareFloat(double X, double Y)
+{
+    return ::CompareFloat(X, Y);
+}

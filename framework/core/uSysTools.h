@@ -1,0 +1,175 @@
+#pragma once
+// Small text, number and date tools that every subsystem uses.
+//
+// Texts are QStrings; case-insensitive comparisons fold only the ASCII letters a-z, as the data
+// files expect. Positions are 1-based where a routine takes a position. Dates of the data files
+// are day numbers of the old component library (day 0 = 30.12.1899, fraction = time of day);
+// `TDateTime` is that number.
+
+#include <QChar>
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include <optional>
+
+using TDateTime = double;
+
+// ---------------------------------------------------------------------------------------------
+// Day numbers
+// ---------------------------------------------------------------------------------------------
+
+// Day number of a date (whole number); an invalid date gives 0.
+TDateTime DateToDayNumber(const QDate &Date);
+// Day number of a date and time (local wall-clock time); an invalid value gives 0.
+TDateTime DateTimeToDayNumber(const QDateTime &DateTime);
+// Day number of a date plus a time of day.
+TDateTime DateTimeToDayNumber(const QDate &Date, const QTime &Time);
+// Date part of a day number; invalid for NaN, infinite or out-of-range values.
+QDate DayNumberToDate(TDateTime Value);
+// Time-of-day part of a day number, to the millisecond.
+QTime DayNumberToTime(TDateTime Value);
+// Date and time of a day number (local time); invalid for NaN, infinite or out-of-range values.
+QDateTime DayNumberToDateTime(TDateTime Value);
+// The current date and time, and today, as day numbers.
+TDateTime NowAsDayNumber();
+TDateTime TodayAsDayNumber();
+
+// ---------------------------------------------------------------------------------------------
+// Rounding
+// ---------------------------------------------------------------------------------------------
+
+// Rounds to the nearest whole number, halves to the even one (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+// NaN gives 0; values beyond the 64-bit range are clamped.
+qint64 Round(double X);
+// Cuts off the fraction (towards zero). NaN gives 0; clamped like Round.
+qint64 Trunc(double X);
+// Rounds to the power of ten Digit (Digit -2 = two decimals), halves to the even digit.
+double RoundTo(double X, int Digit);
+// Rounds to the power of ten Digit, halves away from zero.
+double SimpleRoundTo(double X, int Digit = -2);
+// X rounded to the nearest multiple of Step, halves to the even multiple; 0 when Step is 0.
+double RoundToStep(double Step, double X);
+
+// ---------------------------------------------------------------------------------------------
+// Numbers
+// ---------------------------------------------------------------------------------------------
+
+// Decimal and thousand separators of the current default locale (QLocale()).
+QChar LocaleDecimalSeparator();
+QChar LocaleThousandSeparator();
+
+// Keeps digits, the locale's thousand and decimal separators and "+-Ee"; a thousand separator
+// becomes the decimal separator.
+QString CleanFloatText(const QString &Text);
+// Keeps digits, ".", "," and "+-Ee"; every "." stays; a "," becomes "." when no "." or ","
+// stands to its right, else it is dropped.
+QString CleanFloatTextDot(const QString &Text);
+// Converts a cleaned text with the given decimal separator strictly (the whole text must be a
+// number); nullopt when it does not convert or is not finite.
+std::optional<double> ConvertFloatText(const QString &Text, QChar DecimalSeparator);
+// Cleans with CleanFloatText and converts; Default when empty or not convertible.
+double StrToFloatSafe(const QString &Text, double Default = 0.0);
+// Cleans with CleanFloatTextDot, reads the number and truncates it; 0 when empty, not readable
+// or outside the int range.
+int StrToIntSafe(const QString &Text);
+// Whole number in plain decimal notation (optional sign, digits, blanks around); Default else.
+int StrToIntDef(const QString &Text, int Default);
+qint64 StrToInt64Def(const QString &Text, qint64 Default);
+
+// Fixed notation with Digits decimals and the given decimal separator, no thousand separators.
+// "-0,00" never appears: a value that rounds to zero is written without sign.
+QString FloatToStrFixed(double Value, int Digits, QChar DecimalSeparator);
+QString FloatToStrFixed(double Value, int Digits);  // locale's decimal separator
+// Like the component library's fixed format with a precision: Value is first rounded to
+// Precision significant digits; when its integer part needs more digits than Precision, the
+// scientific form (FloatToStrGeneral with that precision) is written instead.
+QString FloatToStrF(double Value, int Precision, int Digits, QChar DecimalSeparator);
+QString FloatToStrF(double Value, int Precision, int Digits);  // locale's decimal separator
+// Shortest general form with up to Precision (default 15) significant digits: fixed notation
+// without trailing zeros, scientific ("1,5E-7", "2E20") when the exponent is below -5 or not
+// below Precision.
+QString FloatToStrGeneral(double Value, int Precision, QChar DecimalSeparator);
+QString FloatToStr(double Value);                          // locale's decimal separator
+QString FloatToStrDot(double Value);                       // "." (for files that demand it)
+
+// Fixed-point comparison at 11 decimals: 1 when X > Y, 0 when equal at 11 decimals, -1 when less.
+// Right for negative numbers and for numbers of any size.
+int CompareFloat(double X, double Y);
+// Comparison at two decimals: 0 when X < Y, 1 when equal at two decimals, 2 when X > Y.
+int CompareFloat2Dec(double X, double Y);
+// Compares the two values written with Digits decimals (rounded as the fixed notation does):
+// -1, 0 or 1.
+int CompareFloatAtDecimals(double X, double Y, int Digits);
+
+constexpr double EuroFactor = 1.95583;  // DM per EUR
+double EuroToDM(double Value);
+double DMToEuro(double Value);
+
+// ---------------------------------------------------------------------------------------------
+// Tokens and texts
+// ---------------------------------------------------------------------------------------------
+
+// Count times: Token = the text before the first Delimiter, and S loses it and the Delimiter.
+// A round that finds no Delimiter makes Token the rest of S, empties S and stops.
+void CutToken(QString &S, const QString &Delimiter, int Count, QString &Token);
+QString CutToken(QString &S, const QString &Delimiter, int Count = 1);
+// The same on a copy: the caller's text is unchanged.
+void GetToken(const QString &S, const QString &Delimiter, int Count, QString &Token);
+QString GetToken(const QString &S, const QString &Delimiter, int Count = 1);
+// Number of tokens: how often a token can be cut until S is empty after trimming.
+int TokenCount(const QString &S, const QString &Delimiter);
+// Result = the first N characters, S loses them.
+void CutLeftChars(QString &S, int N, QString &Result);
+// Fill added (Length - len(S)) times on the left (Left) or right, then cut to Length characters.
+void PadStr(const QString &S, const QString &Fill, int Length, bool Left, QString &Result);
+QString PadStr(const QString &S, const QString &Fill, int Length, bool Left);
+
+// ASCII-only case folding, as the files and settings expect.
+QString AsciiUpper(const QString &S);
+QString AsciiLower(const QString &S);
+bool SameTextAscii(const QString &A, const QString &B);
+// Position of Sub in S without regard to ASCII case, 0-based, from From; -1 when absent.
+qsizetype IndexOfAsciiCI(const QString &S, const QString &Sub, qsizetype From = 0);
+
+// Trim as the component library does: removes characters up to and including blank (code <= 32).
+QString TrimCtl(const QString &S);
+
+// ---------------------------------------------------------------------------------------------
+// The class-level forms
+// ---------------------------------------------------------------------------------------------
+
+class TTools
+{
+public:
+    TTools() = delete;
+
+    // Count times: Token = the text before the first Delimiter, S loses it and the Delimiter.
+    // A round that finds no Delimiter makes Token the rest of S (or the single character 0xFF
+    // when Marker is set) and empties S; later rounds then give an empty Token (or the marker).
+    static void CutToken(QString &S, const QString &Delimiter, int Count, bool Marker,
+                         QString &Token);
+    static QString CutToken(QString &S, const QString &Delimiter, int Count = 1,
+                            bool Marker = false);
+    // The same on a copy of S.
+    static void GetToken(const QString &S, const QString &Delimiter, int Count, bool Marker,
+                         QString &Token);
+    static QString GetToken(const QString &S, const QString &Delimiter, int Count = 1,
+                            bool Marker = false);
+    static void PadStr(const QString &S, const QString &Fill, int Length, bool Left,
+                       QString &Result);
+    static QString PadStr(const QString &S, const QString &Fill, int Length, bool Left);
+
+    static QString CleanFloatText(const QString &Text);
+    // Tolerant reading: "," and "." both count as decimal separator; Default when the text is
+    // empty after cleaning or does not convert (a thousand point with a decimal comma does not).
+    static double StrToFloatDef(const QString &Text, double Default = 0.0);
+    // Text read with StrToFloatDef (default 0) and written in fixed format.
+    static void FormatFloatText(const QString &Text, int Precision, int Digits, QString &Result);
+    static QString FormatFloatText(const QString &Text, int Precision, int Digits);
+    // 1, 0 or -1 at 11 decimals.
+    static int CompareFloat(double X, double Y);
+};
