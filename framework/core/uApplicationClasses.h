@@ -1,0 +1,151 @@
+#pragma once
+// Configuration file of a program and the in-memory ini container of the rain data files.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// Plain ASCII comparison without regard to case: only a-z are folded (to upper case), every
+// other character compares by its code. The locale's collation ignores punctuation and would
+// break the order of the "section~key=value" lines, so sorting and searching use this.
+int AsciiCompareText(QStringView A, QStringView B);
+bool AsciiSameText(QStringView A, QStringView B);
+
+// Reads a text file: UTF-8 when the bytes are valid UTF-8, else windows-1252.
+QString DecodeTextFileBytes(const QByteArray &Bytes);
+
+// Common interface of the ini-style stores. The typed reads and writes go through ReadString and
+// WriteString.
+class TCustomIniFile
+{
+public:
+    explicit TCustomIniFile(const QString &FileName);
+    virtual ~TCustomIniFile();
+
+    QString FileNameOfBase() const { return m_baseFileName; }
+
+    virtual QString ReadString(const QString &Section, const QString &Ident,
+                               const QString &Default) = 0;
+    virtual void WriteString(const QString &Section, const QString &Ident, const QString &Value) = 0;
+    virtual void ReadSection(const QString &Section, QStringList &Strings) = 0;
+    virtual void ReadSections(QStringList &Strings) = 0;
+    virtual void ReadSectionValues(const QString &Section, QStringList &Strings) = 0;
+    virtual void EraseSection(const QString &Section) = 0;
+    virtual void DeleteKey(const QString &Section, const QString &Ident) = 0;
+    // Writes the store to disk; false when that failed.
+    virtual bool UpdateFile() = 0;
+
+    // Decimal or "0x" hexadecimal; Default when the text is no number.
+    qint32 ReadInteger(const QString &Section, const QString &Ident, qint32 Default);
+    void WriteInteger(const QString &Section, const QString &Ident, qint32 Value);
+    // Stored as "1" or "0"; any other number is true.
+    bool ReadBool(const QString &Section, const QString &Ident, bool Default);
+    void WriteBool(const QString &Section, const QString &Ident, bool Value);
+    // Accepts "," or "." as decimal separator; Default when the text is no number.
+    double ReadFloat(const QString &Section, const QString &Ident, double Default);
+    void WriteFloat(const QString &Section, const QString &Ident, double Value);
+    bool SectionExists(const QString &Section);
+    bool ValueExists(const QString &Section, const QString &Ident);
+
+private:
+    QString m_baseFileName;
+};
+
+// ---------------------------------------------------------------------------------------------
+// In-memory ini container: one sorted line per value, section + "~" + key + "=" + value.
+//
+// The file on disk is exactly the list of lines (CR LF, no section headers), sorted without
+// regard to case. Every change saves the whole file unless an update bracket is open.
+class TFastIniFile : public TCustomIniFile
+{
+public:
+    // Loads FileName. With a ClassicMarker (the rain data files pass ".rn7" and "[INFO]") a file
+    // in the classic ini form is converted: the new file takes the extension NewExt and FileName
+    // receives its name; the classic file is kept with the extension ".bak". A refused or failed
+    // conversion leaves both files as they were: ConversionError() then holds the German reason,
+    // FileName is unchanged and the container does not write to disk (it holds the converted
+    // values in memory so that they can still be read).
+    explicit TFastIniFile(QString &FileName, const QString &NewExt = QString(),
+                          const QString &ClassicMarker = QString());
+    explicit TFastIniFile(const QString &FileName);
+    ~TFastIniFile() override;
+
+    QString ReadString(const QString &Section, const QString &Ident,
+                       const QString &Default) override;
+    void WriteString(const QString &Section, const QString &Ident, const QString &Value) override;
+    // Adds the keys of the section (Strings is not cleared first).
+    void ReadSection(const QString &Section, QStringList &Strings) override;
+    // Replaces Strings by the distinct sections, sorted.
+    void ReadSections(QStringList &Strings) override;
+    // Adds key=value for each line of the section (Strings is not cleared first).
+    void ReadSectionValues(const QString &Section, QStringList &Strings) override;
+    void EraseSection(const QString &Section) override;
+    void DeleteKey(const QString &Section, const QString &Ident) override;
+    bool UpdateFile() override;
+
+    // Loads the file again (an empty container when it does not exist).
+    void Reload();
+    // Index of the first line of Section~Ident, or -1.
+    int FindLine(const QString &Section, const QString &Ident);
+    struct TFindKeyResult
+    {
+        int Position = -1; // position of Text inside the name part (1 for an exact match), or -1
+        int Index = -1;    // line index, or -1
+    };
+    // Scans from Start for a line whose name part (section~key) equals Text, or contains it when
+    // Partial is set; both without regard to case.
+    TFindKeyResult FindKey(const QString &Text, bool Partial, int Start = 0);
+    // With KeysOnly adds the keys and returns 0; otherwise adds the values and returns their sum
+    // (unreadable values count 0).
+    double ReadSectionValuesSum(const QString &Section, QStringList &Strings, bool KeysOnly);
+    // Strings holds key=value lines; an empty value removes the key.
+    void WriteSectionValues(const QString &Section, const QStringList &Strings);
+
+    void BeginUpdate();
+    void EndUpdate();
+    bool IsUpdating() const { return m_updateCount > 0; }
+
+    void SetFileName(const QString &Name) { m_fileName = Name; }
+    QString GetFileName() const { return m_fileName; }
+
+    // The lines in their sorted order.
+    const QStringList &Lines();
+    int Count() const { return int(m_lines.size()); }
+
+    // Classic conversion outcome (see the constructor).
+    bool Converted() const { return m_converted; }
+    QString ConversionError() const { return m_conversionError; }
+    // Empty when the last UpdateFile succeeded, else the German reason.
+    QString LastSaveError() const { return m_lastSaveError; }
+
+    // Parts of a line.
+    static QString LineSection(const QString &Line);
+    static QString LineKey(const QString &Line);
+    static QString LineValue(const QString &Line);
+    static QString LineName(const QString &Line);
+
+    // The key a classic key takes in the container's form; *Renamed is false when the key keeps
+    // its name because it does not match the expected pattern.
+    static QString RenumberClassicKey(const QString &Section, const QString &Key, bool *Renamed);
+
+private:
+    void EnsureSorted();
+    void SortLines();
+    void AppendLine(const QString &Line);
+    // Sets Name (section~key) to Value by name; an empty Value removes the line.
+    void SetLine(const QString &Name, const QString &Value);
+    // Range [first, last) of the lines that begin with Prefix (case-insensitive).
+    std::pair<int, int> PrefixRange(const QString &Prefix);
+    bool ConvertClassic(const QString &NewExt, const QString &ClassicMarker, QString &FileName);
+
+    QString m_fileName;
+    QStringList m_lines;
+    qint32 m_updateCount = 0;
+    bool m_sorted = true;
+    bool m_saveBlocked = false;
+    bool m_converted = false;
+    QString m_conversionError;
+    QString m_lastSaveError;
+};

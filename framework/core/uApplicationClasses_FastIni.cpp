@@ -1,0 +1,616 @@
+// In-memory ini container: one line per value, kept sorted without regard to case.
+//
+// The list is kept sorted at all times (new lines are inserted at their place, not appended), so
+// the binary search and the section walks also see lines written inside an update bracket.
+
+#include "uApplicationClasses.h"
+#include "uEventClasses.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QChar kSep = QLatin1Char('~');
+const QChar kEq = QLatin1Char('=');
+
+bool StartsWithCi(const QString &Line, const QString &Prefix)
+{
+    return Line.size() >= Prefix.size() && AsciiSameText(QStringView(Line).left(Prefix.size()), Prefix);
+}
+
+QString FoldUpper(const QString &S)
+{
+    QString r = S;
+    for (QChar &c : r)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
+    return r;
+}
+
+double ToFloatSafe(const QString &Text)
+{
+    QString s = Text.trimmed();
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = QLocale::c().toDouble(s, &ok);
+    return ok ? v : 0.0;
+}
+
+// A line break inside a value would split it into two lines of the file.
+QString OneLine(const QString &Value)
+{
+    if (!Value.contains(QLatin1Char('\n')) && !Value.contains(QLatin1Char('\r')))
+        return Value;
+    QString v = Value;
+    v.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return v;
+}
+
+QString ChangeExt(const QString &FileName, const QString &Ext)
+{
+    const int slash = int(FileName.lastIndexOf(QLatin1Char('/')));
+    const int dot = int(FileName.lastIndexOf(QLatin1Char('.')));
+    if (dot > slash)
+        return FileName.left(dot) + Ext;
+    return FileName + Ext;
+}
+
+// The name of an existing file that Windows would take for Name (same folder, any case), or empty.
+QString ExistingAnyCase(const QString &Name)
+{
+    if (QFileInfo::exists(Name))
+        return Name;
+    const QFileInfo fi(Name);
+    const QDir dir = fi.absoluteDir();
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
+                                              QDir::NoDotAndDotDot);
+    for (const QString &e : entries)
+        if (AsciiSameText(e, fi.fileName()))
+            return dir.filePath(e);
+    return QString();
+}
+
+struct TClassicSection
+{
+    QString Name;
+    QList<std::pair<QString, QString>> Keys;
+};
+
+// Reads a classic ini text the way the system's profile functions do: "[section]" headers,
+// "key=value" lines with key and value trimmed and a value's enclosing quotes removed; comment
+// lines (";") and lines outside a section are ignored; a repeated section continues the first
+// one and the first of repeated keys counts.
+QList<TClassicSection> ParseClassicIni(const QString &Text)
+{
+    QList<TClassicSection> sections;
+    int current = -1;
+    const QStringList lines = Text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            const int close = int(line.indexOf(QLatin1Char(']')));
+            const QString name = (close > 0 ? line.mid(1, close - 1) : line.mid(1)).trimmed();
+            current = -1;
+            for (int i = 0; i < sections.size(); ++i)
+                if (AsciiSameText(sections[i].Name, name))
+                    current = i;
+            if (current < 0) {
+                sections.append(TClassicSection{name, {}});
+                current = int(sections.size()) - 1;
+            }
+            continue;
+        }
+        if (current < 0)
+            continue;
+        const int eq = int(line.indexOf(kEq));
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 &&
+            ((value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'))) ||
+             (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\''))))) {
+            value = value.mid(1, value.size() - 2);
+        }
+        auto &keys = sections[current].Keys;
+        const bool known = std::any_of(keys.cbegin(), keys.cend(),
+                                       [&](const auto &kv) { return AsciiSameText(kv.first, key); });
+        if (!known)
+            keys.append({key, value});
+    }
+    return sections;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+TFastIniFile::TFastIniFile(QString &FileName, const QString &NewExt, const QString &ClassicMarker)
+    : TCustomIniFile(FileName), m_fileName(FileName)
+{
+    Reload();
+    if (!ClassicMarker.isEmpty())
+        ConvertClassic(NewExt, ClassicMarker, FileName);
+}
+
+TFastIniFile::TFastIniFile(const QString &FileName) : TCustomIniFile(FileName), m_fileName(FileName)
+{
+    Reload();
+}
+
+TFastIniFile::~TFastIniFile() = default;
+
+QString TFastIniFile::LineSection(const QString &Line)
+{
+    const int p = int(Line.indexOf(kSep));
+    return p < 0 ? Line : Line.left(p);
+}
+
+QString TFastIniFile::LineName(const QString &Line)
+{
+    const int p = int(Line.indexOf(kEq));
+    return p < 0 ? Line : Line.left(p);
+}
+
+QString TFastIniFile::LineKey(const QString &Line)
+{
+    const int p = int(Line.indexOf(kSep));
+    if (p < 0)
+        return QString();
+    const int e = int(Line.indexOf(kEq, p + 1));
+    return e < 0 ? Line.mid(p + 1) : Line.mid(p + 1, e - p - 1);
+}
+
+QString TFastIniFile::LineValue(const QString &Line)
+{
+    const int e = int(Line.indexOf(kEq));
+    return e < 0 ? QString() : Line.mid(e + 1);
+}
+
+void TFastIniFile::SortLines()
+{
+    std::stable_sort(m_lines.begin(), m_lines.end(),
+                     [](const QString &a, const QString &b) { return AsciiCompareText(a, b) < 0; });
+    m_sorted = true;
+}
+
+void TFastIniFile::EnsureSorted()
+{
+    if (!m_sorted)
+        SortLines();
+}
+
+const QStringList &TFastIniFile::Lines()
+{
+    EnsureSorted();
+    return m_lines;
+}
+
+void TFastIniFile::AppendLine(const QString &Line)
+{
+    EnsureSorted();
+    const auto it = std::upper_bound(m_lines.begin(), m_lines.end(), Line,
+                                     [](const QString &a, const QString &b) {
+                                         return AsciiCompareText(a, b) < 0;
+                                     });
+    m_lines.insert(it, Line);
+}
+
+std::pair<int, int> TFastIniFile::PrefixRange(const QString &Prefix)
+{
+    EnsureSorted();
+    const auto first = std::lower_bound(m_lines.begin(), m_lines.end(), Prefix,
+                                        [](const QString &a, const QString &b) {
+                                            return AsciiCompareText(a, b) < 0;
+                                        });
+    // Lines that share a prefix stand together in this order.
+    const auto last = std::partition_point(first, m_lines.end(), [&](const QString &l) {
+        return StartsWithCi(l, Prefix);
+    });
+    return {int(first - m_lines.begin()), int(last - m_lines.begin())};
+}
+
+int TFastIniFile::FindLine(const QString &Section, const QString &Ident)
+{
+    const QString name = Section + kSep + Ident;
+    EnsureSorted();
+    int result = -1;
+    // A line without "=" has the whole line as its name.
+    const auto exact = std::lower_bound(m_lines.begin(), m_lines.end(), name,
+                                        [](const QString &a, const QString &b) {
+                                            return AsciiCompareText(a, b) < 0;
+                                        });
+    if (exact != m_lines.end() && AsciiSameText(*exact, name))
+        result = int(exact - m_lines.begin());
+    const auto range = PrefixRange(name + kEq);
+    if (range.first < range.second && (result < 0 || range.first < result))
+        result = range.first;
+    return result;
+}
+
+QString TFastIniFile::ReadString(const QString &Section, const QString &Ident, const QString &Default)
+{
+    const int i = FindLine(Section, Ident);
+    const QString v = i >= 0 ? LineValue(m_lines.at(i)) : QString();
+    return v.isEmpty() ? Default : v;
+}
+
+void TFastIniFile::SetLine(const QString &Name, const QString &Value)
+{
+    const int sep = int(Name.indexOf(kSep));
+    const QString section = sep < 0 ? Name : Name.left(sep);
+    const QString ident = sep < 0 ? QString() : Name.mid(sep + 1);
+    int i = FindLine(section, ident);
+    if (Value.isEmpty()) {
+        // Every line of that name goes, so that no older duplicate shows through.
+        while (i >= 0) {
+            m_lines.removeAt(i);
+            i = FindLine(section, ident);
+        }
+        return;
+    }
+    const QString line = Name + kEq + OneLine(Value);
+    if (i >= 0)
+        m_lines[i] = line; // same name, so the line keeps its place in the order
+    else
+        AppendLine(line);
+}
+
+void TFastIniFile::WriteString(const QString &Section, const QString &Ident, const QString &Value)
+{
+    SetLine(Section + kSep + Ident, Value);
+    UpdateFile();
+}
+
+void TFastIniFile::ReadSection(const QString &Section, QStringList &Strings)
+{
+    const auto range = PrefixRange(Section + kSep);
+    for (int i = range.first; i < range.second; ++i)
+        Strings.append(LineKey(m_lines.at(i)));
+}
+
+void TFastIniFile::ReadSections(QStringList &Strings)
+{
+    EnsureSorted();
+    QStringList result;
+    for (const QString &line : std::as_const(m_lines)) {
+        const QString s = LineSection(line);
+        if (!result.isEmpty() && AsciiSameText(result.constLast(), s))
+            continue;
+        bool known = false;
+        for (const QString &r : std::as_const(result))
+            if (AsciiSameText(r, s)) {
+                known = true;
+                break;
+            }
+        if (!known)
+            result.append(s);
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const QString &a, const QString &b) { return AsciiCompareText(a, b) < 0; });
+    Strings = result;
+}
+
+void TFastIniFile::ReadSectionValues(const QString &Section, QStringList &Strings)
+{
+    const auto range = PrefixRange(Section + kSep);
+    for (int i = range.first; i < range.second; ++i) {
+        const QString &line = m_lines.at(i);
+        Strings.append(line.mid(line.indexOf(kSep) + 1));
+    }
+}
+
+double TFastIniFile::ReadSectionValuesSum(const QString &Section, QStringList &Strings, bool KeysOnly)
+{
+    const auto range = PrefixRange(Section + kSep);
+    double sum = 0.0;
+    for (int i = range.first; i < range.second; ++i) {
+        const QString &line = m_lines.at(i);
+        if (KeysOnly) {
+            Strings.append(LineKey(line));
+        } else {
+            const QString v = LineValue(line);
+            Strings.append(v);
+            sum += ToFloatSafe(v);
+        }
+    }
+    return KeysOnly ? 0.0 : sum;
+}
+
+void TFastIniFile::WriteSectionValues(const QString &Section, const QStringList &Strings)
+{
+    for (const QString &kv : Strings) {
+        const int eq = int(kv.indexOf(kEq));
+        const QString key = eq < 0 ? kv : kv.left(eq);
+        const QString value = eq < 0 ? QString() : kv.mid(eq + 1);
+        SetLine(Section + kSep + key, value);
+    }
+    UpdateFile();
+}
+
+void TFastIniFile::EraseSection(const QString &Section)
+{
+    const auto range = PrefixRange(Section + kSep);
+    m_lines.remove(range.first, range.second - range.first);
+    // A line without "~" is a section of its own name.
+    for (int i = int(m_lines.size()) - 1; i >= 0; --i)
+        if (AsciiSameText(m_lines.at(i), Section))
+            m_lines.removeAt(i);
+    UpdateFile();
+}
+
+void TFastIniFile::DeleteKey(const QString &Section, const QString &Ident)
+{
+    WriteString(Section, Ident, QString());
+}
+
+TFastIniFile::TFindKeyResult TFastIniFile::FindKey(const QString &Text, bool Partial, int Start)
+{
+    EnsureSorted();
+    const QString wanted = FoldUpper(Text);
+    for (int i = std::max(0, Start); i < m_lines.size(); ++i) {
+        const QString name = FoldUpper(LineName(m_lines.at(i)));
+        if (name == wanted)
+            return {1, i};
+        if (Partial) {
+            const int p = int(name.indexOf(wanted));
+            if (p >= 0)
+                return {p + 1, i};
+        }
+    }
+    return {};
+}
+
+void TFastIniFile::BeginUpdate()
+{
+    ++m_updateCount;
+}
+
+void TFastIniFile::EndUpdate()
+{
+    if (m_updateCount > 0)
+        --m_updateCount;
+    UpdateFile();
+}
+
+void TFastIniFile::Reload()
+{
+    if (!m_fileName.isEmpty() && QFileInfo::exists(m_fileName)) {
+        EventHandler()->AddEvent(QStringLiteral("Konfiguration wird aktualisiert"), m_fileName, LOG_INFO);
+        QFile f(m_fileName);
+        if (!f.open(QIODevice::ReadOnly)) {
+            // Saving now would replace a file that could not be read by an empty one.
+            m_saveBlocked = true;
+            m_lastSaveError = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden: %2")
+                                  .arg(m_fileName, f.errorString());
+            EventHandler()->HandleException(nullptr, nullptr, LOG_WARNING,
+                                            QStringLiteral("TFastIniFile.Reload(%1): %2")
+                                                .arg(m_fileName, f.errorString()));
+        } else {
+            const QString text = DecodeTextFileBytes(f.readAll());
+            QStringList lines;
+            for (QStringView l : QStringView(text).split(QLatin1Char('\n'))) {
+                if (l.endsWith(QLatin1Char('\r')))
+                    l.chop(1);
+                if (!l.isEmpty())
+                    lines.append(l.toString());
+            }
+            m_lines = lines;
+            m_sorted = false;
+            if (!m_converted && m_conversionError.isEmpty()) {
+                m_saveBlocked = false;
+                m_lastSaveError.clear();
+            }
+            EventHandler()->AddEvent(QStringLiteral("Konfiguration wurde aktualisiert"), m_fileName,
+                                     LOG_INFO);
+        }
+    }
+    SortLines();
+}
+
+bool TFastIniFile::UpdateFile()
+{
+    if (m_updateCount > 0)
+        return true;
+    EnsureSorted();
+    if (m_saveBlocked) {
+        EventHandler()->AddEvent(QStringLiteral("TFastIniFile.UpdateFile(%1)").arg(m_fileName),
+                                 QStringLiteral("Nicht gespeichert: %1").arg(m_lastSaveError),
+                                 LOG_WARNING);
+        return false;
+    }
+    if (m_fileName.isEmpty()) {
+        m_lastSaveError = QStringLiteral("Kein Dateiname angegeben.");
+        return false;
+    }
+    const QString folder = QFileInfo(m_fileName).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        m_lastSaveError = QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(folder);
+        EventHandler()->AddEvent(QStringLiteral("TFastIniFile.UpdateFile(%1)").arg(m_fileName),
+                                 m_lastSaveError, LOG_WARNING);
+        return false;
+    }
+    EventHandler()->AddEvent(QStringLiteral("Konfiguration wird gespeichert"), m_fileName, LOG_INFO);
+    QByteArray data;
+    for (const QString &l : std::as_const(m_lines)) {
+        data += l.toUtf8();
+        data += "\r\n";
+    }
+    QSaveFile f(m_fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+        m_lastSaveError = QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden: %2")
+                              .arg(m_fileName, f.errorString());
+        EventHandler()->HandleException(nullptr, nullptr, LOG_WARNING,
+                                        QStringLiteral("TFastIniFile.UpdateFile(%1): %2")
+                                            .arg(m_fileName, f.errorString()));
+        return false;
+    }
+    m_lastSaveError.clear();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Classic ini files
+
+QString TFastIniFile::RenumberClassicKey(const QString &Section, const QString &Key, bool *Renamed)
+{
+    static const QRegularExpression nd(QStringLiteral("^ND([0-9]+)$"));
+    static const QRegularExpression rtn(QStringLiteral("^RTN([0-9]+)$"));
+    static const QRegularExpression num(QStringLiteral("^([0-9]+)$"));
+    const auto padded = [](const QString &digits, int width, QString &out) {
+        QString d = digits;
+        while (d.size() > 1 && d.startsWith(QLatin1Char('0')))
+            d.remove(0, 1);
+        // A longer number would lose digits and could meet another key.
+        if (d.size() > width)
+            return false;
+        out = d.rightJustified(width, QLatin1Char('0'));
+        return true;
+    };
+    QString out;
+    bool renamed = false;
+    QRegularExpressionMatch m;
+    if ((m = nd.match(Key)).hasMatch()) {
+        if (padded(m.captured(1), 5, out)) {
+            out.prepend(QStringLiteral("ND"));
+            renamed = true;
+        }
+    } else if (!Section.contains(QLatin1String("INFO")) && (m = rtn.match(Key)).hasMatch()) {
+        if (padded(m.captured(1), 5, out)) {
+            out.prepend(QStringLiteral("RTN"));
+            renamed = true;
+        }
+    } else if (Section.contains(QLatin1String("SNT")) && !Key.contains(QLatin1String("VIRTUAL")) &&
+               (m = num.match(Key)).hasMatch()) {
+        renamed = padded(m.captured(1), 2, out);
+    }
+    if (Renamed)
+        *Renamed = renamed;
+    return renamed ? out : Key;
+}
+
+bool TFastIniFile::ConvertClassic(const QString &NewExt, const QString &ClassicMarker,
+                                  QString &FileName)
+{
+    const QString title = QStringLiteral("Konvertierung nach ") + NewExt;
+    const bool classic = std::any_of(m_lines.cbegin(), m_lines.cend(), [&](const QString &l) {
+        return AsciiSameText(l.trimmed(), ClassicMarker);
+    });
+    if (!classic) {
+        EventHandler()->AddEvent(title, QStringLiteral("Konvertierung nicht notwendig."), LOG_INFO);
+        return true;
+    }
+
+    const QString original = m_fileName;
+    const auto fail = [&](const QString &reason) {
+        m_conversionError = reason;
+        m_saveBlocked = true;
+        m_lastSaveError = reason;
+        EventHandler()->HandleException(nullptr, nullptr, LOG_WARNING,
+                                        QStringLiteral("Import von [%1]: %2").arg(original, reason));
+        return false;
+    };
+
+    // 1. Convert in memory.
+    QFile in(original);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Datei nicht gefunden."));
+    const QList<TClassicSection> sections = ParseClassicIni(DecodeTextFileBytes(in.readAll()));
+    in.close();
+    if (sections.isEmpty())
+        return fail(QStringLiteral("Datei enthält keine gültigen Bereichsdaten."));
+
+    QStringList converted;
+    for (const TClassicSection &sec : sections) {
+        const bool snt = sec.Name.contains(QLatin1String("SNT"));
+        QSet<QString> originalNames;
+        for (const auto &kv : sec.Keys)
+            originalNames.insert(FoldUpper(kv.first));
+        QSet<QString> taken;
+        for (const auto &kv : sec.Keys) {
+            bool renamed = false;
+            QString key = RenumberClassicKey(sec.Name, kv.first, &renamed);
+            const QString folded = FoldUpper(key);
+            if (renamed && folded != FoldUpper(kv.first) &&
+                (originalNames.contains(folded) || taken.contains(folded))) {
+                // Never map two keys onto one: the key keeps its own name.
+                EventHandler()->AddEvent(title,
+                                         QStringLiteral("[%1] %2: neuer Schlüssel %3 ist schon "
+                                                        "vergeben, der Schlüssel bleibt erhalten.")
+                                             .arg(sec.Name, kv.first, key),
+                                         LOG_WARNING);
+                key = kv.first;
+            }
+            taken.insert(FoldUpper(key));
+            QString value = OneLine(kv.second);
+            if (value.isEmpty()) {
+                if (!snt)
+                    continue;
+                value = QStringLiteral(" ");
+            }
+            converted.append(sec.Name + kSep + key + kEq + value);
+        }
+    }
+    m_lines = converted;
+    SortLines();
+
+    // 2. Check that no file would be replaced.
+    const QString bak = ChangeExt(original, QStringLiteral(".bak"));
+    const QString target = ChangeExt(original, NewExt);
+    const bool sameFile = target == original;
+    if (!sameFile) {
+        const QString existing = ExistingAnyCase(target);
+        if (!existing.isEmpty())
+            return fail(QStringLiteral("Die Datei \"%1\" existiert bereits. \"%2\" wurde nicht "
+                                       "konvertiert, beide Dateien bleiben unverändert.")
+                            .arg(existing, original));
+    }
+    {
+        const QString existing = ExistingAnyCase(bak);
+        if (!existing.isEmpty())
+            return fail(QStringLiteral("Die Sicherungsdatei \"%1\" existiert bereits. \"%2\" wurde "
+                                       "nicht konvertiert, beide Dateien bleiben unverändert.")
+                            .arg(existing, original));
+    }
+
+    // 3. Write the new file through a temporary file, 4. only then keep the original as ".bak".
+    QByteArray data;
+    for (const QString &l : std::as_const(m_lines)) {
+        data += l.toUtf8();
+        data += "\r\n";
+    }
+    if (sameFile && !QFile::copy(original, bak))
+        return fail(QStringLiteral("Die Sicherungsdatei \"%1\" konnte nicht angelegt werden.").arg(bak));
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        const QString err = out.errorString();
+        if (sameFile)
+            QFile::remove(bak);
+        return fail(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(target, err));
+    }
+    if (!sameFile && !QFile::rename(original, bak)) {
+        QFile::remove(target);
+        return fail(QStringLiteral("Die Datei \"%1\" konnte nicht in \"%2\" umbenannt werden.")
+                        .arg(original, bak));
+    }
+    m_fileName = target;
+    FileName = target;
+    m_converted = true;
+    EventHandler()->AddEvent(title,
+                             QStringLiteral("\"%1\" nach \"%2\" konvertiert, Original in \"%3\".")
+                                 .arg(original, target, bak),
+                             LOG_INFO);
+    return true;
+}
