@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVariantList>
 
 #include <optional>
 
@@ -138,6 +139,121 @@ qsizetype IndexOfAsciiCI(const QString &S, const QString &Sub, qsizetype From = 
 // Trim as the component library does: removes characters up to and including blank (code <= 32).
 QString TrimCtl(const QString &S);
 
+// Result = the text from StartMark to EndMark (both included when WithMarks, else between
+// them); with no EndMark behind the StartMark, the text before the StartMark; empty when neither
+// mark occurs.
+void ExtractBetween(const QString &S, const QString &StartMark, const QString &EndMark,
+                    bool WithMarks, QString &Result);
+QString ExtractBetween(const QString &S, const QString &StartMark, const QString &EndMark,
+                       bool WithMarks);
+// True when the 1-based position of Sub in S (0 when absent) lies within From..To.
+bool PosInRange(const QString &Sub, const QString &S, int From, int To);
+// Deletes the first occurrence of Sub; True when there was one.
+bool RemoveText(QString &S, const QString &Sub);
+// A + Separator + B when A is not empty, else B (B is not tested).
+QString AddWithSeparator(const QString &A, const QString &B, const QString &Separator);
+// A + " " + B, or B when A is empty after trimming.
+QString JoinWithSpace(const QString &A, const QString &B);
+// A + " " + B, or empty when B is empty after trimming.
+QString PrefixIfNotEmpty(const QString &A, const QString &B);
+QString IfThenStr(bool Flag, const QString &IfTrue, const QString &IfFalse = QString());
+QString UpperTrim(const QString &S);
+// S when it has at most N characters, else its first N - 4 characters followed by "... ".
+QString AbbreviateText(const QString &S, int N);
+// Mode 0 keeps the characters inside CharSet, Mode 1 those outside it.
+QString FilterChars(const QString &S, const QString &CharSet, int Mode);
+// Replaces at most Count occurrences (Count <= 0: all) of Old by New, ASCII case ignored, left to
+// right; each search continues behind the text just inserted.
+QString ReplaceTextCount(const QString &S, const QString &Old, const QString &New, int Count);
+// The system's text of an error code alone; empty for 0 or an unknown code.
+QString FormatSystemMessage(int Code);
+// To entities (ToEntities) or back; see the table in the implementation.
+void ConvertHtmlEntities(const QString &S, bool ToEntities, QString &Result);
+QString ConvertHtmlEntities(const QString &S, bool ToEntities);
+
+// Colours as the component library stores them: 0x00BBGGRR.
+using TColor = quint32;
+// Entry of the fourteen-colour table (black, red, blue, green, maroon, olive, silver, navy,
+// purple, teal, gray, lime, fuchsia, aqua) at Index mod 14.
+TColor ColorByIndex(int Index);
+// 0x00RRGGBB of a stored colour.
+quint32 ColorToRGB(TColor Color);
+
+// ---------------------------------------------------------------------------------------------
+// Dates and times
+// ---------------------------------------------------------------------------------------------
+
+// The program's short date format in Qt's notation: the locale's short format with a four-digit
+// year and two-digit month and day (German: "dd.MM.yyyy").
+QString ShortDateFormat();
+QChar DateSeparator();
+QChar TimeSeparator();
+// Normalises the program's short date format (see ShortDateFormat); returns whether 31.12.2099
+// survives a round trip through text.
+bool NormalizeShortDateFormat();
+// A date in the program's short date format, and a date and time with "hh:mm:ss" behind it.
+QString DateToStr(const QDate &Date);
+QString DateTimeToStr(const QDateTime &DateTime);
+
+// "ddmmyyyy" to a date; nothing when the text does not give a valid date.
+std::optional<QDate> DDMMYYYYToDate(const QString &Text);
+QString DateToDDMMYYYY(const QDate &Date);
+// "yyyymmddhhnnss" to a date and time; non-numeric parts count as 1; nothing when invalid.
+std::optional<QDateTime> YYYYMMDDHHNNSSToDateTime(const QString &Text);
+QString DateTimeToYYYYMMDDHHNNSS(const QDateTime &DateTime);
+// Reads a date in the program's short date format, tolerantly: one- or two-digit day and month,
+// two-digit years in a window of 50 years around this year, a missing year is this year.
+std::optional<QDate> StrToDateOpt(const QString &Text);
+// The same with an optional time ("hh:mm" or "hh:mm:ss") behind a blank.
+std::optional<QDateTime> StrToDateTimeOpt(const QString &Text);
+bool IsValidDate(const QString &Text);
+QDate StrToDateDef(const QString &Text, const QDate &Default);
+QDateTime StrToDateTimeDef(const QString &Text, const QDateTime &Default);
+// The date Day.Month.Year when the trimmed text is empty, sorts at or before "." ("." and "-"
+// too) or does not convert; else the converted text.
+QDate StrToDateOrDefault(const QString &Text, int Day, int Month, int Year);
+// Hours, minutes and seconds split at the time separator (missing parts 0); nothing when invalid.
+std::optional<QTime> TextToTime(const QString &Text);
+// A date in the short date format without the year and its separator ("24.12").
+QString DateToDayMonthStr(const QDate &Date);
+int YearOfDate(const QDate &Date);  // 0 when invalid
+int CurrentYear();
+QDate FirstDayOfYear(int Year);
+QDate LastDayOfYear(int Year);
+// The same day and month in another year (29 February becomes 28 February in a common year).
+QDate ChangeYear(const QDate &Date, int Year);
+bool IsLeapYearOf(int Year);
+// Sum of the month lengths before the month (February always 28) plus the day.
+int DayOfYearNoLeap(const QDate &Date);
+
+// Time stamps for time-outs: milliseconds of a monotonic clock, so neither midnight nor a change
+// of the wall clock disturbs a wait.
+using TTimeStamp = qint64;
+TTimeStamp CurrentTimeStamp();
+// True once more than Milliseconds (2000 when 0) have passed since Stamp.
+bool TimeoutElapsed(TTimeStamp Stamp, qint64 Milliseconds);
+// Waits Milliseconds, processing pending events in every round when ProcessMessages is set
+// (callers must expect re-entry then).
+void Delay(qint64 Milliseconds, bool ProcessMessages = true);
+
+// ---------------------------------------------------------------------------------------------
+// Paths
+// ---------------------------------------------------------------------------------------------
+
+// Appends "/" when missing (a trailing "\" of a stored path counts as present and becomes "/").
+QString IncludeTrailingPathDelimiter(const QString &Path);
+// Folder + "/" + Name without a second delimiter.
+QString JoinPath(const QString &Folder, const QString &Name);
+// Replaces "%s" by the program folder (without its trailing delimiter), then appends "/"; empty
+// text stays empty.
+QString ExpandProgramPath(const QString &Path);
+// True when the process could change into the folder (an existing, searchable folder). The
+// current folder of the process is not touched.
+bool CanChangeToDirectory(const QString &Folder);
+
+// True when the program was started with the parameter "debug" (or "debug=...").
+bool IsDebugRun();
+
 // ---------------------------------------------------------------------------------------------
 // The class-level forms
 // ---------------------------------------------------------------------------------------------
@@ -172,4 +288,29 @@ public:
     static QString FormatFloatText(const QString &Text, int Precision, int Digits);
     // 1, 0 or -1 at 11 decimals.
     static int CompareFloat(double X, double Y);
+
+    // Cuts token after token until S is empty after trimming.
+    static QStringList SplitTokens(const QString &S, const QString &Delimiter);
+    static void CutLeft(QString &S, int N, QString &Result);
+    // A when B is empty after trimming, B when A is empty, else A + Separator + B.
+    static QString AddWithSeparator(const QString &A, const QString &B, const QString &Separator);
+    static QString IfThenStr(bool Flag, const QString &IfTrue, const QString &IfFalse = QString());
+    static int IfThenInt(bool Flag, int IfTrue, int IfFalse = 0);
+    static QString TrimLeftSpace(const QString &S);
+    static QString FilterChars(const QString &S, const QString &CharSet, int Mode);
+    static QString ReplaceText(const QString &S, const QString &Old, const QString &New);
+    // Delphi-style format ("%s", "%d", "%5.2f", "%x", "%n", "%g", "%e", "%%", with index and
+    // width, "*" taking the value from the arguments); never raises: a format that does not fit
+    // its arguments gives an empty text, or in a "debug" run the format text itself after the
+    // failure is logged.
+    static QString Format(const QString &Fmt, const QVariantList &Args);
+    // Text of an error code: empty for 0; otherwise the system's text, or "Windows-Error #"
+    // code "<-317" when there is none.
+    static QString GetWindowsErrorText(int Code);
+    // "ddmmyyyy" to a date; an invalid date for empty text or an invalid date (day number 0);
+    // a part that is not a number counts as 1.
+    static QDate DDMMYYYYToDate(const QString &Text);
+    static void StartTimeout(TTimeStamp &Stamp1, TTimeStamp &Stamp2);
+    static bool TimeoutElapsed(TTimeStamp Stamp, qint64 Milliseconds);
+    static QString IncludeTrailingBackslash(const QString &Path);
 };
