@@ -1,5 +1,7 @@
 #include "uVCLToolsData.h"
 
+#include "uSysTools.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,33 +13,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cmath>
-
-// ---------------------------------------------------------------------------------------------
-// Numbers
-
-double ControlsStrToFloat(const QString &Text, double Default)
-{
-    // Users type "," or "." as the decimal comma; the thousands point of the German format is
-    // taken as a decimal separator too, so a text with both reads as unreadable (Default).
-    QString cleaned;
-    cleaned.reserve(Text.size());
-    for (const QChar c : Text.trimmed()) {
-        if (c.isDigit() && c.unicode() < 128)
-            cleaned += c;
-        else if (c == u',' || c == u'.')
-            cleaned += u'.';
-        else if (c == u'+' || c == u'-' || c == u'E' || c == u'e')
-            cleaned += c;
-    }
-    if (cleaned.isEmpty())
-        return Default;
-    bool ok = false;
-    const double v = cleaned.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return Default;
-    return v;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Separated tables
@@ -185,7 +160,7 @@ QString TSLComponent::GetField(int Field, int Record) const
 
 double TSLComponent::GetFieldFloat(int Field, int Record) const
 {
-    return ControlsStrToFloat(GetField(Field, Record), 0.0);
+    return StrToFloatSafe(GetField(Field, Record), 0.0);
 }
 
 int TSLComponent::IndexOfKey(const QString &Text) const

@@ -44,10 +44,6 @@ bool WriteLines(const QString &FileName, const QStringList &Lines);
 
 } // namespace DisplayTable
 
-// The tolerant number reading of the number fields: "," and "." both read as the decimal comma,
-// anything that is not a number gives Default. Never raises.
-double ControlsStrToFloat(const QString &Text, double Default = 0.0);
-
 // ---------------------------------------------------------------------------------------------
 // Keyed record list: each line is a record whose fields are separated by "@", the first field
 // being the key. Missing records and fields read as empty texts, never as errors.

@@ -66,18 +66,6 @@ TEST(DisplayTableFile, ReadsWindows1252AndWritesUtf8Crlf)
     EXPECT_FALSE(DisplayTable::WriteLines(dir.filePath("nicht/da.dat"), *lines));
 }
 
-TEST(ControlsNumbers, TolerantReading)
-{
-    struct Case { QString text; double expected; };
-    const Case cases[] = {
-        {"12,7", 12.7}, {"12.7", 12.7}, {" -3,25 ", -3.25}, {"1e-5", 1e-5}, {"1,5E+3", 1500},
-        {"abc", 0}, {"", 0}, {"1.234,5", 0}, {"12 m³", 12}, {"1e999", 0},
-    };
-    for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(ControlsStrToFloat(c.text), c.expected) << c.text.toStdString();
-    EXPECT_DOUBLE_EQ(ControlsStrToFloat("x", -1), -1);
-}
-
 TEST(SLComponent, KeyedLookups)
 {
     TSLComponent sl;
