@@ -1,9 +1,110 @@
 #include "uEventClasses.h"
 
-// Provisional core; the full dispatcher with its channels replaces this.
+#include "uPathCase.h"
+#include "uShellFolders.h"
+#include "uSysLog.h"
 
-TEventHandlerClass::TEventHandlerClass() = default;
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QMetaObject>
+#include <QObject>
+
+#include <cerrno>
+#include <cstring>
+#include <cxxabi.h>
+#include <typeinfo>
+
+namespace {
+
+const QString Separator = QStringLiteral("-|-");
+const QString CrLf = QStringLiteral("\r\n");
+const QString NotLoggedIn = QStringLiteral("*not logged in*");
+
+// Keeps a text from ever forming a field separator of the log line: every "-|-" becomes "-\-"
+// (repeated, since "-|-|-" holds a second one after the first is replaced), and a trailing "-|"
+// would join the following separator into an earlier match, so its "|" becomes "\" as well.
+QString EscapeSeparator(QString Text)
+{
+    while (Text.contains(Separator))
+        Text.replace(Separator, QStringLiteral("-\\-"));
+    if (Text.endsWith(QLatin1String("-|")))
+        Text[Text.size() - 1] = QLatin1Char('\\');
+    return Text;
+}
+
+// Every line end inside a log line (CR LF, a bare LF as Linux writes it, a bare CR) becomes the
+// two characters "\n", so that one event always stays one line.
+QString EscapeLineBreaks(QString Text)
+{
+    Text.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+    Text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    Text.replace(QLatin1Char('\r'), QLatin1String("\\n"));
+    return Text;
+}
+
+// The log file is written in the Windows-1252 code page, which the viewer and older files use.
+QByteArray ToWindows1252(const QString &Text)
+{
+    static const char16_t high[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QByteArray out;
+    out.reserve(Text.size());
+    const auto codePoints = Text.toUcs4();
+    for (const char32_t c : codePoints) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out.append(char(c));
+            continue;
+        }
+        char mapped = '?';
+        for (int i = 0; i < 32; ++i)
+            if (high[i] != 0 && high[i] == c)
+                mapped = char(0x80 + i);
+        out.append(mapped);
+    }
+    return out;
+}
+
+QString ClassNameOf(const std::exception &E)
+{
+    const char *mangled = typeid(E).name();
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    QString name = QString::fromLatin1(status == 0 && demangled ? demangled : mangled);
+    std::free(demangled);
+    return name;
+}
+
+QString SenderText(const QObject *Sender)
+{
+    QString text = QLatin1String(" in ") + QString::fromLatin1(Sender->metaObject()->className());
+    if (!Sender->objectName().isEmpty())
+        text += QLatin1Char('(') + Sender->objectName() + QLatin1Char(')');
+    return text;
+}
+
+const quint8 LogChannelOrder[] = {ltLogFile, ltServerSocket, ltClientSockets, ltSysLog};
+const quint16 NotifyChannelOrder[] = {ntBeep,         ntMail,         ntFax,   ntPhoneCall,
+                                      ntSMS,          ntPrint,        ntSpeech, ntServerSocket,
+                                      ntClientSocket, ntURI,          ntMessageBox, ntSysLog};
+
+} // namespace
+
+TEventHandlerClass::TEventHandlerClass()
+{
+    SetRunMode(1);
+}
+
 TEventHandlerClass::~TEventHandlerClass() = default;
+
+QDateTime TEventHandlerClass::Now() const
+{
+    return Clock ? Clock() : QDateTime::currentDateTime();
+}
 
 void TEventHandlerClass::AddEvent(const QString &Title, const QString &Message, quint8 Level)
 {
@@ -16,14 +117,292 @@ void TEventHandlerClass::AddEventEx(const QString &Title, const QString &Message
     DispatchEvent(Title, Message, Category, EventID, LogTypes, NotifyAddress, NotifyTypes, Level);
 }
 
-void TEventHandlerClass::DispatchEvent(const QString &, const QString &, qint32, qint32, quint8,
-                                       const QString &, quint16, quint8)
+void TEventHandlerClass::DispatchEvent(const QString &Title, const QString &Message,
+                                       qint32 Category, qint32 EventID, quint8 LogTypes,
+                                       const QString &NotifyAddress, quint16 NotifyTypes,
+                                       quint8 Level)
 {
+    if (IsSuspended())
+        return;
+    TEventClass event;
+    event.Title = EscapeSeparator(Title);
+    event.Message = EscapeSeparator(Message);
+    event.Level = Level;
+    event.EventID = EventID;
+    event.Category = Category;
+    // A failing channel ends the dispatch of this event; the caller never sees the failure.
+    try {
+        if (Level >= LogLevel) {
+            QMutexLocker locker(&m_lock);
+            for (const quint8 bit : LogChannelOrder)
+                if (LogTypes & bit)
+                    RunLogChannel(bit, event);
+        }
+        if (Level >= NotifyLevel) {
+            for (const quint16 bit : NotifyChannelOrder)
+                if (NotifyTypes & bit)
+                    RunNotifyChannel(bit, event, NotifyAddress);
+        }
+    } catch (...) {
+    }
 }
 
-void TEventHandlerClass::HandleException(const std::exception *, const QObject *, quint8,
-                                         const QString &)
+std::shared_ptr<TNotifyChannel>
+TEventHandlerClass::Channel(const QMap<quint16, std::shared_ptr<TNotifyChannel>> &Map,
+                            quint16 Bit) const
 {
+    QMutexLocker locker(&m_channelLock);
+    return Map.value(Bit);
+}
+
+void TEventHandlerClass::SetNotifyChannel(quint16 Bit, std::shared_ptr<TNotifyChannel> Channel)
+{
+    QMutexLocker locker(&m_channelLock);
+    if (Channel)
+        m_notifyChannels.insert(Bit, std::move(Channel));
+    else
+        m_notifyChannels.remove(Bit);
+}
+
+void TEventHandlerClass::SetLogChannel(quint8 Bit, std::shared_ptr<TNotifyChannel> Channel)
+{
+    QMutexLocker locker(&m_channelLock);
+    if (Channel)
+        m_logChannels.insert(Bit, std::move(Channel));
+    else
+        m_logChannels.remove(Bit);
+}
+
+void TEventHandlerClass::RunLogChannel(quint8 Bit, const TEventClass &Event)
+{
+    if (const auto channel = Channel(m_logChannels, Bit)) {
+        channel->Notify(*this, Event, QString());
+        return;
+    }
+    switch (Bit) {
+    case ltLogFile: WriteLogFile(Event); break;
+    case ltServerSocket: throw ENotImplementedError("LogToServerSocket");
+    case ltClientSockets: WriteClientSockets(Event); break;
+    case ltSysLog: LogToSysLog(Event); break;
+    default: break;
+    }
+}
+
+void TEventHandlerClass::RunNotifyChannel(quint16 Bit, const TEventClass &Event,
+                                          const QString &Address)
+{
+    if (const auto channel = Channel(m_notifyChannels, Bit)) {
+        if (Bit == ntMail)
+            NotifyMail(channel, Event, Address);
+        else
+            channel->Notify(*this, Event, Address);
+        return;
+    }
+    switch (Bit) {
+    case ntFax: throw ENotImplementedError("NotifyWithFax");
+    case ntPhoneCall: throw ENotImplementedError("NotifyWithPhoneCall");
+    case ntSMS: throw ENotImplementedError("NotifyWithSMS");
+    case ntServerSocket: throw ENotImplementedError("NotifyWithServerSocket");
+    case ntURI: throw ENotImplementedError("NotifyWithURI");
+    case ntSysLog: LogToSysLog(Event); break;
+    default: break; // a channel that needs a window or device and has none registered
+    }
+}
+
+void TEventHandlerClass::NotifyMail(const std::shared_ptr<TNotifyChannel> &Channel,
+                                    const TEventClass &Event, const QString &Address)
+{
+    // The mail channel logs its own result; that entry must not send a mail again.
+    if (MailBusy)
+        return;
+    MailBusy = true;
+    try {
+        Channel->Notify(*this, Event, Address);
+    } catch (...) {
+        MailBusy = false;
+        throw;
+    }
+    MailBusy = false;
+}
+
+void TEventHandlerClass::WriteLogFile(const TEventClass &Event)
+{
+    if (LogFileName.isEmpty()) {
+        // At the very end the folders may be gone; an event without a file is then dropped.
+        if (m_terminating)
+            return;
+        const QString name = QStringLiteral("OMBRIX");
+        LogFileName = ResolvePathCase(ShellFolders()->GetLogDirectory(name) + name +
+                                      Now().date().toString(QStringLiteral("yyyyMMdd")) +
+                                      QStringLiteral(".LOG"));
+    }
+    QFile file(LogFileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(ToWindows1252(FormatLogLine(Event)));
+}
+
+void TEventHandlerClass::WriteClientSockets(const TEventClass &Event)
+{
+    const QByteArray line = ToWindows1252(FormatLogLine(Event));
+    for (const auto &socket : std::as_const(ClientSockets)) {
+        if (!socket || !socket->isOpen() || !socket->isWritable())
+            continue;
+        socket->write(line);
+    }
+}
+
+QString TEventHandlerClass::SysLogText(const TEventClass &Event) const
+{
+    return (ApplicationID + QLatin1String(": ") + Event.Title + QLatin1String("; ") + Event.Message)
+        .left(16383);
+}
+
+void TEventHandlerClass::LogToSysLog(const TEventClass &Event)
+{
+    TSysLogType type = TSysLogType::Error;
+    switch (Event.Level) {
+    case 0: type = TSysLogType::AuditFailure; break;
+    case 1: type = TSysLogType::AuditSuccess; break;
+    case 2: type = TSysLogType::Information; break;
+    case 3: type = TSysLogType::Warning; break;
+    default: type = TSysLogType::Error; break;
+    }
+    if (::WriteSysLog(GetApplicationName(), type, SysLogText(Event)) || m_inSysLogFailure)
+        return;
+    // Report the failure once, without the system log, so that it cannot repeat itself.
+    const int code = errno;
+    m_inSysLogFailure = true;
+    DispatchEvent(GetWindowsErrorText(code), QStringLiteral("Fehler beim Schreiben in SysLog"), 0, 0,
+                  LogTypes & ~ltSysLog, NotifyAddress, NotifyTypes & ~ntSysLog, LOG_CRIT);
+    m_inSysLogFailure = false;
+}
+
+void TEventHandlerClass::HandleException(const std::exception *E, const QObject *Sender,
+                                         quint8 Level, const QString &Text)
+{
+    QString message;
+    if (E)
+        message = ClassNameOf(*E) + QLatin1String(": ") + QString::fromUtf8(E->what()) + CrLf;
+    else
+        message = QStringLiteral("Ohne Exception-Class") + CrLf;
+    if (Sender)
+        message += SenderText(Sender) + CrLf;
+    message += Text;
+    AddEventEx(QStringLiteral("Exception"), message, 0, 0, Level);
+}
+
+void TEventHandlerClass::HandleApplicationException(const QObject *Sender, const std::exception &E)
+{
+    ++ExceptionCount;
+    QString message = QStringLiteral("HandleApplicationException: ") + QString::fromUtf8(E.what());
+    if (Sender)
+        message += SenderText(Sender);
+    AddEventEx(ClassNameOf(E), message, 0, 0, LOG_ERR);
+    if (OnException) {
+        try {
+            OnException(this, &E);
+        } catch (...) {
+        }
+    }
+}
+
+int TEventHandlerClass::HandleWindowsError(int Code, const QString &Text, quint8 Level)
+{
+    if (Code != 0)
+        AddEvent(GetWindowsErrorText(Code), Text, Level);
+    return Code;
+}
+
+QString TEventHandlerClass::GetWindowsErrorText(int Code)
+{
+    char buffer[258] = {};
+    const char *text = strerror_r(Code, buffer, sizeof buffer);
+    const QString result = QString::fromLocal8Bit(text ? text : "");
+    // The C library answers unknown numbers with a made-up text; the look-up has then failed.
+    if (result.isEmpty() || result.startsWith(QLatin1String("Unknown error")))
+        return QStringLiteral("Windows-Error #%1<-%2").arg(Code).arg(EINVAL);
+    return result;
+}
+
+QString TEventHandlerClass::SetLogFile(const QString &Name, const QString &Folder)
+{
+    QString folder = Folder;
+    if (folder.isEmpty())
+        folder = ShellFolders()->GetLogDirectory(Name);
+    else if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    QString base = QFileInfo(Name).fileName();
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        base.truncate(dot);
+    // The file of the day may already exist in another case (the fallback name uses ".LOG").
+    LogFileName = ResolvePathCase(folder + base + Now().date().toString(QStringLiteral("yyyyMMdd")) +
+                                  QStringLiteral(".log"));
+    return LogFileName;
+}
+
+void TEventHandlerClass::SetRunMode(quint8 Mode)
+{
+    RunMode = Mode;
+    if (Mode == 0) {
+        LogTypes = quint8((LogTypes | ltLogFile) & ~ltSysLog);
+        NotifyLevel = LOG_WARNING;
+        NotifyTypes = quint16(NotifyTypes & ~(ntBeep | ntMessageBox | ntSysLog));
+    } else if (Mode == 1) {
+        LogTypes = quint8((LogTypes | ltLogFile) & ~ltSysLog);
+        NotifyLevel = LOG_ERR;
+        NotifyTypes = quint16((NotifyTypes | ntBeep | ntMessageBox) & ~ntSysLog);
+    }
+}
+
+void TEventHandlerClass::SetLogLevel(quint8 Level)
+{
+    const quint8 old = LogLevel;
+    LogLevel = Level;
+    AddEventEx(QStringLiteral("Log-Level-Änderung"),
+               QStringLiteral("Log-Level von ") + LevelToText(old) + QStringLiteral(" auf ") +
+                   LevelToText(Level) + QStringLiteral("geändert."),
+               32767, 32767, LOG_DEBUG);
+}
+
+void TEventHandlerClass::LogStartup()
+{
+    const QString title = QCoreApplication::applicationName() + QStringLiteral(" [") +
+                          TStartupParameters::GetProgramVersion(4, QStringLiteral(".")) +
+                          QStringLiteral("] started");
+    const QStringList lines = {
+        QStringLiteral("Computername=") + TStartupParameters::GetComputerName(),
+        QStringLiteral("Username=") + TStartupParameters::GetUserName(NotLoggedIn),
+        QStringLiteral("Parameters=") + StartupParameters()->GetParameters(),
+        QStringLiteral("Screen=") + ScreenInfo.Screen,
+        QStringLiteral("Desktop=") + ScreenInfo.Desktop,
+        QStringLiteral("Pixels per Inch=") + ScreenInfo.PixelsPerInch,
+        QStringLiteral("Default Ime=") + ScreenInfo.DefaultIme,
+    };
+    AddEvent(title, lines.join(CrLf), LOG_NOTICE);
+}
+
+bool TEventHandlerClass::DeleteOldLogFiles()
+{
+    if (!(LogTypes & ltLogFile))
+        return false;
+    if (LogFileName.isEmpty())
+        return true; // no log folder known yet, so nothing of ours to clean up
+    // Whole days: a file written at any time on the day 30 days ago stays.
+    const QDateTime before(Now().date().addDays(-30), QTime(0, 0));
+    const QDir folder = QFileInfo(LogFileName).absoluteDir();
+    const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.log")},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &info : files) {
+        if (info.lastModified() >= before)
+            continue;
+        if (!(info.permissions() & QFileDevice::WriteOwner))
+            continue; // read-only files stay
+        if (QFile::remove(info.absoluteFilePath()))
+            AddEvent(QStringLiteral("Datei löschen"), info.absoluteFilePath(), LOG_NOTICE);
+    }
+    return true;
 }
 
 QString TEventHandlerClass::LevelToText(quint8 Level)
@@ -42,8 +421,207 @@ quint8 TEventHandlerClass::TextToLevel(const QString &Text)
     return 0;
 }
 
+quint8 TEventHandlerClass::MessageTypeToLevel(int Type)
+{
+    switch (Type) {
+    case 1: return LOG_NOTICE;
+    case 2: return LOG_WARNING;
+    case 3: return LOG_ERR;
+    default: return LOG_DEBUG;
+    }
+}
+
+QString TEventHandlerClass::GetApplicationName() const
+{
+    if (QCoreApplication::instance())
+        return TShellFolders::GetExeBaseName();
+    return ApplicationID;
+}
+
+QString TEventHandlerClass::MakeApplicationID()
+{
+    return TShellFolders::GetExeBaseName() + QStringLiteral(" (PID:") +
+           QStringLiteral("%1").arg(quint32(QCoreApplication::applicationPid()), 8, 16,
+                                    QLatin1Char('0')).toUpper() +
+           QLatin1Char(')');
+}
+
+QString TEventHandlerClass::FormatLogLine(const TEventClass &Event) const
+{
+    const QDateTime now = Now();
+    const QString fields[] = {
+        now.date().toString(QStringLiteral("dd.MM.yyyy")),
+        now.time().toString(QStringLiteral("hh:mm:ss:zzz")),
+        TStartupParameters::GetComputerName(),
+        TStartupParameters::GetUserName(NotLoggedIn),
+        ApplicationID,
+        LevelToText(Event.Level),
+        Event.Title,
+        Event.Message,
+        QString::number(Event.Category),
+        QString::number(Event.EventID),
+    };
+    QString line;
+    for (const QString &field : fields)
+        line += EscapeSeparator(field) + Separator;
+    return EscapeLineBreaks(line) + CrLf;
+}
+
+QString TEventHandlerClass::FormatEventText(const TEventClass &Event) const
+{
+    const QString rule(60, QLatin1Char('-'));
+    const QDateTime now = Now();
+    const QStringList lines = {
+        rule,
+        QStringLiteral("Title:      ") + Event.Title,
+        QStringLiteral("Message:    ") + Event.Message,
+        rule,
+        QStringLiteral("Level:      ") + LevelToText(Event.Level),
+        QStringLiteral("Category:   ") + QString::number(Event.Category),
+        QStringLiteral("Event-ID:   ") + QString::number(Event.EventID),
+        QStringLiteral("Date:       ") + now.date().toString(QStringLiteral("dd.MM.yyyy")),
+        QStringLiteral("Time:       ") + now.time().toString(QStringLiteral("hh:mm:ss:zzz")),
+        QStringLiteral("Computer:   ") + TStartupParameters::GetComputerName(),
+        QStringLiteral("User:       ") + TStartupParameters::GetUserName(NotLoggedIn + QLatin1Char(' ')),
+        QStringLiteral("Session-ID: ") + ApplicationID,
+        rule,
+    };
+    return lines.join(CrLf) + CrLf + FormatLogLine(Event) + CrLf +
+           QStringLiteral("--------- End of event message -----------------------------") + CrLf;
+}
+
+QString TEventHandlerClass::NotifySubject(const TEventClass &Event) const
+{
+    return GetApplicationName() + QStringLiteral(" [") + LevelToText(Event.Level) +
+           QStringLiteral("] ") + Event.Title;
+}
+
+QString TEventHandlerClass::MessageBoxText(const TEventClass &Event)
+{
+    return Event.Title + QLatin1String(": ") + Event.Message + CrLf +
+           QStringLiteral("(Kategorie %1, ID %2)").arg(Event.Category).arg(Event.EventID);
+}
+
+bool TEventHandlerClass::ParseLogLine(const QString &Line, TLogLineFields &Fields)
+{
+    Fields = TLogLineFields();
+    QString rest = Line.trimmed();
+    if (rest.isEmpty())
+        return false;
+    QString parts[10];
+    for (QString &part : parts) {
+        if (rest.isEmpty())
+            break;
+        const qsizetype at = rest.indexOf(Separator);
+        if (at < 0) {
+            part = rest;
+            rest.clear();
+        } else {
+            part = rest.left(at);
+            rest = rest.mid(at + Separator.size());
+        }
+    }
+    Fields.Date = parts[0];
+    Fields.Time = parts[1];
+    Fields.Computer = parts[2];
+    Fields.User = parts[3];
+    Fields.ApplicationID = parts[4];
+    Fields.Level = TextToLevel(parts[5]);
+    Fields.Title = parts[6];
+    Fields.Message = parts[7];
+    Fields.Category = parts[8];
+    Fields.EventID = parts[9];
+    return true;
+}
+
+QList<TPrintedPage> TEventHandlerClass::LayoutPrintedPages(const QString &Subject,
+                                                           const QString &DateText,
+                                                           const QStringList &Files,
+                                                           const QString &Text)
+{
+    const int PieceWidth = 75;
+    const int LinesPerPage = 51; // 56 lines a page, five of them the header
+    QString text = Text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines;
+    if (!text.isEmpty()) {
+        lines = text.split(QLatin1Char('\n'));
+        if (text.endsWith(QLatin1Char('\n')))
+            lines.removeLast(); // a final line end starts no further line
+    }
+    if (!Files.isEmpty()) {
+        lines << QString(67, QLatin1Char('-')) << QStringLiteral("Dateien:");
+        for (const QString &file : Files)
+            lines << QStringLiteral("<<< ") + file + QStringLiteral(" >>>");
+    }
+    QStringList pieces;
+    for (const QString &line : std::as_const(lines)) {
+        if (line.isEmpty()) {
+            pieces << QString();
+            continue;
+        }
+        for (qsizetype at = 0; at < line.size(); at += PieceWidth)
+            pieces << line.mid(at, PieceWidth);
+    }
+    // The total counts the pages really printed: a text that fills its last page exactly
+    // starts no empty page, and an empty text still prints its header once.
+    const int total = std::max<int>(1, int((pieces.size() + LinesPerPage - 1) / LinesPerPage));
+    QList<TPrintedPage> pages;
+    for (int page = 0; page < total; ++page) {
+        TPrintedPage p;
+        p.Header << QString(67, QLatin1Char('-')) << QStringLiteral("Betreff: ") + Subject
+                 << QStringLiteral("Datum:   ") + DateText
+                 << QStringLiteral("Seite:   %1 von %2").arg(page + 1).arg(total)
+                 << QString(67, QLatin1Char('-'));
+        p.Lines = pieces.mid(qsizetype(page) * LinesPerPage, LinesPerPage);
+        pages << p;
+    }
+    return pages;
+}
+
+void TPrintedPageChannel::Notify(TEventHandlerClass &Handler, const TEventClass &Event,
+                                 const QString &Address)
+{
+    PrintText(Address, Handler.NotifySubject(Event), {}, Handler.FormatEventText(Event));
+}
+
+namespace {
+
+QMutex g_accessorLock;
+std::unique_ptr<TEventHandlerClass> g_eventHandler;
+QString g_applicationTitle;
+
+// Runs while the application object ends, when Qt and every folder are still there.
+void FinalizeEventHandler()
+{
+    std::unique_ptr<TEventHandlerClass> handler;
+    {
+        QMutexLocker locker(&g_accessorLock);
+        handler = std::move(g_eventHandler);
+    }
+    if (!handler)
+        return;
+    handler->SetTerminating();
+    handler->DispatchEvent(g_applicationTitle + QStringLiteral(" terminated"), QString(), 0, 0,
+                           handler->LogTypes, handler->NotifyAddress, 0, LOG_NOTICE);
+}
+
+} // namespace
+
 TEventHandlerClass *EventHandler()
 {
-    static std::unique_ptr<TEventHandlerClass> instance = std::make_unique<TEventHandlerClass>();
-    return instance.get();
+    QMutexLocker locker(&g_accessorLock);
+    if (!g_eventHandler) {
+        g_eventHandler = std::make_unique<TEventHandlerClass>();
+        if (QCoreApplication::instance()) {
+            g_eventHandler->ApplicationID = TEventHandlerClass::MakeApplicationID();
+            g_applicationTitle = QCoreApplication::applicationName();
+            static bool registered = false;
+            if (!registered)
+                qAddPostRoutine(FinalizeEventHandler);
+            registered = true;
+        }
+    }
+    return g_eventHandler.get();
 }

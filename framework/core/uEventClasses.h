@@ -3,14 +3,21 @@
 //
 // Never include <syslog.h> next to this header: its LOG_* macros carry other values.
 
+#include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QMutex>
+#include <QPointer>
+#include <QRecursiveMutex>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
+class QIODevice;
 class QObject;
 
 enum : quint8 {
@@ -24,6 +31,38 @@ enum : quint8 {
     LOG_EMERG = 7,
 };
 
+// Log channels (bits of LogTypes).
+enum : quint8 {
+    ltLogFile = 0x02,
+    ltServerSocket = 0x04, // not implemented
+    ltClientSockets = 0x08,
+    ltSysLog = 0x10, // the Windows event log of the original, here syslog
+};
+
+// Notification channels (bits of NotifyTypes).
+enum : quint16 {
+    ntNone = 0x0001,
+    ntBeep = 0x0002,
+    ntMail = 0x0004,
+    ntFax = 0x0008,         // not implemented
+    ntPhoneCall = 0x0010,   // not implemented
+    ntSMS = 0x0020,         // not implemented
+    ntPrint = 0x0040,
+    ntSpeech = 0x0080,
+    ntServerSocket = 0x0100, // not implemented
+    ntClientSocket = 0x0200,
+    ntURI = 0x0400,          // not implemented
+    ntMessageBox = 0x0800,
+    ntSysLog = 0x1000,
+};
+
+// Raised by a channel that the framework does not provide; the message names the channel.
+class ENotImplementedError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // One logged event.
 class TEventClass
 {
@@ -33,6 +72,51 @@ public:
     quint8 Level = 0;
     qint32 EventID = 0;
     qint32 Category = 0;
+};
+
+class TEventHandlerClass;
+
+// A channel that an event reaches (message box, beep, speech, mail, printed page, socket
+// request, ...). Channels that need a window or a platform facility are registered by the
+// programs or subsystems that have them. A channel may raise; the dispatcher catches it.
+class TNotifyChannel
+{
+public:
+    virtual ~TNotifyChannel() = default;
+    // Address is the notify address handed to this dispatch (recipients, printer, host:port).
+    virtual void Notify(TEventHandlerClass &Handler, const TEventClass &Event,
+                        const QString &Address) = 0;
+};
+
+// Values of the screen that the start entry lists; a program with windows fills them in.
+struct TStartupScreenInfo
+{
+    QString Screen;        // "width x height"
+    QString Desktop;       // "width x height"
+    QString PixelsPerInch;
+    QString DefaultIme;
+};
+
+// One printed page of the event notice: the header lines (printed bold) and the text lines.
+struct TPrintedPage
+{
+    QStringList Header;
+    QStringList Lines;
+};
+
+// A log line cut into its fields (the message keeps its "\n" escapes).
+struct TLogLineFields
+{
+    QString Date;
+    QString Time;
+    QString Computer;
+    QString User;
+    QString ApplicationID;
+    quint8 Level = 0;
+    QString Title;
+    QString Message;
+    QString Category;
+    QString EventID;
 };
 
 class TEventHandlerClass
@@ -45,12 +129,20 @@ public:
     QString LogFileName;
     quint8 NotifyLevel = LOG_ERR;
     quint8 LogLevel = LOG_DEBUG;
-    quint8 LogTypes = 0x02;
-    quint16 NotifyTypes = 0x0002 | 0x0800;
+    quint8 LogTypes = ltLogFile;
+    quint16 NotifyTypes = ntBeep | ntMessageBox;
     QString ApplicationID;
+    // Called after an uncaught application exception was logged; its own exceptions are ignored.
+    std::function<void(TEventHandlerClass *Sender, const std::exception *E)> OnException;
     quint8 RunMode = 1;
     qint32 SuspendCount = 0;
     qint32 ExceptionCount = 0;
+    bool MailBusy = false;
+    // Targets of the client-socket log channel (not owned; a closed or deleted one is skipped).
+    QList<QPointer<QIODevice>> ClientSockets;
+    TStartupScreenInfo ScreenInfo;
+    // The clock of the log (date and time of lines, file name, age of old files); tests set it.
+    std::function<QDateTime()> Clock;
 
     void AddEvent(const QString &Title, const QString &Message, quint8 Level);
     void AddEventEx(const QString &Title, const QString &Message, qint32 Category, qint32 EventID,
@@ -61,15 +153,90 @@ public:
     // Logs an exception (may be null) raised in the context of Sender (may be null).
     virtual void HandleException(const std::exception *E, const QObject *Sender, quint8 Level,
                                  const QString &Text);
+    // Logs an exception that nobody caught (the programs call it from their outermost handler).
+    void HandleApplicationException(const QObject *Sender, const std::exception &E);
+    // Logs Text titled with the system's text of Code when Code is not 0; returns Code.
+    virtual int HandleWindowsError(int Code, const QString &Text, quint8 Level);
+    static QString GetWindowsErrorText(int Code);
+
+    // Builds, stores and returns the log file path: Folder (the program's log folder when empty)
+    // + the file name of Name with its extension replaced by the date "yyyymmdd" and ".log".
+    QString SetLogFile(const QString &Name, const QString &Folder = QString());
+    void SetRunMode(quint8 Mode);
+    void SetLogLevel(quint8 Level);
+    void LogStartup();
+    // Deletes the "*.log" files of the log folder older than 30 days; false when the file
+    // channel is off.
+    bool DeleteOldLogFiles();
+    bool IsSuspended() const { return SuspendCount > 0; }
 
     static QString LevelToText(quint8 Level);
     static quint8 TextToLevel(const QString &Text);
+    static quint8 MessageTypeToLevel(int Type);
+    QString GetApplicationName() const;
+
+    // The log line of an event, ended by CR LF.
+    QString FormatLogLine(const TEventClass &Event) const;
+    // The text block of an event (body of mail, printed page and socket request).
+    QString FormatEventText(const TEventClass &Event) const;
+    // Subject of mail and printed page: application name, " [", level text, "] ", title.
+    QString NotifySubject(const TEventClass &Event) const;
+    // Text of the message box: title, ": ", message, CR LF, "(Kategorie c, ID i)".
+    static QString MessageBoxText(const TEventClass &Event);
+    // Text written to the system log: application id, ": ", title, "; ", message (16383 max).
+    QString SysLogText(const TEventClass &Event) const;
+    static bool ParseLogLine(const QString &Line, TLogLineFields &Fields);
+    // The pages of a printed notice: text lines cut to 75 characters, 51 of them per page
+    // under a five-line header that counts the pages really printed.
+    static QList<TPrintedPage> LayoutPrintedPages(const QString &Subject, const QString &DateText,
+                                                  const QStringList &Files, const QString &Text);
+
+    // Registers the channel for one notification bit (replacing the built-in one where there
+    // is one); nullptr removes it. Unregistered channels without a built-in do nothing.
+    void SetNotifyChannel(quint16 Bit, std::shared_ptr<TNotifyChannel> Channel);
+    // The same for one log channel bit.
+    void SetLogChannel(quint8 Bit, std::shared_ptr<TNotifyChannel> Channel);
+
+    QDateTime Now() const;
+
+    // Marks the end of the program: the last event no longer asks for folders.
+    void SetTerminating() { m_terminating = true; }
+    // Exe base name, " (PID:", the process id as eight upper-case hex digits, ")".
+    static QString MakeApplicationID();
 
 private:
-    QMutex m_lock;
+    void RunLogChannel(quint8 Bit, const TEventClass &Event);
+    void RunNotifyChannel(quint16 Bit, const TEventClass &Event, const QString &Address);
+    void WriteLogFile(const TEventClass &Event);
+    void WriteClientSockets(const TEventClass &Event);
+    void LogToSysLog(const TEventClass &Event);
+    void NotifyMail(const std::shared_ptr<TNotifyChannel> &Channel, const TEventClass &Event,
+                    const QString &Address);
+    std::shared_ptr<TNotifyChannel> Channel(const QMap<quint16, std::shared_ptr<TNotifyChannel>> &Map,
+                                            quint16 Bit) const;
+
+    QRecursiveMutex m_lock;
+    mutable QMutex m_channelLock;
+    QMap<quint16, std::shared_ptr<TNotifyChannel>> m_logChannels;
+    QMap<quint16, std::shared_ptr<TNotifyChannel>> m_notifyChannels;
+    bool m_terminating = false;
+    bool m_inSysLogFailure = false;
 };
 
-// The one event log of the program, created on first use.
+// The printed-page channel: hands subject and event text to PrintText, which a subsystem with
+// a printer implements (laying the text out with LayoutPrintedPages).
+class TPrintedPageChannel : public TNotifyChannel
+{
+public:
+    void Notify(TEventHandlerClass &Handler, const TEventClass &Event, const QString &Address) override;
+    // Prints on the printer named Printer (the default printer when there is none of that
+    // name); 0 on success, -1 otherwise.
+    virtual int PrintText(const QString &Printer, const QString &Subject, const QStringList &Files,
+                          const QString &Text) = 0;
+};
+
+// The one event log of the program, created on first use. When the application object ends,
+// the event "<title> terminated" is logged and the object freed (the next call creates anew).
 TEventHandlerClass *EventHandler();
 
 class TFehler;
