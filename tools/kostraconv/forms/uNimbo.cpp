@@ -1,0 +1,51 @@
+#include "uNimbo.h"
+
+#include "uNimboConvert.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TForm1::TForm1(const QString &InFile, const QString &OutFile, QWidget *Parent)
+    : QWidget(Parent), m_inFile(InFile), m_outFile(OutFile)
+{
+    setWindowTitle(QStringLiteral("Nimbo"));
+    auto *layout = new QVBoxLayout(this);
+    PTitel = new QLabel(QStringLiteral("Daten werden bearbeitet...bitte warten"), this);
+    PTitel->setAlignment(Qt::AlignCenter);
+    QFont f = PTitel->font();
+    f.setBold(true);
+    PTitel->setFont(f);
+    // Busy indicator in place of the search animation.
+    auto *busy = new QProgressBar(this);
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    PStatus = new QLabel(QStringLiteral("Vorbereitung läuft..."), this);
+    PStatus->setFrameShape(QFrame::StyledPanel);
+    BtClose = new QPushButton(QStringLiteral("&Schliessen"), this);
+    layout->addWidget(PTitel);
+    layout->addWidget(busy);
+    layout->addWidget(PStatus);
+    layout->addWidget(BtClose, 0, Qt::AlignRight);
+    connect(BtClose, &QPushButton::clicked, this, &QWidget::close);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+    resize(360, 160);
+}
+
+void TForm1::Timer1Timer()
+{
+    Timer1->stop();
+    RunNimbo(m_inFile, m_outFile, [this](const QString &Text) {
+        PStatus->setText(Text);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    close();
+}
