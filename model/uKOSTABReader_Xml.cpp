@@ -74,6 +74,7 @@ int TKOSTABReader::ParseAutoDetect(const QString &Text)
         QProcess proc;
         proc.setProgram(program);
         proc.setArguments({inFile, outFile});
+        proc.setStandardOutputFile(QProcess::nullDevice());
         proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         proc.start();
         if (!proc.waitForStarted(10000)) {

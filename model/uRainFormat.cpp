@@ -1,6 +1,8 @@
 #include "uRainFormat.h"
 
-#include <QLocale>
+#include "uSysTools.h"
+
+#include <limits>
 
 #include <cmath>
 
@@ -12,71 +14,24 @@ const QDate &SerialBase()
     static const QDate base(1899, 12, 30);
     return base;
 }
-
-// Keeps what can belong to a number and makes "," the same as ".".
-QString CleanNumber(const QString &Text)
-{
-    QString out;
-    out.reserve(Text.size());
-    for (QChar c : Text) {
-        if (c.isDigit() && c.unicode() < 128)
-            out.append(c);
-        else if (c == QLatin1Char(',') || c == QLatin1Char('.'))
-            out.append(QLatin1Char('.'));
-        else if (c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('e') ||
-                 c == QLatin1Char('E'))
-            out.append(c);
-    }
-    return out;
-}
 } // namespace
 
-QChar DecimalPoint()
-{
-    const QString dp = QLocale().decimalPoint();
-    return dp.isEmpty() ? QLatin1Char('.') : dp.at(0);
-}
+QChar DecimalPoint() { return LocaleDecimalSeparator(); }
 
 bool TryReadFloat(const QString &Text, double &Value)
 {
-    const QString clean = CleanNumber(Text.trimmed());
-    if (clean.isEmpty())
-        return false;
-    bool ok = false;
-    const double v = clean.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    const double v = TTools::StrToFloatDef(Text, std::numeric_limits<double>::quiet_NaN());
+    if (!std::isfinite(v))
         return false;
     Value = v;
     return true;
 }
 
-double ReadFloat(const QString &Text, double Default)
-{
-    double v = 0;
-    return TryReadFloat(Text, v) ? v : Default;
-}
+double ReadFloat(const QString &Text, double Default) { return TTools::StrToFloatDef(Text, Default); }
 
-QString FormatGeneral(double Value)
-{
-    QString s = QString::number(Value, 'g', 15);
-    const QChar dp = DecimalPoint();
-    if (dp != QLatin1Char('.'))
-        s.replace(QLatin1Char('.'), dp);
-    return s;
-}
+QString FormatGeneral(double Value) { return FloatToStr(Value); }
 
-QString FormatFixed(double Value, int Decimals)
-{
-    // Avoid "-0,0" for values that round to zero.
-    const double scale = std::pow(10.0, Decimals);
-    if (std::round(Value * scale) == 0.0)
-        Value = 0.0;
-    QString s = QString::number(Value, 'f', Decimals);
-    const QChar dp = DecimalPoint();
-    if (dp != QLatin1Char('.'))
-        s.replace(QLatin1Char('.'), dp);
-    return s;
-}
+QString FormatFixed(double Value, int Decimals) { return FloatToStrFixed(Value, Decimals); }
 
 QString PadLeft(const QString &Text, int Width)
 {

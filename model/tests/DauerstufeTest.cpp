@@ -1,5 +1,7 @@
 #include "uDauerstufe.h"
 
+#include "RainTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
