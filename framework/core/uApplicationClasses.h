@@ -149,3 +149,112 @@ private:
     QString m_conversionError;
     QString m_lastSaveError;
 };
+
+// ---------------------------------------------------------------------------------------------
+// XML configuration file of a program.
+//
+// Holds every setting in memory as scoped sections of name=value pairs. A scope is global, all
+// users of this computer, or the current user of this computer; RootKey selects it.
+
+// Registry root key values; they select the scope of the configuration file.
+constexpr quint32 HKEY_CLASSES_ROOT = 0x80000000u;
+constexpr quint32 HKEY_CURRENT_USER = 0x80000001u;
+constexpr quint32 HKEY_LOCAL_MACHINE = 0x80000002u;
+constexpr quint32 HKEY_USERS = 0x80000003u;
+
+// The name=value pairs of one section, in the order in which the names were first written.
+class TApplicationIniFileSLData
+{
+public:
+    struct TPair
+    {
+        QString Name;
+        QString Value;
+    };
+    QList<TPair> Lines;
+
+    int IndexOfName(const QString &Name) const;
+};
+
+class TApplicationIniFile : public TCustomIniFile
+{
+public:
+    enum TScope : int { scUser = 0, scAllUsers = 1, scGlobal = 2 };
+
+    // Loads FileName for the given computer and user (empty: the names of this session).
+    explicit TApplicationIniFile(const QString &FileName, const QString &ComputerName = QString(),
+                                 const QString &UserName = QString());
+    ~TApplicationIniFile() override;
+
+    QString ReadString(const QString &Section, const QString &Ident,
+                       const QString &Default) override;
+    void WriteString(const QString &Section, const QString &Ident, const QString &Value) override;
+    void ReadSection(const QString &Section, QStringList &Strings) override;
+    void ReadSections(QStringList &Strings) override;
+    void ReadSectionValues(const QString &Section, QStringList &Strings) override;
+    void EraseSection(const QString &Section) override;
+    void DeleteKey(const QString &Section, const QString &Ident) override;
+    // SaveValues, then LoadValues; the result of LoadValues (false also when saving failed).
+    bool UpdateFile() override;
+
+    bool LoadValues();
+    bool SaveValues();
+    void ClearSections();
+
+    quint32 RootKey = 0;
+    TScope GetScopeType() const;
+    static TScope ScopeOfRootKey(quint32 RootKey);
+    QString MakeScopedName(TScope Scope, const QString &Section) const;
+    // The section's data, created when missing unless OnlyExisting is set.
+    TApplicationIniFileSLData *GetSectionList(TScope Scope, const QString &Section, bool OnlyExisting);
+
+    QString FileName() const { return m_fileName; }
+    QString ComputerName() const { return m_computer; }
+    QString UserName() const { return m_user; }
+    // Scoped names of all sections, in memory order.
+    QStringList ScopedSectionNames() const;
+    // True when values changed since the last load or save.
+    bool Modified() const { return m_modified; }
+    // Empty after a successful save, else the German reason.
+    QString LastError() const { return m_lastError; }
+    // The text that SaveValues writes.
+    QByteArray BuildFileText();
+
+    // Section names keep only 0-9, "_" and a-z (after lower-casing).
+    static QString CleanSectionName(const QString &Section);
+    // The element tag of a computer or user name: the lower-cased name when it is a plain XML name
+    // that is no tag of the file's own, else "_x" and the hexadecimal UTF-8 bytes of it, so that
+    // any name reads back as itself and no two names share a tag.
+    static QString NameToTag(const QString &Name);
+    // Attribute escaping and its reverse ("&chr" + decimal + ";").
+    static QString EscapeValue(const QString &Value);
+    static QString UnescapeValue(const QString &Text);
+
+private:
+    struct TSection
+    {
+        QString Name; // scoped name
+        std::unique_ptr<TApplicationIniFileSLData> Data;
+    };
+    int IndexOfSection(const QString &ScopedName) const;
+    TApplicationIniFileSLData *SectionData(const QString &ScopedName, bool Create);
+    void StoreLoaded(const QString &ScopedName, const QString &Name, const QString &Value);
+    bool ParseText(const QString &Text, QString &Error);
+
+    QString m_fileName;
+    QString m_computer;
+    QString m_user;
+    std::vector<TSection> m_sections;
+    bool m_modified = false;
+    QString m_lastError;
+};
+
+// The configuration file of the program, created and loaded on first use for the file that the
+// shell folders give for Name; later calls ignore Name.
+TApplicationIniFile *ApplicationIniFile(const QString &Name);
+// Frees the configuration file at the end of its last use, saving changed values first. A later
+// ApplicationIniFile call loads the file anew.
+void FreeApplicationIniFile();
+// The computer and user name of this session.
+QString SessionComputerName();
+QString SessionUserName();
