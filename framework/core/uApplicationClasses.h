@@ -250,11 +250,9 @@ private:
 };
 
 // The configuration file of the program, created and loaded on first use for the file that the
-// shell folders give for Name; later calls ignore Name.
+// shell folders give for Name; later calls ignore Name. Nothing when the data folder cannot be
+// written or the file is write-protected (logged with the German reason).
 TApplicationIniFile *ApplicationIniFile(const QString &Name);
 // Frees the configuration file at the end of its last use, saving changed values first. A later
 // ApplicationIniFile call loads the file anew.
 void FreeApplicationIniFile();
-// The computer and user name of this session.
-QString SessionComputerName();
-QString SessionUserName();

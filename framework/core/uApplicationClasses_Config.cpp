@@ -6,23 +6,20 @@
 
 #include "uApplicationClasses.h"
 #include "uEventClasses.h"
+#include "uShellFolders.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QStandardPaths>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringEncoder>
-#include <QSysInfo>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <exception>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -144,38 +141,9 @@ int CompareNames(const QString &A, const QString &B)
 
 std::unique_ptr<TApplicationIniFile> g_iniFile;
 
-QString ConfigFileNameFor(const QString &Name)
-{
-    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/Vantorel Zivererivirovadidod/") +
-                           (Name.trimmed().isEmpty() ? base : Name) + QLatin1Char('/');
-    QDir().mkpath(folder);
-    return folder + base + QStringLiteral(".cfg.xml");
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-
-QString SessionComputerName()
-{
-    QString name = QSysInfo::machineHostName();
-    const int dot = int(name.indexOf(QLatin1Char('.')));
-    if (dot > 0)
-        name = name.left(dot);
-    return name;
-}
-
-QString SessionUserName()
-{
-    QString name = qEnvironmentVariable("USER").trimmed();
-    if (name.isEmpty()) {
-        if (const passwd *pw = getpwuid(getuid()))
-            name = QString::fromLocal8Bit(pw->pw_name);
-    }
-    return name.trimmed();
-}
 
 int TApplicationIniFileSLData::IndexOfName(const QString &Name) const
 {
@@ -188,8 +156,8 @@ int TApplicationIniFileSLData::IndexOfName(const QString &Name) const
 TApplicationIniFile::TApplicationIniFile(const QString &FileName, const QString &ComputerName,
                                          const QString &UserName)
     : TCustomIniFile(FileName), m_fileName(FileName),
-      m_computer(ComputerName.isEmpty() ? SessionComputerName() : ComputerName),
-      m_user(ComputerName.isEmpty() && UserName.isEmpty() ? SessionUserName() : UserName)
+      m_computer(ComputerName.isEmpty() ? TStartupParameters::GetComputerName() : ComputerName),
+      m_user(ComputerName.isEmpty() && UserName.isEmpty() ? TStartupParameters::GetUserName() : UserName)
 {
     LoadValues();
 }
@@ -650,9 +618,15 @@ bool TApplicationIniFile::LoadValues()
 TApplicationIniFile *ApplicationIniFile(const QString &Name)
 {
     if (!g_iniFile) {
-        const QString file = ConfigFileNameFor(Name);
-        if (file.isEmpty())
+        QString file;
+        try {
+            file = ShellFolders()->GetConfigFileName(Name);
+        } catch (const std::exception &e) {
+            // The folder cannot be written or the file is write-protected: the program start
+            // fails with the German reason that the exception carries.
+            EventHandler()->HandleException(&e, nullptr, LOG_CRIT, QString::fromStdString(e.what()));
             return nullptr;
+        }
         g_iniFile = std::make_unique<TApplicationIniFile>(file);
     }
     return g_iniFile.get();

@@ -2,6 +2,8 @@
 
 #include "uSysTools.h"
 
+#include <QLocale>
+
 TVTRegIniFile::TVTRegIniFile(const QString &ProgramName, quint32, const QString &)
     : m_iniFile(ApplicationIniFile(ProgramName)), m_ownsShared(true)
 {
@@ -73,16 +75,20 @@ double TVTRegIniFile::ReadDate(const QString &Name)
     const QString text = ReadString(Name).trimmed();
     if (text.isEmpty())
         return 0;
-    QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-    if (!d.isValid())
-        d = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-    return d.isValid() ? DateToDayNumber(d) : 0;
+    std::optional<QDate> d = StrToDateOpt(text);
+    if (!d || !d->isValid()) {
+        // The short date format of some locales (month names) is read back by Qt itself.
+        const QDate q = QLocale().toDate(text, ShortDateFormat());
+        if (q.isValid())
+            d = q;
+    }
+    return d && d->isValid() ? DateToDayNumber(*d) : 0;
 }
 
 bool TVTRegIniFile::WriteDate(const QString &Name, double Date)
 {
     const QDate d = DayNumberToDate(Date);
-    return WriteString(Name, d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    return WriteString(Name, d.isValid() ? DateToStr(d) : QString());
 }
 
 bool TVTRegIniFile::GetValueNames(QStringList &List)

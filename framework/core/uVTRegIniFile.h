@@ -36,7 +36,7 @@ public:
 
     QString ReadString(const QString &Name);
     bool WriteString(const QString &Name, const QString &Value);
-    // The date of Name in the short date form "dd.mm.yyyy"; 0 when missing or no date.
+    // The date of Name in the program's short date format; 0 when missing or no date.
     double ReadDate(const QString &Name);
     bool WriteDate(const QString &Name, double Date);
     bool GetValueNames(QStringList &List);

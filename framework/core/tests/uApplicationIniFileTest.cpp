@@ -1,4 +1,5 @@
 #include "uApplicationClasses.h"
+#include "uSysTools.h"
 #include "uVTRegIniFile.h"
 
 #include <QDir>
@@ -335,7 +336,7 @@ TEST(VTRegIniFile, KeysValuesAndRootKeys)
     EXPECT_EQ(reg.ReadString(QStringLiteral("ProjektPfad")), QStringLiteral("/p/"));
 
     reg.WriteDate(QStringLiteral("LastDirektCall"), 36281.0); // 1 May 1999
-    EXPECT_EQ(reg.ReadString(QStringLiteral("LastDirektCall")), QStringLiteral("01.05.1999"));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("LastDirektCall")), DateToStr(QDate(1999, 5, 1)));
     EXPECT_DOUBLE_EQ(reg.ReadDate(QStringLiteral("LastDirektCall")), 36281.0);
     reg.WriteString(QStringLiteral("Kaputt"), QStringLiteral("31.02.2000"));
     EXPECT_DOUBLE_EQ(reg.ReadDate(QStringLiteral("Kaputt")), 0.0);
@@ -354,4 +355,22 @@ TEST(VTRegIniFile, KeysValuesAndRootKeys)
     reg.OpenKey(QStringLiteral("Software\\Vantorel\\Path"), false);
     EXPECT_EQ(reg.ReadString(QStringLiteral("ProjektPfad")), QString());
     EXPECT_TRUE(reg.UpdateFile());
+}
+
+TEST(VTRegIniFile, SharedConfigurationFileIsSavedWhenItsLastUserEnds)
+{
+    QString file;
+    {
+        TVTRegIniFile reg(QStringLiteral("Ombrix"));
+        ASSERT_NE(reg.GetIniFile(), nullptr);
+        file = reg.GetIniFile()->FileName();
+        EXPECT_TRUE(file.endsWith(QStringLiteral(".cfg.xml")));
+        EXPECT_TRUE(file.contains(QStringLiteral("Vantorel Zivererivirovadidod")));
+        reg.OpenKey(QStringLiteral("Test"), true);
+        reg.WriteString(QStringLiteral("Wert"), QStringLiteral("a&b <c>"));
+    }
+    TVTRegIniFile reg(QStringLiteral("Ombrix"));
+    reg.OpenKey(QStringLiteral("Test"), false);
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Wert")), QStringLiteral("a&b <c>"));
+    EXPECT_EQ(reg.GetIniFile()->FileName(), file);
 }
