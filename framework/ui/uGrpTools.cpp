@@ -519,7 +519,8 @@ void TVTGraph::paintEvent(QPaintEvent *)
     }
 }
 
-void TVTGraph::PaintToCanvas(QPainter &Painter, int Left, int Top, int Width, int Height)
+void TVTGraph::PaintToCanvas(QPainter &Painter, int Left, int Top, int Width, int Height, int,
+                             int)
 {
     // A chart being filled from a message handler is waited for; the window stays alive.
     while (IsBusy()) {

@@ -180,7 +180,9 @@ public:
 
     // Draws the chart into a foreign painter (printer, PDF) in the rectangle given by left, top,
     // width and height in the painter's device pixels; sizes scale with the device resolution.
-    void PaintToCanvas(QPainter &Painter, int Left, int Top, int Width, int Height);
+    // The two offsets some callers pass are not used.
+    void PaintToCanvas(QPainter &Painter, int Left, int Top, int Width, int Height,
+                       int OffsetX = 0, int OffsetY = 0);
 
     // The export of the context menu: the chart as a vector PDF of the control's size. The file
     // is written whole or not at all; false when it cannot be written.
