@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -345,4 +346,30 @@ TEST(VTGraph, AutoResizeWidensXDelta)
     EXPECT_GT(g.XDelta, g.fontMetrics().horizontalAdvance("123456789"));
     g.grab();
     EXPECT_EQ(calls, 1);
+}
+
+TEST(VTGraph, PrintWaitsForAChartBeingFilled)
+{
+    TVTGraph g;
+    Prepare(g);
+    g.BeginUpdate();
+    // The filling finishes from the event loop while the print waits.
+    QTimer::singleShot(30, &g, [&g] {
+        g.Values()->Values = {"0;0", "100;100"};
+        g.EndUpdate();
+    });
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        g.PaintToCanvas(p, 0, 0, 400, 300, 7, 7);
+    }
+    EXPECT_FALSE(g.IsBusy());
+    const TGeometry geo = g.LastGeometry();
+    const int x = ValueToPixel(50, 0, 100, gat_Linear, geo.XAxisLeft, geo.XAxisRight);
+    const int y = ValueToPixel(50, 0, 100, gat_Linear, geo.AxisY, geo.YAxisTop);
+    bool found = false;
+    for (int dy = -1; dy <= 1 && !found; ++dy)
+        found = IsColour(page.pixel(x, y + dy), Qt::blue);
+    EXPECT_TRUE(found);
 }
