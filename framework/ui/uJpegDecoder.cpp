@@ -70,16 +70,17 @@ bool DecodeInto(const unsigned char *Bytes, unsigned long Size, DecodeState *Sta
         info.out_color_space = JCS_GRAYSCALE;
     else
         info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-
-    const quint64 pixels = quint64(info.output_width) * quint64(info.output_height);
-    if (info.output_width == 0 || info.output_height == 0 || pixels > MaxPixels) {
+    // Checked before decompression starts: a progressive picture allocates its whole
+    // coefficient buffer there, so a forged header must be refused first.
+    const quint64 pixels = quint64(info.image_width) * quint64(info.image_height);
+    if (info.image_width == 0 || info.image_height == 0 || pixels > MaxPixels) {
         State->Error = QStringLiteral("Das JPEG-Bild ist zu groß (%1 × %2 Bildpunkte).")
-                           .arg(info.output_width)
-                           .arg(info.output_height);
+                           .arg(info.image_width)
+                           .arg(info.image_height);
         jpeg_destroy_decompress(&info);
         return false;
     }
+    jpeg_start_decompress(&info);
 
     const QImage::Format format = info.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8
                                   : cmyk ? QImage::Format_RGB32

@@ -108,3 +108,19 @@ TEST(JpegDecoder, DamagedDataGivesGermanErrorAndNullImage)
     EXPECT_TRUE(DecodeJpegFile(QStringLiteral("/nicht/da.jpg"), &error).isNull());
     EXPECT_TRUE(error.contains("kann nicht gelesen werden"));
 }
+
+TEST(JpegDecoder, ForgedHugeSizeIsRefusedBeforeDecoding)
+{
+    if (!QImageWriter::supportedImageFormats().contains("jpg"))
+        GTEST_SKIP() << "no JPEG writer to make the fixture";
+    QByteArray bytes = ToJpeg(Blocks(16, 16));
+    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    // Height and width behind the marker, its length and the sample precision.
+    for (int i = 0; i < 4; ++i)
+        bytes[sof + 5 + i] = char(0xEA);
+    QString error;
+    const QImage img = DecodeJpeg(bytes, &error);
+    EXPECT_TRUE(img.isNull());
+    EXPECT_TRUE(error.contains(QStringLiteral("zu groß"))) << error.toStdString();
+}
