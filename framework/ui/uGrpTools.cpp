@@ -1,5 +1,6 @@
 #include "uGrpTools.h"
 
+#include "uEventClasses.h"
 #include "uSysTools.h"
 
 #include <QApplication>
@@ -585,7 +586,22 @@ void TVTGraph::ExportFromMenu()
     dlg.selectFile(ExportDefaultName() + u'.' + ExportDefaultSuffix());
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
-    ExportToPdf(dlg.selectedFiles().first());
+    ExportToFile(dlg.selectedFiles().first());
+}
+
+bool TVTGraph::ExportToFile(const QString &FileName)
+{
+    if (ExportToPdf(FileName))
+        return true;
+    const QString text =
+        QStringLiteral("Die Grafik konnte nicht in die Datei \"%1\" geschrieben werden.").arg(FileName);
+    EventHandler()->AddEvent(QStringLiteral("Grafik in Datei leiten"), text, LOG_ERR);
+    StdMeldung()->ShowHinweis(QStringLiteral("Grafik in Datei leiten"), text,
+                              QStringLiteral("Die Datei wurde nicht erstellt."),
+                              QStringLiteral("Bitte prüfen Sie, ob der Ordner existiert und ob Sie "
+                                             "dort Dateien anlegen dürfen."),
+                              0);
+    return false;
 }
 
 void TVTGraph::contextMenuEvent(QContextMenuEvent *Event)

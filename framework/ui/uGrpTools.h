@@ -187,6 +187,8 @@ public:
     // The export of the context menu: the chart as a vector PDF of the control's size. The file
     // is written whole or not at all; false when it cannot be written.
     bool ExportToPdf(const QString &FileName);
+    // The export as the context menu runs it: a failure is logged and shown as a German notice.
+    bool ExportToFile(const QString &FileName);
     // Default name and extension the export offers.
     static QString ExportDefaultName() { return QStringLiteral("Grafik"); }
     static QString ExportDefaultSuffix() { return QStringLiteral("pdf"); }

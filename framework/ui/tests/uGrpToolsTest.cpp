@@ -1,4 +1,5 @@
 #include "uGrpTools.h"
+#include "uStdMeldungRecorder.h"
 
 #include <QFile>
 #include <QImage>
@@ -330,6 +331,15 @@ TEST(VTGraph, ExportWritesVectorPdf)
     EXPECT_TRUE(f.read(5) == "%PDF-");
     EXPECT_FALSE(g.ExportToPdf(dir.filePath("fehlt/Grafik.pdf")));
     EXPECT_FALSE(QFile::exists(dir.filePath("fehlt/Grafik.pdf")));
+
+    // The menu's road tells the user in German when the file cannot be written.
+    TStdMeldungRecorder recorder;
+    EXPECT_FALSE(g.ExportToFile(dir.filePath("fehlt/Grafik.pdf")));
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_TRUE(recorder.Last().Meldung.contains("konnte nicht in die Datei"));
+    EXPECT_EQ(recorder.Last().Caption, "Grafik in Datei leiten");
+    EXPECT_TRUE(g.ExportToFile(file));
+    EXPECT_EQ(recorder.Count(), 1);
 }
 
 TEST(VTGraph, AutoResizeWidensXDelta)
