@@ -52,6 +52,12 @@ class TSLComponent
 public:
     const QStringList &Stringlist() const { return m_list; }
     void SetStringlist(const QStringList &List) { m_list = List; }
+    // Writing no list at all leaves the records as they are.
+    void SetStringlist(const QStringList *List)
+    {
+        if (List)
+            m_list = *List;
+    }
     QStringList &Lines() { return m_list; }
 
     // Loads a parameter table file into the list; false (list unchanged) when it cannot be read.

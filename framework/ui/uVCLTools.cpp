@@ -591,8 +591,7 @@ bool TDisplayDataGrid::LoadFromFile(const QString &FileName)
         SetRowCount(m_fixedRows + 1);
         // The one data row must not keep the values of a table loaded before.
         for (int col = 0; col < columnCount(); ++col)
-            if (m_fixedRows < rowCount() && col >= m_fixedCols)
-                SetCells(col, m_fixedRows, QString());
+            SetCells(col, m_fixedRows, QString());
         ApplyTitles();
         return false;
     }

@@ -87,6 +87,11 @@ TEST(SLComponent, KeyedLookups)
     EXPECT_EQ(sl.GetField(1, -1), "");
     EXPECT_FALSE(sl.LoadFromFile(Data("fehlt.dat")));
     EXPECT_EQ(sl.Count(), 5); // a failed load keeps the list
+    sl.SetStringlist(nullptr);
+    EXPECT_EQ(sl.Count(), 5);
+    const QStringList two{"A@1", "B@2"};
+    sl.SetStringlist(&two);
+    EXPECT_EQ(sl.IndexOfKey("b"), 1);
 }
 
 TEST(SLComponent, FieldCutting)
