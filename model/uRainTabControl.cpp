@@ -1,0 +1,886 @@
+#include "uRainTabControl.h"
+
+#include "uApplicationClasses.h"
+#include "uDauerstufe.h"
+#include "uEventClasses.h"
+#include "uPathCase.h"
+#include "uRainFormat.h"
+#include "uShellFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+using namespace RainFormat;
+
+std::function<TRainFolders()> TRainTabControl::FolderProvider;
+
+namespace {
+
+const QString kNichtGeoeffnet = QStringLiteral("Es wurden keine Niederschlagsdaten geöffnet.");
+const QString kNichtGespeichert = QStringLiteral("Es wurden keine Niederschlagsdaten gespeichert.");
+const QString kLoesungDatei = QStringLiteral(
+    "Bitte prüfen Sie, ob die Datei existiert, und ob die Pfadangabe zu dieser Datei korrekt ist.");
+const QString kUrsacheDaten = QStringLiteral(
+    "Möglicherweise enthält die Niederschlagsdatei ungültige Daten z.B. Niederschlagswerte, oder ein "
+    "anderes Programm greift bereits auf die Daten zu.");
+const QString kLoesungHotline = QStringLiteral(
+    "Tritt dieser Fehler auch weiterhin auf, dann setzen Sie sich bitte mit der Hotline in "
+    "Verbindung (siehe auch Menüpunkt \"Hilfe\").");
+
+QString Key5(const QString &Prefix, qint64 N)
+{
+    return Prefix + QString::number(N).rightJustified(5, QLatin1Char('0')).left(5);
+}
+
+QString ChangeExt(const QString &Name, const QString &Ext)
+{
+    const qsizetype slash = Name.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = Name.lastIndexOf(QLatin1Char('.'));
+    if (dot > slash)
+        return Name.left(dot) + Ext;
+    return Name + Ext;
+}
+
+QString WithSlash(const QString &Folder)
+{
+    if (Folder.isEmpty() || Folder.endsWith(QLatin1Char('/')))
+        return Folder;
+    return Folder + QLatin1Char('/');
+}
+
+QString Normalised(const QString &Name)
+{
+    QString n = Name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return n;
+}
+
+// Generation of every rain data file this program wrote, by absolute path.
+QHash<QString, quint64> &Generations()
+{
+    static QHash<QString, quint64> g;
+    return g;
+}
+
+QString GenerationKey(const QString &FileName)
+{
+    return QFileInfo(FileName).absoluteFilePath();
+}
+
+// Fast reading of the plain numbers of DATA; anything else goes through the tolerant reader.
+bool ParseDayValue(QStringView Text, double &Value)
+{
+    char buf[48];
+    const qsizetype n = Text.size();
+    if (n == 0)
+        return false;
+    if (n < qsizetype(sizeof(buf))) {
+        bool plain = true;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = Text[i].unicode();
+            if (c >= u'0' && c <= u'9')
+                buf[i] = char(c);
+            else if (c == u'.' || c == u',')
+                buf[i] = '.';
+            else if (c == u'-' && i == 0)
+                buf[i] = '-';
+            else {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            const auto r = std::from_chars(buf, buf + n, Value);
+            if (r.ec == std::errc() && r.ptr == buf + n)
+                return true;
+        }
+    }
+    return TryReadFloat(Text.toString(), Value);
+}
+
+} // namespace
+
+void NoteRainFileWritten(const QString &FileName)
+{
+    if (!FileName.isEmpty())
+        ++Generations()[GenerationKey(FileName)];
+}
+
+TRainFolders TRainTabControl::Folders()
+{
+    if (FolderProvider)
+        return FolderProvider();
+    const QString root = WithSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) +
+                         QString::fromLatin1(MakerFolder) + QStringLiteral("Ombrix/Regenspenden/");
+    return {root, root + QStringLiteral("Eigene/"), root + QStringLiteral("Kostra/"),
+            root + QStringLiteral("Temp/")};
+}
+
+bool GetRainFileExtension(const QString &BaseName, bool OwnFolder, QString &Extension)
+{
+    const TRainFolders f = TRainTabControl::Folders();
+    const QString folder = WithSlash(OwnFolder ? f.RegenspendenEigene : f.Regenspenden);
+    bool found = false;
+    for (const char *ext : {".rns", ".rnv", ".rna", ".rn7"}) {
+        if (FindPathCase(folder + BaseName + QLatin1String(ext))) {
+            Extension = QLatin1String(ext);
+            found = true;
+        }
+    }
+    return found;
+}
+
+TRainTabControl::TRainTabControl() : Reader(std::make_unique<TKOSTABReader>())
+{
+    Reader->OnFileName = [this](const QString &Name, QString &NewName) {
+        AdjustTableFileName(Name, NewName);
+    };
+}
+
+TRainTabControl::~TRainTabControl() = default;
+
+void TRainTabControl::ReportError(const QString &Meldung, const QString &Loesung,
+                                  const QString &Ursache)
+{
+    EventHandler()->AddEvent(QStringLiteral("Intern:[RainTabControl,#0]: ") + Meldung,
+                             QStringLiteral("Ursache=") + Ursache + QStringLiteral(" / Lösung=") +
+                                 Loesung,
+                             LOG_ERR);
+    if (OnRainError)
+        OnRainError(this, 0, Meldung, Loesung, Ursache, 0);
+    else
+        StdMeldung()->ShowHinweis(QStringLiteral("Niederschlagsdaten"), Meldung, Ursache, Loesung, 0);
+}
+
+void TRainTabControl::SetFileName(const QString &Name)
+{
+    StatisticsValid = Name == FileName && QFileInfo::exists(Name);
+    FileName = Name;
+}
+
+bool TRainTabControl::RainFileExists() const
+{
+    return !FileName.trimmed().isEmpty() && QFileInfo::exists(FileName);
+}
+
+bool TRainTabControl::IsWritable() const
+{
+    if (!IniFile)
+        return false;
+    const QFileInfo fi(IniFile->GetFileName());
+    return !fi.exists() || fi.isWritable();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Locating and opening
+// ------------------------------------------------------------------------------------------------
+
+QString TRainTabControl::FindRainFile(const QString &Name, const QString &Folder)
+{
+    auto exists = [](const QString &Path) -> std::optional<QString> {
+        EventHandler()->AddEvent(QStringLiteral("Suche Niederschlagsdaten"), Path, LOG_DEBUG);
+        if (Path.isEmpty())
+            return std::nullopt;
+        const auto hit = FindPathCase(Path);
+        if (hit && QFileInfo(*hit).isFile())
+            return hit;
+        return std::nullopt;
+    };
+    const QString name = Normalised(Name);
+    if (!name.trimmed().isEmpty())
+        if (auto hit = exists(name))
+            return *hit;
+    auto search = [&](const QString &N, const QString &F) -> QString {
+        if (N.trimmed().isEmpty())
+            return QString();
+        QString n = N;
+        if (!n.contains(QLatin1Char('/')) && !F.isEmpty())
+            n = WithSlash(F) + n;
+        if (auto hit = exists(n))
+            return *hit;
+        for (const char *ext : {".rn7", ".rna", ".rnv", ".rns"}) {
+            n = ChangeExt(n, QLatin1String(ext));
+            if (auto hit = exists(n))
+                return *hit;
+        }
+        return QString();
+    };
+    QString r = search(name, Normalised(Folder));
+    if (!r.isEmpty())
+        return r;
+    const QString bare = QFileInfo(name).fileName();
+    const TRainFolders f = Folders();
+    for (const QString &folder : {f.RegenspendenEigene, f.Regenspenden, f.RegenspendenKOSTRA}) {
+        r = search(bare, folder);
+        if (!r.isEmpty())
+            return r;
+    }
+    EventHandler()->AddEvent(QStringLiteral("Niederschlagsdaten nicht gefunden"),
+                             Name + QStringLiteral(" / ") + Folder, LOG_WARNING);
+    return QString();
+}
+
+bool TRainTabControl::OpenRainFile()
+{
+    IniFile.reset();
+    InvalidateDays();
+    const QString found = FindRainFile(FileName, Folders().Regenspenden);
+    // A file that cannot be found now keeps its name: the project must not lose the reference
+    // because a drive is missing for a moment.
+    if (!found.isEmpty())
+        FileName = found;
+    if (found.isEmpty() || !QFileInfo::exists(found)) {
+        if (!QFileInfo(Normalised(FileName)).fileName().isEmpty())
+            ReportError(QStringLiteral("Fehler beim Lesen der Datei %1")
+                            .arg(ChangeExt(Normalised(FileName), QStringLiteral(".*"))),
+                        kLoesungDatei, QString());
+        ReportError(kNichtGeoeffnet, QString(), QString());
+        return false;
+    }
+    QString name = found;
+    auto ini = std::make_unique<TFastIniFile>(name, QStringLiteral(".rn7"), QStringLiteral("[INFO]"));
+    if (!ini->ConversionError().isEmpty()) {
+        ReportError(ini->ConversionError(), kLoesungDatei, QString());
+        ReportError(kNichtGeoeffnet, QString(), QString());
+        return false;
+    }
+    FileName = name;
+    IniFile = std::move(ini);
+    m_loadedPath = GenerationKey(FileName);
+    m_generation = Generations().value(m_loadedPath);
+    const QFileInfo fi(FileName);
+    m_diskSize = fi.size();
+    m_diskTime = fi.lastModified();
+    m_lastDiskCheckMs = 0;
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Keeping up with the file on disk
+// ------------------------------------------------------------------------------------------------
+
+namespace {
+qint64 MonotonicMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+} // namespace
+
+void TRainTabControl::RefreshFromDisk(bool Force)
+{
+    if (!IniFile || IniFile->IsUpdating())
+        return;
+    const QString key = GenerationKey(IniFile->GetFileName());
+    bool changed = key != m_loadedPath || Generations().value(key) != m_generation;
+    const qint64 now = MonotonicMs();
+    QFileInfo fi;
+    // Other programs are noticed by size and modification time; the daily reads look at the
+    // disk at most once a second.
+    if (!changed && (Force || m_lastDiskCheckMs == 0 || now - m_lastDiskCheckMs >= 1000)) {
+        fi.setFile(IniFile->GetFileName());
+        m_lastDiskCheckMs = now;
+        changed = fi.exists() && (fi.size() != m_diskSize || fi.lastModified() != m_diskTime);
+    }
+    if (!changed)
+        return;
+    IniFile->Reload();
+    InvalidateDays();
+    fi.setFile(IniFile->GetFileName());
+    m_loadedPath = key;
+    m_generation = Generations().value(key);
+    m_diskSize = fi.size();
+    m_diskTime = fi.lastModified();
+    m_lastDiskCheckMs = now;
+}
+
+void TRainTabControl::NoteOwnWrite()
+{
+    InvalidateDays();
+    if (!IniFile)
+        return;
+    const QString key = GenerationKey(IniFile->GetFileName());
+    NoteRainFileWritten(IniFile->GetFileName());
+    m_loadedPath = key;
+    m_generation = Generations().value(key);
+    const QFileInfo fi(IniFile->GetFileName());
+    m_diskSize = fi.size();
+    m_diskTime = fi.lastModified();
+}
+
+void TRainTabControl::InvalidateDays()
+{
+    m_daysValid = false;
+    m_days.clear();
+}
+
+void TRainTabControl::BuildDayIndex()
+{
+    m_days.clear();
+    m_dayFirst = 0;
+    m_daysValid = true;
+    if (!IniFile)
+        return;
+    const QStringList &lines = IniFile->Lines();
+    const QString prefix = QStringLiteral("DATA~ND");
+    std::vector<std::pair<int, double>> entries;
+    entries.reserve(size_t(lines.size()));
+    int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
+    for (const QString &line : lines) {
+        if (!line.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='), prefix.size());
+        if (eq < 0)
+            continue;
+        bool ok = false;
+        const int key = QStringView(line).mid(prefix.size(), eq - prefix.size()).toInt(&ok);
+        if (!ok)
+            continue;
+        double v = std::numeric_limits<double>::quiet_NaN();
+        if (!ParseDayValue(QStringView(line).mid(eq + 1).trimmed(), v) || v < 0)
+            v = std::numeric_limits<double>::quiet_NaN();
+        entries.emplace_back(key, v);
+        lo = std::min(lo, key);
+        hi = std::max(hi, key);
+    }
+    if (entries.empty())
+        return;
+    m_dayFirst = lo;
+    m_days.assign(size_t(hi - lo + 1), std::numeric_limits<double>::quiet_NaN());
+    std::vector<bool> seen(m_days.size(), false);
+    for (const auto &[key, v] : entries) {
+        // The first line of a key counts, as a lookup by key finds it.
+        const size_t i = size_t(key - lo);
+        if (!seen[i]) {
+            m_days[i] = v;
+            seen[i] = true;
+        }
+    }
+}
+
+double TRainTabControl::DayValue(int Key) const
+{
+    const qint64 i = qint64(Key) - m_dayFirst;
+    if (i < 0 || i >= qint64(m_days.size()))
+        return std::numeric_limits<double>::quiet_NaN();
+    return m_days[size_t(i)];
+}
+
+bool TRainTabControl::ReadDailyRain(int Day, double &Depth, bool Raw)
+{
+    Depth = -1;
+    if (!IniFile) {
+        ReportError(kNichtGeoeffnet, QString(), QString());
+        return false;
+    }
+    RefreshFromDisk();
+    if (!m_daysValid)
+        BuildDayIndex();
+    double v;
+    const qint64 von = std::llround(Von);
+    if (!m_days.empty() && von > 1 && m_dayFirst >= von) {
+        // Keys are date serials: a running day number d means the serial Von + d - 1. Only a
+        // number beyond the series can be a serial itself.
+        const qint64 span = qint64(m_dayFirst) + qint64(m_days.size()) - von;
+        v = (Day >= 1 && Day <= span) ? DayValue(int(Day + von - 1)) : DayValue(Day);
+    } else {
+        v = DayValue(Day);
+    }
+    if (!(v >= 0))
+        return false;
+    if (!Raw)
+        v += v * Zuschlag / 100;
+    Depth = v;
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Header
+// ------------------------------------------------------------------------------------------------
+
+bool TRainTabControl::ReadRainInfo()
+{
+    if (!OpenRainFile())
+        return false;
+    QStringList keys;
+    IniFile->ReadSection(QStringLiteral("INFO"), keys);
+    if (keys.isEmpty()) {
+        ReportError(kNichtGeoeffnet, QString(), QStringLiteral("Ungültiges Datenformat."));
+        return false;
+    }
+    auto text = [&](const char *Key) {
+        return IniFile->ReadString(QStringLiteral("INFO"), QLatin1String(Key), QString());
+    };
+    auto has = [&](const char *Key) {
+        for (const QString &k : keys)
+            if (k.compare(QLatin1String(Key), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    Version = text("Version");
+    Ort = text("Ort");
+    Bezeichnung = text("Bezeichnung");
+    Regendauer = ReadFloat(text("Regendauer"), 0);
+    RTN = ReadFloat(text("RTN"), 0);
+    Von = DDMMYYYYToSerial(text("Von"));
+    Bis = DDMMYYYYToSerial(text("Bis"));
+    Avg = ReadFloat(text("Avg"), 0);
+    Sum = ReadFloat(text("Sum"), 0);
+    Dys = int(std::trunc(ReadFloat(text("Dys"), 0)));
+    StatisticsValid = has("Avg") && has("Sum") && has("Dys");
+    return true;
+}
+
+namespace {
+// Ends an update bracket and tells whether the save worked.
+bool EndAndSaved(TFastIniFile &Ini)
+{
+    Ini.EndUpdate();
+    return Ini.LastSaveError().isEmpty();
+}
+} // namespace
+
+bool TRainTabControl::SaveRainInfo()
+{
+    if (!IniFile || !IsWritable()) {
+        ReportError(kNichtGespeichert, QString(), QString());
+        return false;
+    }
+    RefreshFromDisk(true);
+    const QString info = QStringLiteral("INFO");
+    IniFile->BeginUpdate();
+    IniFile->WriteString(info, QStringLiteral("Version"), Version);
+    IniFile->WriteString(info, QStringLiteral("Ort"), Ort);
+    IniFile->WriteString(info, QStringLiteral("Bezeichnung"), Bezeichnung);
+    IniFile->WriteString(info, QStringLiteral("Von"), SerialToDDMMYYYY(Von));
+    IniFile->WriteString(info, QStringLiteral("Bis"), SerialToDDMMYYYY(Bis));
+    IniFile->WriteString(info, QStringLiteral("RTN"), FormatGeneral(RTN));
+    IniFile->WriteString(info, QStringLiteral("Regendauer"), FormatGeneral(Regendauer));
+    RenameByContent();
+    const bool saved = EndAndSaved(*IniFile);
+    NoteOwnWrite();
+    if (!saved) {
+        ReportError(IniFile->LastSaveError(), QString(), kUrsacheDaten);
+        ReportError(kNichtGespeichert, QString(), QString());
+    }
+    return saved;
+}
+
+bool TRainTabControl::SaveInfoAs(const QString &NewName)
+{
+    FileName = Normalised(NewName);
+    QSaveFile f(FileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write("\r\n") != 2 || !f.commit()) {
+        ReportError(f.errorString(), QString(), QString());
+        ReportError(kNichtGespeichert, QString(), QString());
+        return false;
+    }
+    NoteRainFileWritten(FileName);
+    if (!OpenRainFile())
+        return false;
+    return SaveRainInfo();
+}
+
+bool TRainTabControl::CreateRainFile(const QStringList *List)
+{
+    if (FileName.trimmed().isEmpty())
+        return false;
+    FileName = Normalised(FileName);
+    {
+        TFastIniFile ini(FileName);
+        const QString info = QStringLiteral("Info");
+        ini.BeginUpdate();
+        ini.WriteString(info, QStringLiteral("Version"), Version);
+        ini.WriteString(info, QStringLiteral("Ort"), Ort);
+        ini.WriteString(info, QStringLiteral("Bezeichnung"), Bezeichnung);
+        ini.WriteString(info, QStringLiteral("Von"), SerialToDDMMYYYY(Von));
+        ini.WriteString(info, QStringLiteral("Bis"), SerialToDDMMYYYY(Bis));
+        ini.WriteString(info, QStringLiteral("RTN"), FormatGeneral(RTN));
+        ini.WriteString(info, QStringLiteral("Avg"), QStringLiteral("0"));
+        ini.WriteString(info, QStringLiteral("Sum"), QStringLiteral("0"));
+        if (List) {
+            const qint64 von = std::llround(Von), bis = std::llround(Bis);
+            // The days from Von to Bis, both included.
+            ini.WriteString(info, QStringLiteral("Dys"), QString::number(std::max<qint64>(0, bis - von + 1)));
+            QStringList days;
+            days.reserve(qsizetype(std::max<qint64>(0, bis - von + 1)));
+            for (qint64 d = von; d <= bis; ++d)
+                days << Key5(QStringLiteral("ND"), d) + QStringLiteral("=0");
+            ini.WriteSectionValues(QStringLiteral("Data"), days);
+        }
+        if (!EndAndSaved(ini)) {
+            ReportError(ini.LastSaveError(), kLoesungHotline, QString());
+            ReportError(kNichtGespeichert, QString(), QString());
+            return false;
+        }
+    }
+    NoteRainFileWritten(FileName);
+    const bool ok = OpenRainFile();
+    StatisticsValid = false;
+    return ok;
+}
+
+bool TRainTabControl::CreateNewRainFile()
+{
+    TShellFolders folders;
+    QString temp = folders.CreateTempFileName(QString());
+    if (temp.isEmpty()) {
+        ReportError(QStringLiteral("Es konnte kein temporärer Dateiname gebildet werden."),
+                    kLoesungHotline, QString());
+        ReportError(kNichtGespeichert, QString(), QString());
+        return false;
+    }
+    QFile::remove(temp);
+    temp = ChangeExt(temp, QStringLiteral(".rnv"));
+    const QString folder = WithSlash(Folders().RegenspendenTemp);
+    QDir().mkpath(folder);
+    FileName = folder + QFileInfo(temp).fileName();
+    const QStringList empty;
+    return CreateRainFile(&empty);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Sections and statistics
+// ------------------------------------------------------------------------------------------------
+
+void TRainTabControl::UpdateStatistics(QStringList *List)
+{
+    if (!IniFile)
+        return;
+    QStringList temp;
+    QStringList &values = List ? *List : temp;
+    IniFile->ReadSectionValuesSum(QStringLiteral("DATA"), values, false);
+    // Days without a value (stored negative) neither add to the sum nor to the mean.
+    double sum = 0;
+    int withValue = 0;
+    for (const QString &v : std::as_const(values)) {
+        double x = 0;
+        if (ParseDayValue(QStringView(v).trimmed(), x) && x >= 0) {
+            sum += x;
+            ++withValue;
+        }
+    }
+    Sum = sum;
+    Dys = int(values.size());
+    Avg = withValue > 0 ? Sum / withValue * 365 : 0;
+    Bis = Von + Dys - 1;
+    if (IsWritable()) {
+        const QString info = QStringLiteral("INFO");
+        IniFile->BeginUpdate();
+        IniFile->WriteString(info, QStringLiteral("Avg"), FormatGeneral(Avg));
+        IniFile->WriteString(info, QStringLiteral("Sum"), FormatGeneral(Sum));
+        IniFile->WriteString(info, QStringLiteral("Dys"), QString::number(Dys));
+        IniFile->WriteString(info, QStringLiteral("Bis"), SerialToDDMMYYYY(Bis));
+        RenameByContent();
+        if (!EndAndSaved(*IniFile))
+            ReportError(IniFile->LastSaveError(), QString(), kUrsacheDaten);
+        NoteOwnWrite();
+    }
+}
+
+bool TRainTabControl::GetSectionValues(const QString &Section, QStringList &List,
+                                       IRainProgress *Wait, QStringList *Dates)
+{
+    if (!IniFile) {
+        ReportError(kNichtGeoeffnet, QString(), QString());
+        return false;
+    }
+    RefreshFromDisk(true);
+    if (Section.toUpper() != QStringLiteral("DATA")) {
+        IniFile->ReadSectionValues(Section, List);
+        return true;
+    }
+    List.clear();
+    const qint64 von = std::llround(Von);
+    if (Wait)
+        Wait->SetProgress(0, int(std::llround(Bis) - von + 1));
+    UpdateStatistics(&List);
+    if (Dates) {
+        const qint64 bis = std::llround(Bis);
+        for (qint64 d = von; d <= bis; ++d) {
+            Dates->append(QLocale().toString(SerialToDate(double(d)), QLocale::ShortFormat));
+            if (Wait)
+                Wait->StepProgress();
+            if ((d - von) % 512 == 0)
+                QCoreApplication::processEvents();
+        }
+    }
+    return true;
+}
+
+bool TRainTabControl::GetStatistics(int &Days, double &SumValue)
+{
+    if (!IniFile)
+        return false;
+    RefreshFromDisk(true);
+    if (!StatisticsValid)
+        UpdateStatistics(nullptr);
+    Days = Dys;
+    SumValue = Sum;
+    StatisticsValid = true;
+    return true;
+}
+
+int TRainTabControl::GetDayCount() const
+{
+    if (!IniFile)
+        return 0;
+    return int(std::floor(Bis) - std::floor(Von));
+}
+
+bool TRainTabControl::GetRTNListNames(QStringList &List)
+{
+    if (!IniFile) {
+        ReportError(kNichtGeoeffnet, QString(), QString());
+        return false;
+    }
+    RefreshFromDisk(true);
+    QStringList sections;
+    IniFile->ReadSections(sections);
+    for (const QString &s : std::as_const(sections)) {
+        if (s.compare(QStringLiteral("INFO"), Qt::CaseInsensitive) == 0 ||
+            s.compare(QStringLiteral("DATA"), Qt::CaseInsensitive) == 0 ||
+            s.startsWith(QStringLiteral("SNT")))
+            continue;
+        List << s;
+    }
+    return true;
+}
+
+bool TRainTabControl::GetSectionEntries(const QString &Section, QString &First, QStringList &List,
+                                        QString &Last)
+{
+    if (!IniFile) {
+        ReportError(kNichtGeoeffnet, QString(), QString());
+        return false;
+    }
+    RefreshFromDisk(true);
+    QStringList lines;
+    IniFile->ReadSectionValues(Section, lines);
+    if (lines.isEmpty())
+        return false;
+    bool firstTaken = false;
+    for (const QString &line : std::as_const(lines)) {
+        const QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1);
+        QString name, x, v, d, k1, k2;
+        if (!ParseDauerstufe(value, name, x, v, d, k1, k2))
+            continue;
+        List << d;
+        if (!firstTaken) {
+            First = d;
+            firstTaken = true;
+        }
+        Last = d;
+    }
+    return true;
+}
+
+int TRainTabControl::WriteRTNList(const QString &Section, const QStringList &List)
+{
+    if (!IniFile || !IsWritable()) {
+        ReportError(kNichtGeoeffnet, QString(), QString());
+        return -1;
+    }
+    if (Section.trimmed().isEmpty())
+        return -1;
+    RefreshFromDisk(true);
+    IniFile->BeginUpdate();
+    IniFile->EraseSection(Section);
+    int n = 0;
+    for (const QString &entry : List)
+        IniFile->WriteString(Section, Key5(QStringLiteral("RTN"), n++), entry);
+    RenameByContent();
+    const bool saved = EndAndSaved(*IniFile);
+    NoteOwnWrite();
+    if (!saved) {
+        ReportError(IniFile->LastSaveError(), QString(), kUrsacheDaten);
+        ReportError(kNichtGespeichert, QString(), QString());
+        return -1;
+    }
+    return n;
+}
+
+bool TRainTabControl::WriteSection(const QString &Section, const QStringList &List)
+{
+    if (!IniFile) {
+        ReportError(kNichtGeoeffnet, QString(), QString());
+        return false;
+    }
+    RefreshFromDisk(true);
+    IniFile->BeginUpdate();
+    IniFile->EraseSection(Section);
+    StatisticsValid = false;
+    IniFile->WriteSectionValues(Section, List);
+    const bool saved = EndAndSaved(*IniFile);
+    NoteOwnWrite();
+    if (!saved) {
+        ReportError(IniFile->LastSaveError(), QString(), kUrsacheDaten);
+        ReportError(kNichtGespeichert, QString(), QString());
+    }
+    return saved;
+}
+
+bool TRainTabControl::EraseSection(const QString &Section)
+{
+    if (!IniFile) {
+        ReportError(kNichtGeoeffnet, QString(), QString());
+        return false;
+    }
+    RefreshFromDisk(true);
+    IniFile->EraseSection(Section);
+    NoteOwnWrite();
+    if (!IniFile->LastSaveError().isEmpty()) {
+        ReportError(IniFile->LastSaveError(), QString(), QString());
+        return false;
+    }
+    return true;
+}
+
+double TRainTabControl::GetDauerstufenWert(QString &Step, int Kind)
+{
+    QString name, xs, vs, ds, k1, k2;
+    if (!ParseDauerstufe(Step, name, xs, vs, ds, k1, k2))
+        return 0;
+    Step = Kind == 0 ? name : QString();
+    const double x = ReadFloat(xs, 0), v = ReadFloat(vs, 0), d = ReadFloat(ds, 0);
+    const bool hr = k1 == QStringLiteral("HR");
+    const bool wz = k2 == QStringLiteral("WZ");
+    switch (Kind) {
+    case 1:
+        return wz && x != 0 ? 1 / x : x;
+    case 2:
+        if (!hr)
+            return v;
+        return d > 0 ? v / d * 166.67 : 0;
+    case 3:
+        return d;
+    case 4:
+        return hr ? v : v * d * 60 / 10000;
+    case 6:
+        if (wz)
+            return x;
+        return x != 0 ? 1 / x : 0;
+    default:
+        return 0;
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Content and extension
+// ------------------------------------------------------------------------------------------------
+
+bool TRainTabControl::HasRTNData()
+{
+    return IniFile && IniFile->FindKey(QStringLiteral("~RTN"), true).Index >= 0;
+}
+
+bool TRainTabControl::HasDailyData()
+{
+    if (!IniFile)
+        return false;
+    const auto r = IniFile->FindKey(QStringLiteral("DATA~ND"), true);
+    return r.Index >= 0 && r.Position == 1;
+}
+
+QString TRainTabControl::GetExtensionByContent(const QString &Name)
+{
+    const bool s = HasRTNData() || HasSNTTables() || HasRTNWert();
+    const bool y = HasDailyData();
+    if (s && y)
+        return ChangeExt(Name, QStringLiteral(".rna"));
+    if (s)
+        return ChangeExt(Name, QStringLiteral(".rnv"));
+    if (y)
+        return ChangeExt(Name, QStringLiteral(".rns"));
+    return Name;
+}
+
+bool TRainTabControl::RenameByContent()
+{
+    if (!IniFile)
+        return false;
+    const QString oldName = IniFile->GetFileName();
+    const QString newName = GetExtensionByContent(oldName);
+    if (newName.compare(oldName, Qt::CaseInsensitive) == 0 || QFileInfo::exists(newName))
+        return false;
+    if (QFileInfo::exists(oldName)) {
+        // The data exist under the new name before the old file goes: a failure keeps them.
+        if (!QFile::copy(oldName, newName)) {
+            EventHandler()->AddEvent(QStringLiteral("Umbenennen der Niederschlagsdatei"),
+                                     oldName + QStringLiteral(" -> ") + newName, LOG_WARNING);
+            return false;
+        }
+        QFile::setPermissions(newName, QFile::permissions(oldName));
+    }
+    IniFile->SetFileName(newName);
+    if (QFileInfo::exists(oldName) && !QFile::remove(oldName))
+        EventHandler()->AddEvent(QStringLiteral("Umbenennen der Niederschlagsdatei"),
+                                 QStringLiteral("Die alte Datei ") + oldName +
+                                     QStringLiteral(" konnte nicht gelöscht werden."),
+                                 LOG_WARNING);
+    FileName = newName;
+    NoteRainFileWritten(oldName);
+    NoteOwnWrite();
+    return true;
+}
+
+bool TRainTabControl::OpenRainFileCheckExt()
+{
+    if (!OpenRainFile())
+        return false;
+    if (!IsWritable())
+        return true;
+    const bool renamed = RenameByContent();
+    // The copy under the new name holds the file as it was; saving makes it the container's.
+    if (renamed) {
+        IniFile->UpdateFile();
+        NoteOwnWrite();
+    }
+    return renamed;
+}
+
+void TRainTabControl::AdjustTableFileName(const QString &Name, QString &NewName)
+{
+    NewName = Name;
+    const QString computed = GetExtensionByContent(Name);
+    if (computed.compare(Name, Qt::CaseInsensitive) == 0)
+        return;
+    auto sibling = [](const QString &F) {
+        const QFileInfo fi(F);
+        return fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral("_1.") +
+               fi.suffix();
+    };
+    QString result = Name;
+    if (QFileInfo::exists(computed)) {
+        if (QFile::rename(computed, sibling(computed))) {
+            if (!QFileInfo::exists(Name) || QFile::rename(Name, computed))
+                result = computed;
+        } else if (QFile::rename(Name, sibling(Name))) {
+            result = sibling(Name);
+        }
+    } else if (!QFileInfo::exists(Name) || QFile::rename(Name, computed)) {
+        result = computed;
+    }
+    NewName = result;
+    if (result != Name && IniFile && IniFile->GetFileName() == Name) {
+        // The open file moved with it.
+        IniFile->SetFileName(result);
+        FileName = result;
+        NoteOwnWrite();
+    }
+}
