@@ -11,8 +11,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 class TLogLevelHold
 {
 public:
-    TLogLevelHold() : m_old(EventHandler()->LogLevel) { EventHandler()->LogLevel = 0; }
-    ~TLogLevelHold() { EventHandler()->LogLevel = m_old; }
+    TLogLevelHold() : m_old(EventHandler()->LogLevel) { EventHandler()->SetLogLevel(0); }
+    ~TLogLevelHold() { EventHandler()->SetLogLevel(m_old); }
     TLogLevelHold(const TLogLevelHold &) = delete;
     TLogLevelHold &operator=(const TLogLevelHold &) = delete;
 

@@ -1,13 +1,12 @@
 #include "uTranslator.h"
 
-#include "uPathCase.h"
+#include "uShellFolders.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,10 +80,9 @@ TTranslator::TTranslator(QObject *Owner) : QObject(Owner) {}
 
 QString TTranslator::GetFileName() const
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/Vantorel Zivererivirovadidod/OMBRIX/");
-    return ResolvePathCase(folder + QFileInfo(QCoreApplication::applicationFilePath()).fileName() +
-                           QLatin1Char('_') + Language + QStringLiteral(".resources"));
+    return ShellFolders()->GetDataDirectory(QStringLiteral("OMBRIX")) +
+           QFileInfo(TShellFolders::GetExeFileName()).fileName() + QLatin1Char('_') + Language +
+           QStringLiteral(".resources");
 }
 
 QString TTranslator::Unescape(const QString &Text)

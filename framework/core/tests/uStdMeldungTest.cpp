@@ -148,3 +148,52 @@ TEST(Fehler, SendToMainFormTargets)
     EXPECT_FALSE(SendToMainForm(2, 93, 0));
     EXPECT_EQ(main.Records.size(), 1);
 }
+
+namespace {
+// Records the events that reach the log file channel.
+class TRecordingLog : public TNotifyChannel
+{
+public:
+    QList<TEventClass> Events;
+    void Notify(TEventHandlerClass &, const TEventClass &Event, const QString &) override
+    {
+        Events.append(Event);
+    }
+};
+} // namespace
+
+TEST(StdMeldung, EveryMessageAndAnswerIsLoggedWhateverTheLevel)
+{
+    auto log = std::make_shared<TRecordingLog>();
+    EventHandler()->SetLogChannel(ltLogFile, log);
+    EventHandler()->LogTypes = ltLogFile;
+    EventHandler()->LogLevel = LOG_ERR;
+    TStdMeldungRecorder rec;
+    rec.Answers = {mrNo};
+    StdMeldung()->ShowFrage("", "Speichern?", "Daten gehen verloren", "Ja wählen", 0);
+    EXPECT_EQ(EventHandler()->LogLevel, LOG_ERR);
+
+    QStringList titles;
+    for (const auto &e : log->Events)
+        titles << e.Title;
+    // Lowering the level is logged; raising it back is not, as the change event is judged
+    // against the new level.
+    EXPECT_EQ(titles, QStringList({"Log-Level-Änderung", "JN-Meldung: öffnenFrage",
+                                   "JN-Meldung Ergebnis No"}));
+    EXPECT_EQ(log->Events[1].Message,
+              "Meldung: Speichern?\r\nAuswirkung: Daten gehen verloren\r\nHilfe: Ja wählen\r\n");
+    EXPECT_EQ(log->Events[1].Level, LOG_INFO);
+    EXPECT_EQ(log->Events[2].Message, "");
+
+    log->Events.clear();
+    TFehler f;
+    f.Add("M1", 2, "H1", "A1");
+    f.Add("M2", 3);
+    StdMeldung()->ShowHinweisListe("Liste", "Kopf", f, 0);
+    ASSERT_GE(log->Events.size(), 3);
+    EXPECT_EQ(log->Events[1].Title, "Protokoll-Meldung: öffnenListe");
+    EXPECT_EQ(log->Events[1].Message, "2 M1\r\nH1\r\nA13 M2\r\n\r\n");
+    EXPECT_EQ(log->Events[2].Title, "Protokoll-Meldung: Ergebnis Ok");
+    EventHandler()->SetLogChannel(ltLogFile, nullptr);
+    EventHandler()->LogLevel = 0;
+}
