@@ -11,7 +11,7 @@
 
 using namespace RainFormat;
 
-QString TKOSTABReader::ProduktWebAdresse = QStringLiteral("www.ombrix.de");
+QString TKOSTABReader::ProduktWebAdresse = QStringLiteral("https://www.vantorel.de/ombrix/");
 
 namespace {
 const QString kRowSep = QStringLiteral("-|-");

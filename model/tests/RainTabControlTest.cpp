@@ -366,6 +366,24 @@ TEST_F(RainTabControlTest, ChangesOfAnotherControlAreSeen)
     EXPECT_EQ(b.FileName, file);
 }
 
+TEST_F(RainTabControlTest, ChangesOnDiskAreSeenBySectionReads)
+{
+    const QString file = Copy("laufnummern.rns", "extern.rna");
+    TRainTabControl a;
+    a.FileName = file;
+    ASSERT_TRUE(a.ReadRainInfo());
+    QStringList names;
+    ASSERT_TRUE(a.GetRTNListNames(names));
+    EXPECT_TRUE(names.isEmpty());
+    // another program adds a series
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("Fremd~RTN00000=1|100|15|\r\n");
+    f.close();
+    ASSERT_TRUE(a.GetRTNListNames(names));
+    EXPECT_EQ(names, QStringList{"Fremd"});
+}
+
 TEST_F(RainTabControlTest, KostraTableStoredQueriedAndRewritten)
 {
     TRainTabControl c;
