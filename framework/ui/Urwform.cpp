@@ -335,7 +335,7 @@ void TRWForm::ShowFehler(const QString &Heading)
 
 void TRWForm::HandleException(const std::exception &E)
 {
-    EventHandler()->HandleException(&E, this, LOG_ERR, QString());
+    EventHandler()->HandleApplicationException(this, E);
 }
 
 void TRWForm::LoadButtonGlyphs()

@@ -139,3 +139,9 @@ void TStdMeldungJNA::LinkClicked(int Kind)
     if (m_onLinkClick)
         m_onLinkClick(Kind, Memo1->toPlainText());
 }
+
+int ShowStdMeldungJNA(const QString &Caption, const QString &Meldung, const QString &Auswirkung,
+                      const QString &Hilfe, int Flags, const TStdMeldungLinkEvent &OnLinkClick)
+{
+    return StdMeldung()->ShowStdMeldungJNA(Caption, Meldung, Auswirkung, Hilfe, Flags, OnLinkClick);
+}

@@ -49,3 +49,8 @@ private:
 QString StdMeldungLineBreaks(const QString &Text);
 // The window that owns a standard message: the main window, else the active window.
 QWidget *StdMeldungOwner();
+
+// One standard message (logged, the log level held at 0 while it is open); returns the modal
+// result. The same as StdMeldung()->ShowStdMeldungJNA.
+int ShowStdMeldungJNA(const QString &Caption, const QString &Meldung, const QString &Auswirkung,
+                      const QString &Hilfe, int Flags, const TStdMeldungLinkEvent &OnLinkClick = {});

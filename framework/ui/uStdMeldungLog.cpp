@@ -154,3 +154,8 @@ void TStdMeldungLog::reject()
     else if (!BtCancel->isHidden())
         done(mrCancel);
 }
+
+int ShowStdMeldungLog(const QString &Caption, const QString &Text, const TFehler &Liste, int Flags)
+{
+    return StdMeldung()->ShowStdMeldungLog(Caption, Text, Liste, Flags);
+}

@@ -48,3 +48,7 @@ private:
     int m_flags = 0;
     TStdMeldungLinkEvent m_onLinkClick;
 };
+
+// A list of messages (a list of one entry is shown as a single notice); returns the modal result.
+// The same as StdMeldung()->ShowStdMeldungLog.
+int ShowStdMeldungLog(const QString &Caption, const QString &Text, const TFehler &Liste, int Flags);

@@ -6,6 +6,7 @@
 #include "uStdMeldungLog.h"
 #include "uStdMeldungRecorder.h"
 #include "uWindowMessages.h"
+#include "uEventClasses.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -375,4 +376,36 @@ TEST(WartenForm, StepWrapsTheAnimationFrame)
     EXPECT_EQ(w->Animate1->StartFrame, 1);
     EXPECT_EQ(w->PB->value(), 6);
     delete w;
+}
+
+namespace {
+class TRecordingLog : public TNotifyChannel
+{
+public:
+    QList<TEventClass> Events;
+    void Notify(TEventHandlerClass &, const TEventClass &Event, const QString &) override
+    {
+        Events.append(Event);
+    }
+};
+} // namespace
+
+TEST(RWForm, OpeningAndClosingAreLogged)
+{
+    auto log = std::make_shared<TRecordingLog>();
+    EventHandler()->SetLogChannel(ltLogFile, log);
+    EventHandler()->LogTypes = ltLogFile;
+    EventHandler()->LogLevel = LOG_DEBUG;
+    auto *form = CreateRWForm<TTestForm>(nullptr);
+    form->CloseCancel();
+    FlushDeletes();
+    ASSERT_EQ(log->Events.size(), 2);
+    EXPECT_TRUE(log->Events[0].Title.startsWith("Fenster "));
+    EXPECT_TRUE(log->Events[0].Title.endsWith("TTestForm öffnen"));
+    EXPECT_TRUE(log->Events[0].Message.startsWith("Fenster \"Testdialog \" ("));
+    EXPECT_TRUE(log->Events[0].Message.endsWith(") wird geöffnet"));
+    EXPECT_TRUE(log->Events[1].Title.endsWith("TTestForm wird geschlossen"));
+    EXPECT_EQ(log->Events[1].Message, "Fenster \"Testdialog\" wird geschlossen");
+    EXPECT_EQ(log->Events[1].Level, LOG_DEBUG);
+    EventHandler()->SetLogChannel(ltLogFile, nullptr);
 }
