@@ -1,6 +1,8 @@
 #include "uSchaubild.h"
 
 #include "uEventClasses.h"
+#include "uMainRoutines.h"
+#include "uMainRoutinesSettings.h"
 #include "uPathCase.h"
 
 #include <QAction>
@@ -87,6 +89,8 @@ TSchaubildFrm::TSchaubildFrm(QWidget *Owner) : QDialog(Owner)
                    Qt::WindowCloseButtonHint);
     resize(660, 488);
     move(0, 0);
+    DatFileName = TryGetSystemFilePath(QStringLiteral("SCHAUBILDER.DAT")).value_or(QString());
+    HilfePfad = ProgramSettingHilfePfad();
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

@@ -409,3 +409,27 @@ TEST(RWForm, OpeningAndClosingAreLogged)
     EXPECT_EQ(log->Events[1].Level, LOG_DEBUG);
     EventHandler()->SetLogChannel(ltLogFile, nullptr);
 }
+
+TEST(RWForm, ShowSchaubildOpensOneViewerAndForgetsItWhenClosed)
+{
+    class TKeyForm : public TTestForm
+    {
+    public:
+        using TTestForm::TTestForm;
+        QString GetSchaubildKey() override { return QStringLiteral("System;start"); }
+    };
+    auto *form = CreateRWForm<TKeyForm>(nullptr);
+    EXPECT_TRUE(form->ShowSchaubild("Zisterne"));
+    QPointer<TSchaubildFrm> viewer = form->SchaubildForm();
+    ASSERT_FALSE(viewer.isNull());
+    EXPECT_EQ(viewer->PTitel->text(), "Zisterne");
+    EXPECT_EQ(viewer->pos(), QPoint(20, 20));
+    EXPECT_EQ(viewer->HomeFileKey(), "System;start");
+    EXPECT_TRUE(form->ShowSchaubild("Mulde"));
+    EXPECT_EQ(form->SchaubildForm(), viewer.data()); // reused while open
+    viewer->close();
+    FlushDeletes();
+    EXPECT_TRUE(viewer.isNull());
+    EXPECT_EQ(form->SchaubildForm(), nullptr);
+    delete form;
+}
