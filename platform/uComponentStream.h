@@ -79,6 +79,10 @@
 // WriteDefinedProperties / ReadDefinedProperty and use the writer's/reader's value routines.
 // Child objects: TComponent keeps the children it read and writes them again; a class with its
 // own child list overrides GetChildren / InsertStreamChild.
+// Tolerant readers (templates): override TComponent::ReadError on the root and return true; the
+// failed property's value has then been skipped and the record goes on.
+// A copy of an object: write its record into a QBuffer, rewind, read it into the new object.
+// Every reader standing on this one can be fuzzed like fuzz/fuzz_component_record.cpp.
 
 #include <QByteArray>
 #include <QList>

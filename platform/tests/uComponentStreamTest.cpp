@@ -762,3 +762,59 @@ TEST(ComponentStream, PropertyOrderIsRootClassFirstAndRedeclarationTakesItsPlace
     EXPECT_EQ(TGolden::StaticClassInfo().FindProperty(QStringLiteral("zeilen"))->Kind,
               TPropKind::StringList);
 }
+
+namespace {
+// A pipe-like device: cannot seek and does not know its size.
+class TPipe : public QIODevice
+{
+public:
+    explicit TPipe(const QByteArray &Data) : m_data(Data) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_pos + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *Out, qint64 Max) override
+    {
+        // Hands out at most 7 bytes at a time, as a slow pipe would.
+        const qint64 n = std::min<qint64>({Max, 7, m_data.size() - m_pos});
+        if (n > 0)
+            std::memcpy(Out, m_data.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_pos = 0;
+};
+} // namespace
+
+TEST(ComponentStream, SequentialDevicesReadRecordsAndRefuseDamagedLengths)
+{
+    TGolden g;
+    FillGolden(g);
+    TPipe pipe(Write(g) + QByteArray("Rest"));
+    TGolden back;
+    const TStreamResult r = ReadComponentRecord(pipe, back);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(back.Lang, g.Lang);
+    EXPECT_EQ(back.Breit, g.Breit);
+    EXPECT_EQ(pipe.readAll(), QByteArray("Rest"));
+
+    TPipe damaged(H("54 50 46 30") + S("TGolden") + H("00") + S("Lang") + H("0C FF FF FF 7F 41 42"));
+    EXPECT_EQ(ReadComponentRecord(damaged, back).Error.toStdString(),
+              "Fehler beim Lesen von TGolden.Lang: Stream-Read-Fehler");
+    TPipe damagedSkip(H("54 50 46 30") + S("TGolden") + H("00") + S("X") + H("0A FF FF FF 7F 41 42"));
+    EXPECT_EQ(SkipComponentRecord(damagedSkip).Error.toStdString(), "Stream-Read-Fehler");
+}
+
+TEST(ComponentStream, RefusedWriteIsStreamWriteError)
+{
+    TGolden g;
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    EXPECT_EQ(WriteComponentRecord(readOnly, g).Error.toStdString(), "Stream-Write-Fehler");
+    QBuffer closed;
+    EXPECT_EQ(AppendComponentRecord(closed, g).Error.toStdString(), "Stream-Write-Fehler");
+}
