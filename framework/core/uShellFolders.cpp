@@ -200,7 +200,8 @@ QString TShellFolders::TempDirectory()
 QString TShellFolders::CreateTempFileName(const QString &Prefix)
 {
     const QString prefix = Prefix.trimmed().isEmpty() ? QStringLiteral("VTX") : Prefix;
-    QTemporaryFile file(TempDirectory() + prefix + QStringLiteral("XXXXXX.tmp"));
+    // The "-" keeps a prefix ending in "X" out of the random part.
+    QTemporaryFile file(TempDirectory() + prefix + QStringLiteral("-XXXXXX.tmp"));
     file.setAutoRemove(false);
     if (!file.open())
         return {};
