@@ -136,6 +136,9 @@ QString TShellFolders::GetConfigFileName(const QString &ProgramName)
 bool TShellFolders::canWriteToDirectory(const QString &Folder)
 {
     const QString folder = WithSlash(ResolvePathCase(WithSlash(Folder)));
+    // The folders are asked for often; one passed test per folder and run is enough.
+    if (m_writableFolders.contains(folder) && QFileInfo(folder).isDir())
+        return true;
     QString testFile = folder + GetExeBaseName() + QStringLiteral(".tst");
     const auto fail = [&](const QString &Reason) {
         LogFolderFailure(QStringLiteral("TShellFolders.canWriteToDirectory(") + folder +
@@ -163,6 +166,7 @@ bool TShellFolders::canWriteToDirectory(const QString &Folder)
         return fail(QStringLiteral("Testdatei konnte nicht geschrieben und gelesen werden"));
     if (!removed)
         return fail(QStringLiteral("Testdatei konnte nicht gelöscht werden"));
+    m_writableFolders.insert(folder);
     return true;
 }
 

@@ -9,6 +9,7 @@
 // reads as "/" like a missing value. Existing folders are found in any case
 // ("Vantorel Zivererivirovadidod/OMBRIX" and ".../Ombrix" are one folder).
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -89,6 +90,8 @@ public:
 
 private:
     QString ProgramFolderName(const QString &ProgramName) const;
+
+    QSet<QString> m_writableFolders; // folders that passed the write test in this run
 };
 
 // The command line of the running program, parameter 0 (the program file) first.
