@@ -15,7 +15,11 @@
 #include <QTime>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
+
+class QObject;
+class QUrl;
 
 using TDateTime = double;
 
@@ -258,6 +262,15 @@ bool IsDebugRun();
 // The class-level forms
 // ---------------------------------------------------------------------------------------------
 
+// Opens a URL (web page, mail link, local file) with the desktop's program for it; true when
+// that could be started. The default starts "xdg-open" with the URL as its one argument; a
+// program with widgets installs QDesktopServices::openUrl instead (see uControlTools).
+using TUrlOpener = std::function<bool(const QUrl &Url)>;
+void SetUrlOpener(TUrlOpener Opener);  // an empty opener restores the default
+
+// Window states of a started program (accepted, not used on this platform).
+enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3 };
+
 class TTools
 {
 public:
@@ -313,4 +326,21 @@ public:
     static void StartTimeout(TTimeStamp &Stamp1, TTimeStamp &Stamp2);
     static bool TimeoutElapsed(TTimeStamp Stamp, qint64 Milliseconds);
     static QString IncludeTrailingBackslash(const QString &Path);
+
+    // Opens File with Operation ("open", "" = "open", "edit", "explore", "print"): URLs
+    // ("http:", "mailto:", "file:", ...) and documents go to the desktop's opener (see
+    // SetUrlOpener); an executable file is started directly with Parameters split into an
+    // argument list (quotes group, no shell ever reads the text) in Directory. Window and
+    // ShowCommand are accepted for callers' sake. Returns a value above 32 on success, else the
+    // error code (2 file not found, 3 path not found, 5 access denied, 31 no program to open
+    // it); both are logged.
+    static int RunShellExecute(QObject *Window, const QString &Operation, const QString &File,
+                               const QString &Parameters, const QString &Directory,
+                               int ShowCommand = SW_SHOWNORMAL);
+    // The same with the arguments already as a list.
+    static int RunShellExecuteArgs(QObject *Window, const QString &Operation, const QString &File,
+                                   const QStringList &Arguments, const QString &Directory,
+                                   int ShowCommand = SW_SHOWNORMAL);
+    // The English text of a failed start's code ("Unknown Error #" code for others).
+    static QString ShellExecuteErrorText(int Code);
 };
