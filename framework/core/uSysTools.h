@@ -20,6 +20,7 @@
 
 class QObject;
 class QUrl;
+class QWidget;
 
 using TDateTime = double;
 
@@ -341,6 +342,17 @@ public:
     static int RunShellExecuteArgs(QObject *Window, const QString &Operation, const QString &File,
                                    const QStringList &Arguments, const QString &Directory,
                                    int ShowCommand = SW_SHOWNORMAL);
+    // Widget helpers; they live with the widgets (framework/ui, uControlTools.cpp) and are named
+    // here so that callers find every TTools operation in one place.
+    // Enables or disables Control and all its children; an edit becomes read-only instead
+    // unless DisableEdits is set; StyleEdits colours the edit itself as enabled or disabled.
+    static void SetControlEnabled(QWidget *Control, bool Enabled, bool DisableEdits = true,
+                                  bool StyleEdits = false);
+    // The cells of a table (QTableWidget; a "FixedCols" property > 0 puts column 0 in front of
+    // every line) or list (QTreeWidget, QListWidget) as tab-separated lines with CR LF ends.
+    // Below 0: From = 0, To = the last. False (Text empty) for any other control.
+    static bool GridToText(QWidget *Control, int FromCol, int FromRow, int ToCol, int ToRow,
+                           QString &Text);
     // The English text of a failed start's code ("Unknown Error #" code for others).
     static QString ShellExecuteErrorText(int Code);
 };
