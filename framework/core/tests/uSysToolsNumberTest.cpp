@@ -98,6 +98,8 @@ TEST(FloatFormatting, FixedGeneralAndPrecision)
     EXPECT_EQ(FloatToStrFixed(12.5, 2), "12,50");
     EXPECT_EQ(FloatToStrFixed(-0.001, 2), "0,00");  // no "-0,00"
     EXPECT_EQ(FloatToStrFixed(-1.005, 1), "-1,0");
+    EXPECT_EQ(FloatToStrFixed(0.125, 2), "0,13");  // written numbers round exact halves up
+    EXPECT_EQ(FloatToStrFixed(2.5, 0), "3");
     EXPECT_EQ(FloatToStrFixed(1234567.891, 2, QLatin1Char('.')), "1234567.89");
 
     struct GCase
