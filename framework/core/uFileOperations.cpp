@@ -2,10 +2,7 @@
 
 #include "uEventClasses.h"
 #include "uPathCase.h"
-#if __has_include("uShellFolders.h")
 #include "uShellFolders.h"
-#define OB_HAVE_SHELLFOLDERS 1
-#endif
 #include "uSysTools.h"
 
 #include <QCoreApplication>
@@ -565,11 +562,7 @@ int TDatensicherung::Backup(const QString &ProgramName, const QString &SourceFol
     int Result = 0;
     QString Root;
     if (TrimCtl(TargetFolder).isEmpty()) {
-#ifdef OB_HAVE_SHELLFOLDERS
         Root = IncludeTrailingPathDelimiter(ShellFolders()->GetDataDirectory(ProgramName))
-#else
-        Root = QDir::homePath() + QLatin1Char('/') + ProgramName + QLatin1Char('/')
-#endif
                + QStringLiteral("Backup/");
         Result |= dsDefaultRoot;
     } else {

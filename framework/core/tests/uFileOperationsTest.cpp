@@ -1,3 +1,4 @@
+#include "uEventClasses.h"
 #include "uFileOperations.h"
 #include "uSysTools.h"
 
@@ -317,4 +318,42 @@ TEST_F(FileOps, RunShellExecuteStartsWithAnArgumentList)
     SetUrlOpener({});
     EXPECT_EQ(TTools::ShellExecuteErrorText(2), "The specified file was not found.");
     EXPECT_EQ(TTools::ShellExecuteErrorText(99), "Unknown Error #99");
+}
+
+namespace {
+
+// Records the events that reach the log file channel.
+class TRecordingChannel : public TNotifyChannel
+{
+public:
+    QList<TEventClass> Events;
+    void Notify(TEventHandlerClass &, const TEventClass &Event, const QString &) override
+    {
+        Events << Event;
+    }
+};
+
+} // namespace
+
+TEST_F(FileOps, FailuresAreLoggedWithTheirTexts)
+{
+    auto Channel = std::make_shared<TRecordingChannel>();
+    EventHandler()->SetLogChannel(ltLogFile, Channel);
+    SetUrlOpener([](const QUrl &) { return true; });
+
+    EXPECT_EQ(TTools::RunShellExecute(nullptr, "open", Root + "fehlt.pdf", "-x", Root), 2);
+    EXPECT_EQ(TFileOperations::CopyFiles(Root + "fehlt.txt", Root + "z/"), 2);
+
+    SetUrlOpener({});
+    EventHandler()->SetLogChannel(ltLogFile, nullptr);
+    ASSERT_GE(Channel->Events.size(), 2);
+    const TEventClass &Shell = Channel->Events.at(0);
+    EXPECT_EQ(Shell.Title, "ShellExecute(): The specified file was not found.");
+    EXPECT_EQ(Shell.Level, LOG_ERR);
+    EXPECT_EQ(Shell.Message, "Operation: open \\nFilename: " + Root + "fehlt.pdf \\nParameters: -x \\nDirectory: "
+                                 + Root + " \\n");
+    const TEventClass &Copy = Channel->Events.at(1);
+    EXPECT_EQ(Copy.Title, QString::fromUtf8("Das System kann die angegebene Datei nicht finden."));
+    EXPECT_EQ(Copy.Message, "Dateien kopieren: [" + Root + "fehlt.txt] nach [" + Root + "z/]");
+    EXPECT_EQ(Copy.Level, LOG_ERR);
 }
