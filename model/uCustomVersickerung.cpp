@@ -50,8 +50,60 @@ QString InternerFehlerText(const QString &Code, const QString &ExceptionText)
 
 // ---------------------------------------------------------------------------------------------
 
+const TClassInfo &TCustomVersickerung::StaticClassInfo()
+{
+    using C = TCustomVersickerung;
+    using P = TProps<C>;
+    static const TClassInfo info("TCustomVersickerung", &TComponent::StaticClassInfo(), {
+        P::Float("Ared", &C::Ared),
+        P::Float("AAs", &C::AAs),
+        P::Float("t", &C::t),
+        P::Float("Qs", &C::Qs),
+        P::Float("Qz", &C::Qz),
+        P::Float("kf", &C::kf),
+        P::Float("r151", &C::r151),
+        P::Float("n", &C::n),
+        P::Float("Qdr", &C::Qdr),
+        P::Float("LDS", &C::LDS),
+        P::Float("UDS", &C::UDS),
+        P::String("Ortsname", &C::Ortsname),
+        P::String("Bodenart", &C::Bodenart),
+        P::String("RTNLstNam", &C::RTNLstNam),
+        P::Strings("RTResultList", &C::RTResultList),
+        // Reading the kind while it is Automatic settles it (and stores that), as the getter does.
+        P::Enum("RDatenTyp",
+                [](const C &c) { return const_cast<C &>(c).GetRDatenTyp(); },
+                [](C &c, TVersickerungRDatenTyp v) { c.SetRDatenTyp(v); },
+                RDatenTypNamen()),
+        P::String("SNTabellenName", &C::SNTabellenName),
+        P::Strings("SNTDauerstufen", &C::SNTDauerstufen),
+        P::Float("fa", &C::fa),
+        P::Float("fz", &C::fz),
+        P::Float("Vernetzungszufluss", &C::Vernetzungszufluss),
+        P::Boolean("BemessungM153", &C::BemessungM153),
+        P::Integer("Drosselabflusseinheit", &C::Drosselabflusseinheit),
+        P::String("Zusatztext1", &C::Zusatztext1),
+    });
+    return info;
+}
+
+QStringList RDatenTypNamen()
+{
+    return {QStringLiteral("vrdt_Automatic"), QStringLiteral("vrdt_Reinhold"), QStringLiteral("vrdt_RR"),
+            QStringLiteral("vrdt_SNT")};
+}
+
+QStringList VerfuegInfoNamen()
+{
+    QStringList names;
+    for (int i = 0; i < VerfuegInfosCount; ++i)
+        names << VerfuegInfoName(i);
+    return names;
+}
+
 TCustomVersickerung::TCustomVersickerung(TProjekt *Owner)
-    : Ergebnisse(std::make_unique<TErgebnisList>(this)), m_owner(Owner)
+    : TComponent(ProjektAsComponent(Owner)), Ergebnisse(std::make_unique<TErgebnisList>(this)),
+      m_owner(Owner)
 {
 }
 
@@ -168,32 +220,43 @@ QStringList TCustomVersickerung::LoadVorgaben()
     return list;
 }
 
-void TCustomVersickerung::SaveToStream(QIODevice &Stream)
+TStreamResult TCustomVersickerung::SaveToStream(QIODevice &Stream)
 {
-    try {
-        Stream.seek(Stream.size());
-        for (int i = 0; i < RecordCount(); ++i)
-            WriteRecord(Stream);
-    } catch (const std::exception &e) {
-        LogStreamFailure(true, e);
-        throw;
+    for (int i = 0; i < RecordCount(); ++i) {
+        const TStreamResult r = AppendComponentRecord(Stream, *this);
+        if (!r) {
+            LogStreamFailure(true, r.Error);
+            return r;
+        }
     }
+    return {};
 }
 
-void TCustomVersickerung::LoadFromStream(QIODevice &Stream)
+TStreamResult TCustomVersickerung::LoadFromStream(QIODevice &Stream)
 {
-    try {
-        for (int i = 0; i < RecordCount(); ++i)
-            ReadRecord(Stream);
-    } catch (const std::exception &e) {
-        LogStreamFailure(false, e);
-        throw;
+    for (int i = 0; i < RecordCount(); ++i) {
+        const TStreamResult r = ReadComponentRecord(Stream, *this);
+        if (!r) {
+            LogStreamFailure(false, r.Error);
+            return r;
+        }
     }
+    return {};
 }
 
-void TCustomVersickerung::LogStreamFailure(bool Writing, const std::exception &E) const
+TStreamResult TCustomVersickerung::WriteRecord(QIODevice &Stream) const
 {
-    LogStreamError(&E, ClassName(),
+    return AppendComponentRecord(Stream, *this);
+}
+
+TStreamResult TCustomVersickerung::ReadRecord(QIODevice &Stream)
+{
+    return ReadComponentRecord(Stream, *this);
+}
+
+void TCustomVersickerung::LogStreamFailure(bool Writing, const QString &Error) const
+{
+    LogStreamError(Error, ClassName(),
                    (Writing ? QStringLiteral("Fehler beim Schreiben von \"%1\".")
                             : QStringLiteral("Fehler beim Lesen von \"%1\"."))
                        .arg(RecordName()));
@@ -706,19 +769,20 @@ std::unique_ptr<TCustomVersickerung> TCustomVersickerung::Clone() const
 {
     if (!CanClone())
         return nullptr;
-    try {
-        std::unique_ptr<TCustomVersickerung> copy = NewInstance(m_owner);
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        WriteRecord(buffer);
+    std::unique_ptr<TCustomVersickerung> copy = NewInstance(m_owner);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    TStreamResult r = WriteRecord(buffer);
+    if (r) {
         buffer.seek(0);
-        copy->ReadRecord(buffer);
-        return copy;
-    } catch (const std::exception &e) {
+        r = copy->ReadRecord(buffer);
+    }
+    if (!r) {
         EventHandler()->AddEvent(QStringLiteral("TCustomVersickerung(") + ClassName() + QStringLiteral(").Clone"),
-                                 QString::fromUtf8(e.what()), LOG_ERR);
+                                 r.Error, LOG_ERR);
         return nullptr;
     }
+    return copy;
 }
 
 void TCustomVersickerung::SetVorgabenOrdnerOverride(const QString &Folder)

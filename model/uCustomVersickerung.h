@@ -28,7 +28,10 @@
 //   `GetParamText` (call the base first; answer only when it left the text empty).
 // * Records: types that store their record twice override `RecordCount()` to return 2 and
 //   `RecordName()` for the error texts. `CanClone()` false for types without a copy.
+// * Record stream failures are results (TStreamResult), never exceptions: the project file
+//   code decides what happens next.
 
+#include "uComponentStream.h"
 #include "uErgebnisList.h"
 
 #include <QByteArray>
@@ -51,6 +54,8 @@ enum TVerfuegInfos : quint8 {
 };
 constexpr int VerfuegInfosCount = 17;
 QString VerfuegInfoName(int Value); // "viFV" ...; empty outside the enumeration
+QStringList VerfuegInfoNamen();     // the seventeen names in order
+QStringList RDatenTypNamen();       // "vrdt_Automatic" ... in order
 
 // Rain data kinds as a set (bit per TVersickerungRDatenTyp value).
 constexpr quint8 RDatenTypBit(TVersickerungRDatenTyp t) { return quint8(1u << t); }
@@ -74,16 +79,13 @@ struct TVersickStrRequest
     bool MitGleich = false;
 };
 
-class TCustomVersickerung
+class TCustomVersickerung : public TComponent
 {
 public:
+    OB_STORED_CLASS
     // Create(Owner): not bound to a variant (optimiser copies, clones).
     explicit TCustomVersickerung(TProjekt *Owner);
     virtual ~TCustomVersickerung();
-    TCustomVersickerung(const TCustomVersickerung &) = delete;
-    TCustomVersickerung &operator=(const TCustomVersickerung &) = delete;
-
-    virtual QString ClassName() const = 0;
     // Name of the record in the error texts ("Custom-V" in the base).
     virtual QString RecordName() const { return QStringLiteral("Custom-V"); }
     // How often the record stands in a row in a project file (1 or 2).
@@ -95,11 +97,9 @@ public:
     // CreateForItem: binds the object to a variant (area callbacks, the variant's system list).
     void BindToVariante(TVersickerungItem *Variante);
     TVersickerungItem *Variante() const { return m_variante; }
-    TProjekt *Owner() const { return m_owner; }
+    TProjekt *Projekt() const { return m_owner; }
 
     // ---- stored fields (record order) ----
-    QString Name;
-    int Tag = 0;
     double Ared = 0;
     double AAs = 0;
     double t = 0;
@@ -167,10 +167,10 @@ public:
                           const QStringList &DauerstufenRigole);
     virtual bool SkipMuldenChecks() { return false; }
     virtual QStringList LoadVorgaben();
-    // Appends the record(s) at the end of the stream; throws (after logging) on failure.
-    virtual void SaveToStream(QIODevice &Stream);
-    // Reads the record(s) from the current position; throws (after logging) on failure.
-    virtual void LoadFromStream(QIODevice &Stream);
+    // Appends the record(s) at the end of the stream; a failure is logged and returned.
+    virtual TStreamResult SaveToStream(QIODevice &Stream);
+    // Reads the record(s) from the current position; a failure is logged and returned.
+    virtual TStreamResult LoadFromStream(QIODevice &Stream);
     virtual void GetParamText(TVersickStrRequest &Request, QString &Text);
     virtual bool EvaluateWith(bool Flag, double &Ergebnis, double r151, double n, double kf,
                               double D);
@@ -244,15 +244,15 @@ public:
     static void SetVorgabenOrdnerOverride(const QString &Folder); // tests and tools
     static QString VorgabenOrdner();
 
-    // Record stream: writes/reads exactly one record of this object's stored fields.
-    void WriteRecord(QIODevice &Stream) const;
-    void ReadRecord(QIODevice &Stream);
+    // Record stream: exactly one record of this object's stored fields.
+    TStreamResult WriteRecord(QIODevice &Stream) const;
+    TStreamResult ReadRecord(QIODevice &Stream);
 
 protected:
     // Parameter text composition of Part "request": caption, value, unit.
     static void ComposeParamText(TVersickStrRequest &Request, QString &Text, const QString &Caption,
                                  const QString &Value, const QString &Unit);
-    void LogStreamFailure(bool Writing, const std::exception &E) const;
+    void LogStreamFailure(bool Writing, const QString &Error) const;
 
 private:
     TProjekt *m_owner = nullptr;

@@ -1,0 +1,33 @@
+#pragma once
+// Surface infiltration after DWA-A 138: the required infiltration area As.
+//
+// Stored fields and constructor defaults; the designs build on TCustomVersickerung
+// (see uCustomVersickerung.h for how a type implements its design).
+
+#include "uCustomVersickerung.h"
+
+class TFlachenV : public TCustomVersickerung
+{
+public:
+    explicit TFlachenV(TProjekt *Owner);
+    QString ClassName() const override { return QStringLiteral("TFlachenV"); }
+    std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
+    {
+        return std::make_unique<TFlachenV>(Owner);
+    }
+    QString RecordName() const override { return QStringLiteral("Flächen-V"); }
+    int RecordCount() const override { return 2; }
+
+    // stored fields (record order)
+    double sf = 1;
+    bool Pflasterung = false;
+    double kff = 0;
+    double asvorg = 0;
+    bool ASVorgabe = false;
+    double ASfug_erf = 0;
+    double ASunt_erf = 0;
+    double kfErf = 0;
+
+    static void DefineProperties(TPropertyTable &Table);
+    const TPropertyTable &Properties() const override;
+};
