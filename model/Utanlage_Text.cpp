@@ -3,6 +3,7 @@
 
 #include "uDauerstufe.h"
 #include "uEventClasses.h"
+#include "uSysTools.h"
 
 #include <cmath>
 
@@ -31,83 +32,6 @@ Decimal ToDecimal(double x, int Precision)
 }
 
 } // namespace
-
-QString FormatFixed(double Value, int Precision, int Digits, QChar DecimalSeparator)
-{
-    if (!std::isfinite(Value))
-        return std::isnan(Value) ? QStringLiteral("NAN") : (Value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
-    if (Precision < 1)
-        Precision = 1;
-    if (Precision > 18)
-        Precision = 18;
-    if (Digits < 0)
-        Digits = 0;
-    if (Digits > 18)
-        Digits = 18;
-    if (Value == 0.0) {
-        QString s = QStringLiteral("0");
-        if (Digits > 0)
-            s += DecimalSeparator + QString(Digits, QLatin1Char('0'));
-        return s;
-    }
-    Decimal d = ToDecimal(Value, Precision);
-    if (d.Exp > Precision) {
-        // More integer digits than the precision: scientific notation.
-        QString s = d.Digits.left(1);
-        if (Precision > 1)
-            s += DecimalSeparator + d.Digits.mid(1);
-        const int e = d.Exp - 1;
-        s += QStringLiteral("E") + (e < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
-             QStringLiteral("%1").arg(std::abs(e), 2, 10, QLatin1Char('0'));
-        return d.Negative ? QStringLiteral("-") + s : s;
-    }
-    // The value rounded to Precision significant digits, then shown with Digits decimals.
-    const double rounded = QString(QStringLiteral("0.") + d.Digits + QStringLiteral("e") + QString::number(d.Exp)).toDouble();
-    QString s = QString::number(rounded, 'f', Digits);
-    if (DecimalSeparator != QLatin1Char('.'))
-        s.replace(QLatin1Char('.'), DecimalSeparator);
-    const bool isZero = rounded == 0.0 || s.count(QLatin1Char('0')) + (Digits > 0 ? 1 : 0) == s.size();
-    if (d.Negative && !isZero)
-        s.prepend(QLatin1Char('-'));
-    return s;
-}
-
-QString FormatGeneral(double Value, QChar DecimalSeparator)
-{
-    if (Value == 0.0)
-        return QStringLiteral("0");
-    if (!std::isfinite(Value))
-        return FormatFixed(Value, 15, 0, DecimalSeparator);
-    const double a = std::fabs(Value);
-    QString s;
-    if (a < 1e-5 || a >= 1e15) {
-        // Shortest scientific form with an exponent without leading zeros ("1E-6").
-        s = QString::number(Value, 'e', 14);
-        const qsizetype ePos = s.indexOf(QLatin1Char('e'));
-        QString mant = s.left(ePos);
-        const int exp = s.mid(ePos + 1).toInt();
-        if (mant.contains(QLatin1Char('.'))) {
-            while (mant.endsWith(QLatin1Char('0')))
-                mant.chop(1);
-            if (mant.endsWith(QLatin1Char('.')))
-                mant.chop(1);
-        }
-        s = mant + QStringLiteral("E") + (exp < 0 ? QStringLiteral("-") : QString()) + QString::number(std::abs(exp));
-    } else {
-        s = QString::number(Value, 'g', 15);
-        if (s.contains(QLatin1Char('e')))
-            s = QString::number(Value, 'f', 15);
-        if (s.contains(QLatin1Char('.'))) {
-            while (s.endsWith(QLatin1Char('0')))
-                s.chop(1);
-            if (s.endsWith(QLatin1Char('.')))
-                s.chop(1);
-        }
-    }
-    if (DecimalSeparator != QLatin1Char('.'))
-        s.replace(QLatin1Char('.'), DecimalSeparator);
-    return s;
-}
 
 QString FormatSortKey(double Number)
 {
@@ -159,38 +83,15 @@ QString DauerToStr(double Dauer)
         unit = QStringLiteral("h");
     }
     const bool whole = std::fabs(shown - std::round(shown)) < 1e-9;
-    return (whole ? FormatFixed(std::round(shown), 15, 0) : FormatFixed(shown, 15, 1)) + unit;
+    return (whole ? FloatToStrFixed(std::round(shown), 0) : FloatToStrFixed(shown, 1)) + unit;
 }
 
-void LogStreamError(const std::exception *E, const QString &ObjectName, const QString &Text)
+void LogStreamError(const QString &Error, const QString &ObjectName, const QString &Text)
 {
     QString message = Text;
-    if (E)
-        message += QStringLiteral(" ") + QString::fromUtf8(E->what());
+    if (!Error.isEmpty())
+        message += QStringLiteral(" ") + Error;
     EventHandler()->AddEvent(ObjectName, message, LOG_ERR);
-}
-
-int CompareFloat2Dec(double X, double Y)
-{
-    // Both values rounded to two decimals as in their fixed texts.
-    const double x = QString::number(X, 'f', 2).toDouble();
-    const double y = QString::number(Y, 'f', 2).toDouble();
-    if (x < y)
-        return 0;
-    if (x == y)
-        return 1;
-    return 2;
-}
-
-double ParseNumberTolerant(const QString &Text, bool *Ok)
-{
-    QString s = Text.trimmed();
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = s.toDouble(&ok);
-    if (Ok)
-        *Ok = ok && std::isfinite(v);
-    return ok && std::isfinite(v) ? v : 0.0;
 }
 
 QString FormatVorgabe(double Value)
@@ -213,9 +114,9 @@ double DauerstufenWert(QString &Text, int Kind)
     if (!ParseDauerstufe(Text, name, x, v, d, k1, k2))
         return 0;
     Text = Kind == 0 ? name : QString();
-    const double X = ParseNumberTolerant(x);
-    const double V = ParseNumberTolerant(v);
-    const double D = ParseNumberTolerant(d);
+    const double X = StrToFloatSafe(x, 0.0);
+    const double V = StrToFloatSafe(v, 0.0);
+    const double D = StrToFloatSafe(d, 0.0);
     const bool wz = k2 == QLatin1String("WZ");
     const bool hr = k1 == QLatin1String("HR");
     switch (Kind) {

@@ -9,8 +9,8 @@
 class TCisternoV : public TRigolenV
 {
 public:
+    OB_STORED_CLASS
     explicit TCisternoV(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TCisternoV"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TCisternoV>(Owner);
@@ -28,16 +28,13 @@ public:
     double s_bauelement = 0;
     bool indabmess = false;
     int indabmessid = 0;
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };
 
 class TSorbexTunnel : public TRigolenV
 {
 public:
+    OB_STORED_CLASS
     explicit TSorbexTunnel(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TSorbexTunnel"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TSorbexTunnel>(Owner);
@@ -56,39 +53,30 @@ public:
     double b_tunnel = 0;
     double h_tunnel = 0;
     double s_tunnel = 0;
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };
 
 class TSorbexKasten : public TRoRilV
 {
 public:
+    OB_STORED_CLASS
     explicit TSorbexKasten(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TSorbexKasten"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TSorbexKasten>(Owner);
     }
     QString RecordName() const override { return QStringLiteral("TSorbexKasten"); }
     int RecordCount() const override { return 1; }
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };
 
 class TSorbexGitterbox : public TCisternoV
 {
 public:
+    OB_STORED_CLASS
     explicit TSorbexGitterbox(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TSorbexGitterbox"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TSorbexGitterbox>(Owner);
     }
     QString RecordName() const override { return QStringLiteral("TSorbexGitterbox"); }
     int RecordCount() const override { return 1; }
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };

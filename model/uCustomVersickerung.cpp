@@ -2,7 +2,9 @@
 
 #include "Utanlage.h"
 #include "uEventClasses.h"
+#include "uDauerstufe.h"
 #include "uSafeMath.h"
+#include "uSysTools.h"
 #include "uVersickerungItem.h"
 
 #include <QBuffer>
@@ -40,6 +42,18 @@ QString VerfuegInfoName(int Value)
     if (Value < 0 || Value >= VerfuegInfosCount)
         return QString();
     return QString::fromLatin1(names[Value]);
+}
+
+QString VerfuegInfoText(int Value)
+{
+    static const char *const texts[VerfuegInfosCount] = {
+        "Flächenversickerung", "Muldenversickerung", "Rigolenversickerung", "Rohr-Rigolenversickerung",
+        "Schachtversickerung", "Pumpschacht", "Tanksystem Cisterno", "Gründach", "Regenrückhaltespeicher",
+        "Mulden-Rigolen-Element", "Versickerungsbecken", "Regenrückhalteraum", "Sorbex-Kastensystem",
+        "Sorbex-Tunnelsystem", "Sorbex-Gitterbox", "Muldenrinne/Straßenmulde", "Bord-/Spitzrinne"};
+    if (Value < 0 || Value >= VerfuegInfosCount)
+        return QString();
+    return QString::fromUtf8(texts[Value]);
 }
 
 QString InternerFehlerText(const QString &Code, const QString &ExceptionText)
@@ -102,7 +116,7 @@ QStringList VerfuegInfoNamen()
 }
 
 TCustomVersickerung::TCustomVersickerung(TProjekt *Owner)
-    : TComponent(ProjektAsComponent(Owner)), Ergebnisse(std::make_unique<TErgebnisList>(this)),
+    : TComponent(Owner), Ergebnisse(std::make_unique<TErgebnisList>(this)),
       m_owner(Owner)
 {
 }
@@ -294,20 +308,20 @@ void TCustomVersickerung::GetParamText(TVersickStrRequest &Request, QString &Tex
     const QString au = QStringLiteral("Angeschlossene befestigte Fläche [Au]");
     switch (Request.VersEnum) {
     case 0: Text = QString(); break;
-    case 1: put(au, FormatFixed(Ared, 8, 3), QStringLiteral(" m²")); break;
-    case 2: put(au, FormatFixed(GetAred(), 8, 3), QStringLiteral(" m²")); break;
-    case 3: put(QStringLiteral("Versickerungsfläche [As] ="), FormatFixed(GetAAs(), 8, 3), QStringLiteral(" m²")); break;
-    case 4: put(QStringLiteral("Dauerstufe des Bemessungsregens [D] = "), FormatFixed(t, 8, 3), QStringLiteral(" min")); break;
-    case 5: put(QStringLiteral("Versickerungsrate [Qs] = "), FormatFixed(Qs, 8, 5), QStringLiteral("m³/s")); break;
-    case 6: put(QStringLiteral("Zuflussrate [Qz] = "), FormatFixed(Qz, 8, 5), QStringLiteral("m³/s")); break;
-    case 7: put(QStringLiteral("Durchlässigkeitsbeiwert [kf]"), FormatGeneral(kf), QStringLiteral("m/s")); break;
-    case 8: put(QStringLiteral("Bemessungsregenspende [rD(n)] = "), FormatFixed(r151, 5, 2), QStringLiteral(" l/(s*ha)")); break;
-    case 9: put(QStringLiteral("Häufigkeit der Bemessungsregenspende [n] ="), FormatFixed(n, 4, 2), QStringLiteral(" 1/a")); break;
-    case 11: put(QStringLiteral("Abflussrate [Qs]"), FormatFixed(Qdr, 5, 3), QStringLiteral(" l/s")); break;
+    case 1: put(au, FloatToStrF(Ared, 8, 3), QStringLiteral(" m²")); break;
+    case 2: put(au, FloatToStrF(GetAred(), 8, 3), QStringLiteral(" m²")); break;
+    case 3: put(QStringLiteral("Versickerungsfläche [As] ="), FloatToStrF(GetAAs(), 8, 3), QStringLiteral(" m²")); break;
+    case 4: put(QStringLiteral("Dauerstufe des Bemessungsregens [D] = "), FloatToStrF(t, 8, 3), QStringLiteral(" min")); break;
+    case 5: put(QStringLiteral("Versickerungsrate [Qs] = "), FloatToStrF(Qs, 8, 5), QStringLiteral("m³/s")); break;
+    case 6: put(QStringLiteral("Zuflussrate [Qz] = "), FloatToStrF(Qz, 8, 5), QStringLiteral("m³/s")); break;
+    case 7: put(QStringLiteral("Durchlässigkeitsbeiwert [kf]"), FloatToStr(kf), QStringLiteral("m/s")); break;
+    case 8: put(QStringLiteral("Bemessungsregenspende [rD(n)] = "), FloatToStrF(r151, 5, 2), QStringLiteral(" l/(s*ha)")); break;
+    case 9: put(QStringLiteral("Häufigkeit der Bemessungsregenspende [n] ="), FloatToStrF(n, 4, 2), QStringLiteral(" 1/a")); break;
+    case 11: put(QStringLiteral("Abflussrate [Qs]"), FloatToStrF(Qdr, 5, 3), QStringLiteral(" l/s")); break;
     case 12:
         if (!UseTable) {
             try {
-                put(QStringLiteral("Bemessungsregenspende [rD(n)] = "), FormatFixed(ReinholdIntensity(), 8, 2),
+                put(QStringLiteral("Bemessungsregenspende [rD(n)] = "), FloatToStrF(ReinholdIntensity(), 8, 2),
                     QStringLiteral(" l/(s*ha)"));
             } catch (const std::exception &) {
                 Text.clear(); // n <= 0 has no Reinhold intensity
@@ -317,7 +331,7 @@ void TCustomVersickerung::GetParamText(TVersickStrRequest &Request, QString &Tex
     case 13:
         if (!UseTable) {
             try {
-                put(QStringLiteral("Zeitbeiwert [phi] = "), FormatFixed(GetZeitbeiwert(), 5, 3), QString());
+                put(QStringLiteral("Zeitbeiwert [phi] = "), FloatToStrF(GetZeitbeiwert(), 5, 3), QString());
             } catch (const std::exception &) {
                 Text.clear();
             }
@@ -325,7 +339,7 @@ void TCustomVersickerung::GetParamText(TVersickStrRequest &Request, QString &Tex
         break;
     case 43:
         if (n > 0)
-            put(QStringLiteral("Wiederkehrzeit der Bemessungsregenspende [a] ="), FormatFixed(1.0 / n, 5, 1), QString());
+            put(QStringLiteral("Wiederkehrzeit der Bemessungsregenspende [a] ="), FloatToStrF(1.0 / n, 5, 1), QString());
         break;
     default: break;
     }
@@ -388,7 +402,7 @@ double TCustomVersickerung::GetHaeufigkeitsfaktor(double nValue) const
     if (!(nValue > 0.0))
         throw EMathError(QStringLiteral("Die Häufigkeit n = %1 ist für die Regenspende nach Reinhold "
                                         "ungültig (n muss größer als 0 sein).")
-                             .arg(FormatFixed(nValue, 8, 3)));
+                             .arg(FloatToStrF(nValue, 8, 3)));
     const double root = std::exp(SafeMath::Ln(nValue) / 4.0);
     return SafeMath::Div(1.0, root) - 0.369;
 }
@@ -688,9 +702,9 @@ bool TCustomVersickerung::OptimizeParameter(double &Param, const QString &ParamN
                                             const QStringList &Dauerstufen,
                                             const QStringList &DauerstufenRigole, int Faktor)
 {
-    const QString range = QStringLiteral("Von ") + FormatFixed(Start, 8, 3) + QStringLiteral(" bis ") +
-                          FormatFixed(Stop, 8, 3) + QStringLiteral(" Schrittweite ") +
-                          FormatFixed(Step, 8, 3);
+    const QString range = QStringLiteral("Von ") + FloatToStrF(Start, 8, 3) + QStringLiteral(" bis ") +
+                          FloatToStrF(Stop, 8, 3) + QStringLiteral(" Schrittweite ") +
+                          FloatToStrF(Step, 8, 3);
     const double remembered = Param;
     bool found = false;
     try {
@@ -709,7 +723,7 @@ bool TCustomVersickerung::OptimizeParameter(double &Param, const QString &ParamN
             Param = x;
             if (Param != 0 && Param > remembered) {
                 if (Berechne(true, true, Dauerstufen, DauerstufenRigole) && Status == 1) {
-                    const QString value = FormatFixed(Faktor * x, 8, 3);
+                    const QString value = FloatToStrF(Faktor * x, 8, 3);
                     if (VorschlaegeList.isEmpty())
                         VorschlaegeList << ParamName + QStringLiteral(" ~~ ") + value;
                     else
@@ -806,9 +820,8 @@ double TCustomVersickerung::GetVorgabe(QStringList &List, const QString &ValueNa
         if (line.startsWith(prefix, Qt::CaseInsensitive)) {
             const QString value = line.mid(prefix.size());
             if (!value.trimmed().isEmpty()) {
-                bool ok = false;
-                const double v = ParseNumberTolerant(value, &ok);
-                if (ok)
+                const double v = StrToFloatSafe(value, std::nan(""));
+                if (!std::isnan(v))
                     return v;
                 break; // unreadable: replaced by the built-in value below
             }
@@ -854,4 +867,11 @@ bool TCustomVersickerung::SaveVorgaben(const QStringList &List)
     VorgabenGeaendert = false;
     m_vorgabenDateiFehlte = false;
     return true;
+}
+
+QString TCustomVersickerung::VorgabenOrdner()
+{
+    if (VorgabenOrdnerOverrideSet())
+        return VorgabenOrdnerOverride();
+    return QString();
 }

@@ -55,6 +55,7 @@ enum TVerfuegInfos : quint8 {
 constexpr int VerfuegInfosCount = 17;
 QString VerfuegInfoName(int Value); // "viFV" ...; empty outside the enumeration
 QStringList VerfuegInfoNamen();     // the seventeen names in order
+QString VerfuegInfoText(int Value); // German name of the system type ("Muldenversickerung")
 QStringList RDatenTypNamen();       // "vrdt_Automatic" ... in order
 
 // Rain data kinds as a set (bit per TVersickerungRDatenTyp value).

@@ -1,6 +1,7 @@
 #include "uErgebnisList.h"
 
 #include "Utanlage.h"
+#include "uSysTools.h"
 
 #include <algorithm>
 

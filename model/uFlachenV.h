@@ -9,8 +9,8 @@
 class TFlachenV : public TCustomVersickerung
 {
 public:
+    OB_STORED_CLASS
     explicit TFlachenV(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TFlachenV"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TFlachenV>(Owner);
@@ -27,7 +27,4 @@ public:
     double ASfug_erf = 0;
     double ASunt_erf = 0;
     double kfErf = 0;
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };

@@ -1,6 +1,14 @@
 #include "uGruendach.h"
 
-#include "uStreamProps.h"
+const TClassInfo &TGruendach::StaticClassInfo()
+{
+    using C = TGruendach;
+    using P = TProps<C>;
+    static const TClassInfo info("TGruendach", &TCustomVersickerung::StaticClassInfo(), {
+        P::Float("SubstrS", &C::SubstrS),
+    });
+    return info;
+}
 
 TGruendach::TGruendach(TProjekt *Owner) : TCustomVersickerung(Owner)
 {
@@ -14,12 +22,39 @@ TGruendach::TGruendach(TProjekt *Owner) : TCustomVersickerung(Owner)
     Faktoren = 0;
 }
 
+const TClassInfo &TEinstaudach::StaticClassInfo()
+{
+    using C = TEinstaudach;
+    using P = TProps<C>;
+    static const TClassInfo info("TEinstaudach", &TCustomVersickerung::StaticClassInfo(), {
+        P::Integer("AASTyp", &C::AASTyp),
+        P::Float("Laenge", &C::Laenge),
+        P::Float("Durchm", &C::Durchm),
+        P::Float("Breite", &C::Breite),
+        P::Integer("Orient", &C::Orient),
+        P::Float("SonstigerQuerschnitt", &C::SonstigerQuerschnitt),
+        P::Boolean("AsAlsAe", &C::AsAlsAe),
+    });
+    return info;
+}
+
 TEinstaudach::TEinstaudach(TProjekt *Owner) : TCustomVersickerung(Owner)
 {
     RDatenTypen = RDatenTypBit(vrdt_RR) | RDatenTypBit(vrdt_SNT);
     Zuflussarten = 1 | 2;
     Eingabegruppen = 2;
     Faktoren = 1;
+}
+
+const TClassInfo &TPumpschacht::StaticClassInfo()
+{
+    using C = TPumpschacht;
+    using P = TProps<C>;
+    static const TClassInfo info("TPumpschacht", &TCustomVersickerung::StaticClassInfo(), {
+        P::Float("Vol", &C::Vol),
+        P::Float("Qr", &C::Qr),
+    });
+    return info;
 }
 
 TPumpschacht::TPumpschacht(TProjekt *Owner) : TCustomVersickerung(Owner)

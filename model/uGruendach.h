@@ -9,8 +9,8 @@
 class TGruendach : public TCustomVersickerung
 {
 public:
+    OB_STORED_CLASS
     explicit TGruendach(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TGruendach"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TGruendach>(Owner);
@@ -20,16 +20,13 @@ public:
 
     // stored fields (record order)
     double SubstrS = 150;
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };
 
 class TEinstaudach : public TCustomVersickerung
 {
 public:
+    OB_STORED_CLASS
     explicit TEinstaudach(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TEinstaudach"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TEinstaudach>(Owner);
@@ -45,16 +42,13 @@ public:
     int Orient = 0;
     double SonstigerQuerschnitt = 0;
     bool AsAlsAe = false;
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };
 
 class TPumpschacht : public TCustomVersickerung
 {
 public:
+    OB_STORED_CLASS
     explicit TPumpschacht(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TPumpschacht"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TPumpschacht>(Owner);
@@ -66,7 +60,4 @@ public:
     // stored fields (record order)
     double Vol = 0;
     double Qr = 0;
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };

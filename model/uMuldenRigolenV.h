@@ -5,12 +5,13 @@
 // (see uCustomVersickerung.h for how a type implements its design).
 
 #include "uMuldenV.h"
+#include "uRigolenV.h"
 
 class TMuldenRigolenV : public TMuldenV
 {
 public:
+    OB_STORED_CLASS
     explicit TMuldenRigolenV(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TMuldenRigolenV"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TMuldenRigolenV>(Owner);
@@ -50,6 +51,8 @@ public:
     bool zAnhandAAsVorgabe = false;
     TRigolenVBerechnungsart Berechnungsart = Berechne_Laenge;
 
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
+    // run-time members (not stored)
+    QStringList OrtWerteRigole;   // trench steps without "*" entries
+    QStringList RTResultListRigole; // per-step values of the trench
+    TErgebnisList ErgebnisseRigole{this};
 };

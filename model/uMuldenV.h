@@ -9,8 +9,8 @@
 class TMuldenV : public TCustomVersickerung
 {
 public:
+    OB_STORED_CLASS
     explicit TMuldenV(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TMuldenV"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TMuldenV>(Owner);
@@ -27,7 +27,4 @@ public:
     double VMulde = 0;
     bool AlternativBerechnung = true;
     // "V" and "Vs" are further published names of VMulde (the record carries it three times).
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };

@@ -11,8 +11,8 @@ enum TRigolenVBerechnungsart : quint8 { Berechne_Laenge, Berechne_Hoehe };
 class TRigolenV : public TCustomVersickerung
 {
 public:
+    OB_STORED_CLASS
     explicit TRigolenV(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TRigolenV"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TRigolenV>(Owner);
@@ -33,21 +33,15 @@ public:
     double kfSeitenflaechen = 0;
     QString BodenArtSeitenflaechen;
     TRigolenVBerechnungsart Berechnungsart = Berechne_Laenge;
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };
 
 class TRoRilV : public TRigolenV
 {
 public:
+    OB_STORED_CLASS
     explicit TRoRilV(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TRoRilV"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TRoRilV>(Owner);
     }
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };

@@ -9,8 +9,8 @@
 class TSchachtV : public TCustomVersickerung
 {
 public:
+    OB_STORED_CLASS
     explicit TSchachtV(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TSchachtV"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TSchachtV>(Owner);
@@ -39,7 +39,4 @@ public:
     QString FilterschichtBodenArt;
     double Filterschicht = 0;
     double Untergrund = 0;
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };

@@ -9,6 +9,7 @@
 class TCustomStrassenVersickerung : public TCustomVersickerung
 {
 public:
+    OB_STORED_CLASS
     explicit TCustomStrassenVersickerung(TProjekt *Owner);
     int RecordCount() const override { return 1; }
     bool CanClone() const override { return false; }
@@ -16,16 +17,13 @@ public:
     // stored fields (record order)
     double Rauheit = 0;
     QString RauheitMaterial;
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };
 
 class TMuldenrinneStrassenMulde : public TCustomStrassenVersickerung
 {
 public:
+    OB_STORED_CLASS
     explicit TMuldenrinneStrassenMulde(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TMuldenrinneStrassenMulde"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TMuldenrinneStrassenMulde>(Owner);
@@ -36,16 +34,13 @@ public:
     double Tiefe = 0;
     double Neigung = 0;
     bool AlsStrassenmulde = false;
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };
 
 class TBordSpitzrinne : public TCustomStrassenVersickerung
 {
 public:
+    OB_STORED_CLASS
     explicit TBordSpitzrinne(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TBordSpitzrinne"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TBordSpitzrinne>(Owner);
@@ -57,7 +52,4 @@ public:
     double Laengsneigung = 0;
     double Querneigung = 0;
     bool AlsSpitzrinne = false;
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };

@@ -9,8 +9,8 @@
 class TVersBecken : public TCustomVersickerung
 {
 public:
+    OB_STORED_CLASS
     explicit TVersBecken(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TVersBecken"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TVersBecken>(Owner);
@@ -26,16 +26,13 @@ public:
     double vb_Seitenlaenge = 0;
     double vb_Seitenbreite = 0;
     bool vb_useRelevanteD = false;
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };
 
 class TRegenRR : public TCustomVersickerung
 {
 public:
+    OB_STORED_CLASS
     explicit TRegenRR(TProjekt *Owner);
-    QString ClassName() const override { return QStringLiteral("TRegenRR"); }
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TRegenRR>(Owner);
@@ -47,7 +44,4 @@ public:
     double Qt24 = 0;
     double Qdrv = 0;
     double tf = 0;
-
-    static void DefineProperties(TPropertyTable &Table);
-    const TPropertyTable &Properties() const override;
 };

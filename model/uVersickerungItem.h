@@ -2,6 +2,7 @@
 // Infiltration variants of a project: one named design case with one object of each of the
 // seventeen system types, the values they share and the catchment areas that drain into it.
 
+#include "uComponentStream.h"
 #include "uCustomVersickerung.h"
 
 #include <QString>
@@ -16,19 +17,16 @@ class TDach;
 class TProjekt;
 class TVersickerungsItems;
 
-class TVersickerungItem
+class TVersickerungItem : public TComponent
 {
 public:
+    OB_STORED_CLASS
     // Create(Owner) and CreateWithSystems(Liste, Projekt) in one: creates the seventeen systems
     // bound to this variant (owner of their records: the project).
     TVersickerungItem(TVersickerungsItems *Liste, TProjekt *Projekt);
     ~TVersickerungItem();
-    TVersickerungItem(const TVersickerungItem &) = delete;
-    TVersickerungItem &operator=(const TVersickerungItem &) = delete;
 
     // ---- stored fields (record order) ----
-    QString Name;
-    int Tag = 0;
     QString VAName;
     int VIndex = 0;
     int GewaesserTyp = 0, GewaesserPunkte = 0;
@@ -99,9 +97,6 @@ public:
     // Called when an area is destroyed: it leaves the list without touching the area.
     void ForgetDach(const TDach *Dach);
 
-    // Record of the variant itself (not its systems).
-    void WriteRecord(QIODevice &Stream);
-    void ReadRecord(QIODevice &Stream);
 
     // The shared values kept in the variant.
     QString Ortsname, RTNLstNam, Bodenart, SNTabellenName;
@@ -120,14 +115,12 @@ private:
 };
 
 // The infiltration variants of a project.
-class TVersickerungsItems
+class TVersickerungsItems : public TComponent
 {
 public:
+    OB_STORED_CLASS
     explicit TVersickerungsItems(TProjekt *Projekt);
-    ~TVersickerungsItems();
-
-    QString Name;
-    int Tag = 0;
+    ~TVersickerungsItems() override;
 
     TVersickerungItem *GetItem(int Index) const;
     int GetItemCount() const { return int(m_items.size()); }
@@ -144,12 +137,13 @@ public:
     void VersickStr(TVersickStrRequest &Request, QString &Text) const;
 
     // The list's record, then per variant its record and its systems.
-    void SaveToStream(QIODevice &Stream);
+    TStreamResult SaveToStream(QIODevice &Stream);
     // StreamVersion gates the systems present. Systems whose records cannot be read are stepped
     // over and keep their constructor values; their descriptions are appended to Unreadable.
-    void LoadFromStream(QIODevice &Stream, int StreamVersion, QStringList &Unreadable);
+    TStreamResult LoadFromStream(QIODevice &Stream, int StreamVersion, QStringList &Unreadable);
 
-    // Number of variant records that follow the list's record (stored as ItemCount).
+    // Number of variant records that follow the list's record (stored as ItemCount; writing
+    // takes the number of variants).
     int ItemCountRead = 0;
 
 private:

@@ -1,0 +1,185 @@
+#pragma once
+// The project document and its file, and the text functions of the domain model.
+
+#include "uAdressenStub.h"
+#include "uComponentStream.h"
+#include "uCustomVersickerung.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDach;
+class TVerbraucher;
+class TVersickerungItem;
+class TVersickerungsItems;
+class TPumpe;
+class TRinneRohrAbfluss;
+class TUeberflutungsnachweis;
+class TSpeichersimulationTankOptionen;
+class TRainTabControl;
+
+// ---- text functions ----------------------------------------------------------------------------
+
+// Sort text of a result value: fixed with 4 decimals at precision 5, padded with "0" to 20
+// characters; text order is numeric order for every value (large and negative ones included).
+QString FormatSortKey(double Number);
+// x|v|d|rest when x, v and d are not blank, else empty.
+QString BuildDauerstufe(const QString &X, const QString &V, const QString &D, const QString &Rest);
+// "15min", "2h", "2,5h": above 90 minutes in hours.
+QString DauerToStr(double Dauer);
+// Records a failed record at LOG_ERR: Text ("Fehler beim Lesen von ...") and the failure.
+void LogStreamError(const QString &Error, const QString &ObjectName, const QString &Text);
+// Value text of a defaults file: two decimals, more where two would change the value.
+QString FormatVorgabe(double Value);
+// One value of a design-rain step text (kinds 0 name, 1 n, 2 r, 3 D, 4 h, 6 T); the text is
+// emptied (kind 0: replaced by the name) when the step is valid.
+double DauerstufenWert(QString &Text, int Kind);
+
+// ---- the project -------------------------------------------------------------------------------
+
+// The project's documents and links.
+class TSLC : public TComponent
+{
+public:
+    OB_STORED_CLASS
+    explicit TSLC(TComponent *Owner = nullptr) : TComponent(Owner) {}
+    QStringList Items;
+    void Assign(const TSLC *Other)
+    {
+        if (Other)
+            Items = Other->Items;
+    }
+};
+
+// The planner's record of a project.
+class TPlanung : public TFachFirma
+{
+public:
+    OB_STORED_CLASS
+    explicit TPlanung(TComponent *Owner = nullptr) : TFachFirma(Owner) {}
+    double Datum = 0; // date of the planning (day number)
+    QString Techniker;
+};
+
+// Stream version that this program writes and whose gates it knows. The build number of the
+// program file stands in for it when that is at least as new as the newest gate (55).
+int ProgramStreamVersion();
+QString ProgramVersionText();
+
+class TProjekt : public TComponent
+{
+public:
+    OB_STORED_CLASS
+    explicit TProjekt(TComponent *Owner = nullptr);
+    ~TProjekt() override;
+
+    // ---- stored fields (record order) ----
+    QStringList AngebotsListe;
+    int Grosse = 0;
+    int Inhalt = 0;
+    int Zuschlag = 0; // through SetZuschlag
+    int Dauer = 0;
+    int Verbrauchercount = 0;
+    int DacherCount = 0;
+    bool Bewasserung = false;
+    bool nachspeisen = false;
+    QString Regenfilename;
+    int StreamVersion = 0;
+    // VersickerungsTyp: the active variant's VIndex (accessors below)
+    QString Aktenzeichen;
+    int LastOpenedItem = 0;
+    bool TageMit0BedarfIgnorieren = true;
+    bool TageMit0BedarfSkippen = false;
+    int AbflussBCount = 0;
+    int Konstanterzufluss = 0;
+    bool PruefeAlsRRS = false;
+    QString SavedWithVersion;
+
+    TVerfuegInfos GetVersickerungsTyp() const;
+    void SetVersickerungsTyp(int Value);
+    void SetZuschlag(int Value);
+
+    // ---- owned parts ----
+    TSpeichersimulationTankOptionen *SpeichersimulationTankOptionen() const { return m_tankOptionen.get(); }
+    TSLC *SLC() const { return m_slc.get(); }
+    TVersickerungsItems *VersickerungsItems() const { return m_items.get(); }
+    TKlient *Klient() const { return m_klient.get(); }
+    TPlanung *Planung() const { return m_planung.get(); }
+    TPumpe *Pumpe() const { return m_pumpe.get(); }
+    TUeberflutungsnachweis *Ueberflutungsnachweis() const { return m_ueberflutung.get(); }
+    QStringList DachErtraege;       // yields of the areas (BerechneDachErtraege)
+    QStringList Tagesinhalte;       // daily tank contents of the last simulation
+
+    // Catchment areas and consumers (each enters itself when created with the project as owner).
+    const std::vector<std::unique_ptr<TDach>> &Daecher() const { return m_daecher; }
+    const std::vector<std::unique_ptr<TVerbraucher>> &Verbraucher() const { return m_verbraucher; }
+    TDach *AddDach();
+    TVerbraucher *AddVerbraucher();
+    void DeleteDach(TDach *Dach);
+    void DeleteVerbraucher(TVerbraucher *Verbraucher);
+
+    // Discharge items (created without owner, held by the project).
+    const std::vector<std::unique_ptr<TRinneRohrAbfluss>> &RinneRohrAbfluesse() const { return m_abfluesse; }
+    TRinneRohrAbfluss *AddRinneRohrAbfluss();
+    // Removes the item from the list and hands it to the caller; nullptr when not in the list.
+    std::unique_ptr<TRinneRohrAbfluss> RemoveRinneRohrAbfluss(TRinneRohrAbfluss *Item);
+    void SelectRinneRohrAbfluss(TRinneRohrAbfluss *Item);
+    TRinneRohrAbfluss *GetSelectedRinneRohrAbfluss() const;
+
+    // ---- variants ----
+    int SelectVersickerungItem(int Index);
+    TVersickerungItem *AktiveVariante() const { return m_aktiv; }
+    // The current system object of a type (of the active variant).
+    TCustomVersickerung *CurrentSystem(int Typ) const;
+    TCustomVersickerung *getVersickerungsItem();
+    QStringList *getVersickerungsOrtWerte(bool Rigole);
+    void VersickStr(int Anlagentyp, int VerNr, QString &Text, int VersEnum);
+    quint8 GetSchachtModus(TCustomVersickerung *Schacht) const;
+
+    // ---- sums over areas and consumers ----
+    double GetDachflaechenSumme(bool Alle) const;
+    double GetAuSumme(bool Alle) const;
+    double GetDachflaechenSummeVSystem1() const;
+    double GetTagesbedarf(int Tag) const;
+    double GetBedarfAmTag(int Tag, int Verbraucher, double Regen) const;
+    double GetJahresbedarfVerbraucher(int Index) const;
+    double GetJahresbedarf() const;
+    int CountActiveConsumers(int Tag) const;
+    void BerechneDachErtraege();
+
+    // ---- file ----
+    QString FileName;
+    // Writes the project file through a temporary file and a rename: false on any failure
+    // (the failure is shown and logged), and the previous file stays as it was.
+    bool SaveProjektAs(const QString &FileName);
+    // Reads a project file into this (new) project; false with Message on failure.
+    bool LoadProjekt(const QString &FileName, QString &Message);
+    // The records of a project file, without file handling (used by LoadProjekt and the fuzzer).
+    TStreamResult WriteRecords(QIODevice &Stream);
+    TStreamResult ReadRecords(QIODevice &Stream);
+    // Systems of variants that could not be read during the last LoadProjekt.
+    QStringList UnreadableSystems;
+
+    // Simulation state flags (storage simulation and pump).
+    bool SimulationFinished = false;
+    bool PumpeBerechnet = false;
+
+private:
+    std::unique_ptr<TSpeichersimulationTankOptionen> m_tankOptionen;
+    std::unique_ptr<TSLC> m_slc;
+    std::unique_ptr<TVersickerungsItems> m_items;
+    std::unique_ptr<TKlient> m_klient;
+    std::unique_ptr<TPlanung> m_planung;
+    std::unique_ptr<TPumpe> m_pumpe;
+    std::vector<std::unique_ptr<TVerbraucher>> m_verbraucher;
+    std::vector<std::unique_ptr<TDach>> m_daecher;
+    std::vector<std::unique_ptr<TRinneRohrAbfluss>> m_abfluesse;
+    std::unique_ptr<TUeberflutungsnachweis> m_ueberflutung;
+    TVersickerungItem *m_aktiv = nullptr;
+    TRinneRohrAbfluss *m_selectedAbfluss = nullptr;
+};
