@@ -50,7 +50,9 @@ TDach::~TDach()
 void TDach::SetAbflussUID(int Value)
 {
     m_abflussUID = Value;
-    AddAbflussUID(Value);
+    // 0 is what every record of an unlinked area carries: it links nothing.
+    if (Value > 0)
+        AddAbflussUID(Value);
 }
 
 QString TDach::GetAbflussUIDs() const
