@@ -527,3 +527,30 @@ TEST(ProjektDatei, AreaOfAMissingVariantIsReadButLinkedNowhere)
     EXPECT_EQ(q.Daecher()[0]->VSystem, 7);
     EXPECT_FALSE(q.VersickerungsItems()->GetItem(0)->HasDach(q.Daecher()[0].get()));
 }
+
+TEST(ProjektDatei, TruncatedAndFlippedFilesFailCleanly)
+{
+    FileOptions o;
+    o.StreamVersion = ProgramStreamVersion();
+    o.PumpeHgeop = 1;
+    const QByteArray full = NewProjectFile(o);
+    int refused = 0;
+    for (qsizetype cut = 0; cut < full.size(); cut += 19) {
+        QByteArray part = full.left(cut);
+        QBuffer buffer(&part);
+        buffer.open(QIODevice::ReadOnly);
+        TProjekt p;
+        if (!p.ReadRecords(buffer).Ok)
+            ++refused;
+    }
+    EXPECT_GT(refused, 0);
+    // Single damaged bytes anywhere: a result, never a crash.
+    for (qsizetype pos = 0; pos < full.size(); pos += 11) {
+        QByteArray bad = full;
+        bad[pos] = char(bad[pos] ^ 0xA5);
+        QBuffer buffer(&bad);
+        buffer.open(QIODevice::ReadOnly);
+        TProjekt p;
+        p.ReadRecords(buffer);
+    }
+}
