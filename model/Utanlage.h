@@ -1,7 +1,7 @@
 #pragma once
 // The project document and its file, and the text functions of the domain model.
 
-#include "uAdressenStub.h"
+#include "uOBAdressClass.h"
 #include "uComponentStream.h"
 #include "uCustomVersickerung.h"
 

@@ -68,3 +68,13 @@ const TClassInfo &TSorbexGitterbox::StaticClassInfo()
 TSorbexGitterbox::TSorbexGitterbox(TProjekt *Owner) : TCisternoV(Owner)
 {
 }
+
+void TCisternoV::GetErgebnisSymbol(bool, QString &Text)
+{
+    Text = Berechnungsart == Berechne_Hoehe ? QStringLiteral("H in m") : QStringLiteral("L in m");
+}
+
+void TCisternoV::GetErgebnisName(bool, QString &Text)
+{
+    Text = Berechnungsart == Berechne_Hoehe ? QStringLiteral("Systemhöhe") : QStringLiteral("Systemlänge");
+}

@@ -11,6 +11,8 @@ class TCisternoV : public TRigolenV
 public:
     OB_STORED_CLASS
     explicit TCisternoV(TProjekt *Owner);
+    void GetErgebnisSymbol(bool Part, QString &Text) override;
+    void GetErgebnisName(bool Part, QString &Text) override;
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TCisternoV>(Owner);

@@ -3,6 +3,7 @@
 #include "Utanlage.h"
 #include "uEventClasses.h"
 #include "uDauerstufe.h"
+#include "uMainRoutines.h"
 #include "uSafeMath.h"
 #include "uSysTools.h"
 #include "uVersickerungItem.h"
@@ -873,5 +874,6 @@ QString TCustomVersickerung::VorgabenOrdner()
 {
     if (VorgabenOrdnerOverrideSet())
         return VorgabenOrdnerOverride();
-    return QString();
+    // The system data folder of the current language (setting DBPfad); empty when unset.
+    return SystemDataFolder().value_or(QString());
 }

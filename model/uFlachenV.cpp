@@ -25,3 +25,13 @@ TFlachenV::TFlachenV(TProjekt *Owner) : TCustomVersickerung(Owner)
     Editoroptionen = 0;
     NeedsDauerVorgabe = true;
 }
+
+void TFlachenV::GetErgebnisSymbol(bool, QString &Text)
+{
+    Text = QStringLiteral("A in m²");
+}
+
+void TFlachenV::GetErgebnisName(bool, QString &Text)
+{
+    Text = QStringLiteral("Versickerungsfläche");
+}

@@ -11,6 +11,8 @@ class TFlachenV : public TCustomVersickerung
 public:
     OB_STORED_CLASS
     explicit TFlachenV(TProjekt *Owner);
+    void GetErgebnisSymbol(bool Part, QString &Text) override;
+    void GetErgebnisName(bool Part, QString &Text) override;
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TFlachenV>(Owner);

@@ -63,3 +63,33 @@ TPumpschacht::TPumpschacht(TProjekt *Owner) : TCustomVersickerung(Owner)
     Eingabegruppen = 0;
     Faktoren = 0;
 }
+
+void TPumpschacht::GetErgebnisSymbol(bool, QString &Text)
+{
+    Text.clear();
+}
+
+void TPumpschacht::GetErgebnisName(bool, QString &Text)
+{
+    Text = QStringLiteral("Pumpschacht");
+}
+
+void TEinstaudach::GetErgebnisSymbol(bool, QString &Text)
+{
+    Text = (AASTyp >= 4 && AASTyp <= 6) ? QStringLiteral("V in m³") : QStringLiteral("H in m");
+}
+
+void TEinstaudach::GetErgebnisName(bool, QString &Text)
+{
+    Text = AASTyp < 4 ? QStringLiteral("Einstauhöhe") : QStringLiteral("Rückhaltevolumen");
+}
+
+void TGruendach::GetErgebnisSymbol(bool, QString &Text)
+{
+    Text = QStringLiteral("Hs in m");
+}
+
+void TGruendach::GetErgebnisName(bool, QString &Text)
+{
+    Text = QStringLiteral("Substrathöhe");
+}

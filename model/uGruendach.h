@@ -11,6 +11,8 @@ class TGruendach : public TCustomVersickerung
 public:
     OB_STORED_CLASS
     explicit TGruendach(TProjekt *Owner);
+    void GetErgebnisSymbol(bool Part, QString &Text) override;
+    void GetErgebnisName(bool Part, QString &Text) override;
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TGruendach>(Owner);
@@ -27,6 +29,8 @@ class TEinstaudach : public TCustomVersickerung
 public:
     OB_STORED_CLASS
     explicit TEinstaudach(TProjekt *Owner);
+    void GetErgebnisSymbol(bool Part, QString &Text) override;
+    void GetErgebnisName(bool Part, QString &Text) override;
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TEinstaudach>(Owner);
@@ -49,6 +53,8 @@ class TPumpschacht : public TCustomVersickerung
 public:
     OB_STORED_CLASS
     explicit TPumpschacht(TProjekt *Owner);
+    void GetErgebnisSymbol(bool Part, QString &Text) override;
+    void GetErgebnisName(bool Part, QString &Text) override;
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TPumpschacht>(Owner);

@@ -46,3 +46,19 @@ TMuldenRigolenV::TMuldenRigolenV(TProjekt *Owner) : TMuldenV(Owner)
     Zuflussarten = 1;
     RDatenTypen = RDatenTypBit(vrdt_RR) | RDatenTypBit(vrdt_SNT);
 }
+
+void TMuldenRigolenV::GetErgebnisSymbol(bool Part, QString &Text)
+{
+    if (Part)
+        Text = Berechnungsart == Berechne_Hoehe ? QStringLiteral("H in m") : QStringLiteral("L in m");
+    else
+        TMuldenV::GetErgebnisSymbol(Part, Text);
+}
+
+void TMuldenRigolenV::GetErgebnisName(bool Part, QString &Text)
+{
+    if (Part)
+        Text = Berechnungsart == Berechne_Hoehe ? QStringLiteral("Rigolenhöhe") : QStringLiteral("Rigolenlänge");
+    else
+        TMuldenV::GetErgebnisName(Part, Text);
+}

@@ -12,6 +12,9 @@ class TMuldenRigolenV : public TMuldenV
 public:
     OB_STORED_CLASS
     explicit TMuldenRigolenV(TProjekt *Owner);
+    // Part true: the trench row, else the swale row.
+    void GetErgebnisSymbol(bool Part, QString &Text) override;
+    void GetErgebnisName(bool Part, QString &Text) override;
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TMuldenRigolenV>(Owner);

@@ -26,3 +26,13 @@ TMuldenV::TMuldenV(TProjekt *Owner) : TCustomVersickerung(Owner)
     Zuflussarten = 1 | 2 | 4;
     Editoroptionen = 1;
 }
+
+void TMuldenV::GetErgebnisSymbol(bool, QString &Text)
+{
+    Text = AlternativBerechnung ? QStringLiteral("A in m²") : QStringLiteral("V in m³");
+}
+
+void TMuldenV::GetErgebnisName(bool, QString &Text)
+{
+    Text = AlternativBerechnung ? QStringLiteral("Muldenfläche") : QStringLiteral("Muldenvolumen");
+}

@@ -39,3 +39,13 @@ TRoRilV::TRoRilV(TProjekt *Owner) : TRigolenV(Owner)
 {
     SupportsVorgabeZufluss = true;
 }
+
+void TRigolenV::GetErgebnisSymbol(bool, QString &Text)
+{
+    Text = Berechnungsart == Berechne_Hoehe ? QStringLiteral("H in m") : QStringLiteral("L in m");
+}
+
+void TRigolenV::GetErgebnisName(bool, QString &Text)
+{
+    Text = Berechnungsart == Berechne_Hoehe ? QStringLiteral("Rigolenhöhe") : QStringLiteral("Rigolenlänge");
+}

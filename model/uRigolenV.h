@@ -13,6 +13,8 @@ class TRigolenV : public TCustomVersickerung
 public:
     OB_STORED_CLASS
     explicit TRigolenV(TProjekt *Owner);
+    void GetErgebnisSymbol(bool Part, QString &Text) override;
+    void GetErgebnisName(bool Part, QString &Text) override;
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TRigolenV>(Owner);

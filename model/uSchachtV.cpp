@@ -35,3 +35,13 @@ TSchachtV::TSchachtV(TProjekt *Owner) : TCustomVersickerung(Owner)
     Zuflussarten = 1 | 2;
     Faktoren = 1;
 }
+
+void TSchachtV::GetErgebnisSymbol(bool, QString &Text)
+{
+    Text = QStringLiteral("V in m³");
+}
+
+void TSchachtV::GetErgebnisName(bool, QString &Text)
+{
+    Text = QStringLiteral("Schachtvolumen");
+}

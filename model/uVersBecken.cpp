@@ -41,3 +41,23 @@ TRegenRR::TRegenRR(TProjekt *Owner) : TCustomVersickerung(Owner)
     Faktoren = 1 | 2;
     Zuflussarten = 0;
 }
+
+void TVersBecken::GetErgebnisSymbol(bool, QString &Text)
+{
+    Text = QStringLiteral("V in m³");
+}
+
+void TVersBecken::GetErgebnisName(bool, QString &Text)
+{
+    Text = QStringLiteral("Beckenvolumen");
+}
+
+void TRegenRR::GetErgebnisSymbol(bool, QString &Text)
+{
+    Text = QStringLiteral("V in m³");
+}
+
+void TRegenRR::GetErgebnisName(bool, QString &Text)
+{
+    Text = QStringLiteral("Rückhaltevolumen");
+}

@@ -11,6 +11,8 @@ class TVersBecken : public TCustomVersickerung
 public:
     OB_STORED_CLASS
     explicit TVersBecken(TProjekt *Owner);
+    void GetErgebnisSymbol(bool Part, QString &Text) override;
+    void GetErgebnisName(bool Part, QString &Text) override;
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TVersBecken>(Owner);
@@ -33,6 +35,8 @@ class TRegenRR : public TCustomVersickerung
 public:
     OB_STORED_CLASS
     explicit TRegenRR(TProjekt *Owner);
+    void GetErgebnisSymbol(bool Part, QString &Text) override;
+    void GetErgebnisName(bool Part, QString &Text) override;
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TRegenRR>(Owner);
