@@ -4,9 +4,15 @@
 
 #include <QLocale>
 
+namespace {
+// Settings objects that use the program's configuration file; the last one frees it.
+int g_sharedUsers = 0;
+} // namespace
+
 TVTRegIniFile::TVTRegIniFile(const QString &ProgramName, quint32, const QString &)
     : m_iniFile(ApplicationIniFile(ProgramName)), m_ownsShared(true)
 {
+    ++g_sharedUsers;
     SetRootKey(HKEY_CURRENT_USER);
 }
 
@@ -17,7 +23,7 @@ TVTRegIniFile::TVTRegIniFile(TApplicationIniFile *IniFile) : m_iniFile(IniFile)
 
 TVTRegIniFile::~TVTRegIniFile()
 {
-    if (m_ownsShared)
+    if (m_ownsShared && --g_sharedUsers == 0)
         FreeApplicationIniFile();
 }
 

@@ -19,7 +19,8 @@ public:
                            const QString &Folder = QString());
     // Works on the given configuration file, which stays owned by the caller.
     explicit TVTRegIniFile(TApplicationIniFile *IniFile);
-    // Frees the program's configuration file when this object took it from its accessor.
+    // Frees the program's configuration file (saving changed values) when this object took it from
+    // its accessor and was the last one to use it.
     ~TVTRegIniFile();
 
     TVTRegIniFile(const TVTRegIniFile &) = delete;

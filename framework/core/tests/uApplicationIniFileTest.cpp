@@ -1,9 +1,11 @@
 #include "uApplicationClasses.h"
+#include "uEventClasses.h"
 #include "uSysTools.h"
 #include "uVTRegIniFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -373,4 +375,38 @@ TEST(VTRegIniFile, SharedConfigurationFileIsSavedWhenItsLastUserEnds)
     reg.OpenKey(QStringLiteral("Test"), false);
     EXPECT_EQ(reg.ReadString(QStringLiteral("Wert")), QStringLiteral("a&b <c>"));
     EXPECT_EQ(reg.GetIniFile()->FileName(), file);
+}
+
+namespace {
+class TRecordingLog : public TNotifyChannel
+{
+public:
+    QStringList Lines;
+    void Notify(TEventHandlerClass &, const TEventClass &Event, const QString &) override
+    {
+        Lines << Event.Title + QStringLiteral(" | ") + Event.Message;
+    }
+};
+} // namespace
+
+TEST(ApplicationIniFile, LogNamesFileAndSizeButNeverTheContent)
+{
+    auto log = std::make_shared<TRecordingLog>();
+    EventHandler()->SetLogChannel(ltLogFile, log);
+    QTemporaryDir dir;
+    {
+        TApplicationIniFile ini(CfgName(dir), QStringLiteral("PC1"), QStringLiteral("Max"));
+        ini.WriteString(QStringLiteral("Proxy"), QStringLiteral("Passwort"), QStringLiteral("Geheim123"));
+        ASSERT_TRUE(ini.SaveValues());
+    }
+    TApplicationIniFile ini(CfgName(dir), QStringLiteral("PC1"), QStringLiteral("Max"));
+    EventHandler()->SetLogChannel(ltLogFile, nullptr);
+    const QString all = log->Lines.join(QLatin1Char('\n'));
+    EXPECT_FALSE(all.contains(QStringLiteral("Geheim123")));
+    EXPECT_FALSE(all.contains(QStringLiteral("property")));
+    const QString size = QString::number(QFileInfo(CfgName(dir)).size());
+    EXPECT_TRUE(all.contains(QStringLiteral("Konfiguration gespeichert | ") + CfgName(dir) +
+                             QStringLiteral(" (") + size + QStringLiteral(" Bytes)")))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Konfiguration geladen | ") + CfgName(dir)));
 }
