@@ -32,6 +32,9 @@ function(ob_tests name)
     set(testmain ob_testmain_core)
   endif()
   target_link_libraries(${name}_tests PRIVATE ${A_LINKS} ${testmain} GTest::gtest GTest::gmock)
+  # One way of printing Qt values in every source of the program (differing PrintTo overloads
+  # across sources of one program would break the one-definition rule).
+  target_compile_options(${name}_tests PRIVATE -include ${CMAKE_SOURCE_DIR}/testsupport/QtTestPrinters.h)
   target_compile_definitions(${name}_tests PRIVATE
     OB_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     OB_SOURCE_DATA="${CMAKE_SOURCE_DIR}/data"

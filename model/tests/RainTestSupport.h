@@ -4,7 +4,5 @@
 #include <QString>
 #include <ostream>
 
-inline void PrintTo(const QString &S, std::ostream *Os)
-{
-    *Os << '"' << S.toStdString() << '"';
-}
+// QString printing comes from the shared test printers that the build includes everywhere.
+#include "QtTestPrinters.h"

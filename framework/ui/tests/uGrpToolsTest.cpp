@@ -12,12 +12,6 @@
 
 using namespace VTGraphScale;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &S, std::ostream *Out)
-{
-    *Out << '"' << S.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 TEST(VTGraphScale, ValueToPixel)
 {

@@ -11,12 +11,6 @@
 
 #include <gtest/gtest.h>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &S, std::ostream *Out)
-{
-    *Out << '"' << S.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
