@@ -98,8 +98,9 @@ TEST(FlachenV, DesignCases)
         const bool ok = v.Berechne(true, table, f.Stufen, {});
         EXPECT_EQ(ok, f.Erfolg) << AllMeldungen(v).toStdString();
         EXPECT_EQ(v.UseTable, table);
-        if (f.AAs >= 0)
+        if (f.AAs >= 0) {
             EXPECT_NEAR(v.AAs, f.AAs, 1e-6 * f.AAs + 1e-9);
+        }
         if (f.Meldung) {
             const TMeldung *m = FindMeldung(v, QString::fromUtf8(f.Meldung));
             ASSERT_NE(m, nullptr) << AllMeldungen(v).toStdString();
@@ -107,8 +108,9 @@ TEST(FlachenV, DesignCases)
         } else {
             EXPECT_FALSE(v.HasMeldung(3)) << AllMeldungen(v).toStdString();
         }
-        if (!f.Erfolg)
+        if (!f.Erfolg) {
             EXPECT_EQ(v.Status, 0);
+        }
         // The surface type offers no suggestions.
         EXPECT_TRUE(v.Vorschlaege.isEmpty());
     }

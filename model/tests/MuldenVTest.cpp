@@ -76,8 +76,9 @@ TEST(MuldenV, TableDesignCases)
         EXPECT_NEAR(m.tiefe, f.Tiefe, 1e-6 * f.Tiefe);
         EXPECT_NEAR(m.tleer, f.Leer, 1e-6 * f.Leer);
         EXPECT_EQ(m.t, f.D);
-        if (f.Alternativ)
+        if (f.Alternativ) {
             EXPECT_NEAR(m.VMulde, f.Ergebnis * f.Tiefe, 1e-6 * f.Ergebnis);
+        }
         int level2 = 0;
         for (const TMeldung &x : m.Meldungen)
             level2 += x.Level == 2;

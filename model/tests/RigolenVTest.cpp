@@ -168,8 +168,9 @@ TEST(RigolenV, TableDesignCases)
             ASSERT_NE(m, nullptr) << AllMeldungen(r).toStdString();
             EXPECT_EQ(m->Level, f.Level);
         }
-        if (f.Art == Berechne_Hoehe)
+        if (f.Art == Berechne_Hoehe) {
             EXPECT_EQ(r.kfSeitenflaechen, 1e-5);
+        }
     }
 }
 
