@@ -522,6 +522,15 @@ void TCustomVersickerung::AddInternerFehler(const QString &Code, const QString &
     AddMeldung(InternerFehlerText(Code, ExceptionText), 3);
 }
 
+bool TCustomVersickerung::HasInternenFehler() const
+{
+    for (const TMeldung &m : Meldungen)
+        if (m.Level == 3 && m.Text.startsWith(QLatin1Char('[')) &&
+            m.Text.contains(QLatin1String("] Interner Fehler bei der ")))
+            return true;
+    return false;
+}
+
 bool TCustomVersickerung::RunGuarded(const QString &Code, const std::function<bool()> &Design)
 {
     try {

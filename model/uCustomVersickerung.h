@@ -207,6 +207,9 @@ public:
     void MeldeHaeufigkeitNull();
     // The internal-error message of a design routine: Code like "[ECV01]".
     void AddInternerFehler(const QString &Code, const QString &ExceptionText);
+    // Whether an internal-error message ("[XYZ01] Interner Fehler bei der ...") is present: a
+    // design that ran into one has no usable result, whatever its steps reported.
+    bool HasInternenFehler() const;
     // Runs Design; an exception becomes the internal-error message with Code and gives false.
     bool RunGuarded(const QString &Code, const std::function<bool()> &Design);
     // Step 3 of a design run: a level-2 message turns Status 1 into 2 (WithLevel1: also level 1).

@@ -1,8 +1,10 @@
 #pragma once
 // Swale infiltration after DWA-A 138: swale volume or swale area.
 //
-// Stored fields and constructor defaults; the designs build on TCustomVersickerung
-// (see uCustomVersickerung.h for how a type implements its design).
+// The rain of the connected area Au and of the swale area As is stored in the swale and
+// infiltrates through its base with the rate kf/2. Standard method: As is given, the volume
+// (with depth and emptying time) follows. Alternative method (`AlternativBerechnung`): the depth
+// is given, the area follows. The swale-trench element derives from this class.
 
 #include "uCustomVersickerung.h"
 
@@ -19,6 +21,31 @@ public:
     }
     QString RecordName() const override { return QStringLiteral("Mulden-V"); }
     int RecordCount() const override { return 2; }
+
+    // ---- design ----
+    // As the base, but a swale-trench element never subtracts the throttle outflow.
+    double BerechneZufluss(double Au, double r, double D) override;
+    bool Berechne(bool Suggest, bool UseTable, const QStringList &Dauerstufen,
+                  const QStringList &DauerstufenRigole) override;
+    quint8 Optimize(bool UseTable, const QStringList &Dauerstufen,
+                    const QStringList &DauerstufenRigole, QStringList &Vorschlaege) override;
+    // Flag: VsMulde := BerechneDauerstufe for the given rain; else the Reinhold design, VMulde.
+    bool EvaluateWith(bool Flag, double &Ergebnis, double r151, double n, double kf,
+                      double D) override;
+    // Swale volume for one rain with the given area AAs (standard method); Flag false also
+    // stores the inflow in Qz. An internal error gives 0.
+    double BerechneDauerstufe(bool Flag, double r, double n, double kf, double D) override;
+    void GetParamText(TVersickStrRequest &Request, QString &Text) override;
+
+    // Swale area for one rain with the given depth (alternative method); 0 for a zero denominator.
+    double BerechneMuldenflaeche(bool Flag, double r, double n, double kf, double D);
+    bool BerechneTabelle(const QStringList &Dauerstufen);
+    bool BerechneReinhold();
+    // The swale design alone (table or Reinhold), guarded; used by the swale-trench element.
+    bool BerechneMulde(bool UseTable, const QStringList &Dauerstufen);
+    // Checks after a successful design: base permeability, depth and emptying time.
+    void MuldenChecks(bool Reinhold);
+    bool IsMuldenRigole() const;
 
     // stored fields (record order)
     double tx = 0;

@@ -82,7 +82,10 @@ TEST(Zufluss, GivenInflowReplacesTheComputedOneOnlyWhereSupported)
     r.n = 1;
     r.r151 = 100;
     EXPECT_NEAR(r.BerechneQz(), 1000 * 99.9083 * 1e-7, 1e-7);
-    EXPECT_TRUE(r.SetVorgabeZufluss(0.05));
+    // The trench runs its design again with the given inflow; without a cross-section that run
+    // fails, but the given inflow is in force either way.
+    EXPECT_FALSE(r.SetVorgabeZufluss(0.05));
+    EXPECT_TRUE(r.VorgabeZuflussAktiv);
     EXPECT_DOUBLE_EQ(r.BerechneQz(), 0.05);
 
     TMuldenV m(nullptr);
