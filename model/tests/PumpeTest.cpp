@@ -63,8 +63,10 @@ TEST(Pumpe, PeakFlowsOfTheCurves)
         {"Kurve1 grosser Punkt", 1, {30, 12, 12}, 54, 54},
         // curve 3 without large point: (0.698 * sqrt(0.6) - 0.12) * 60 = (0.540668 - 0.12) * 60
         {"Kurve3", 3, {12, 12, 12}, 36, 25.24011},
-        // curve 3 with a large point: 0.9^0.366 * 60 = exp(0.366 * -0.105361) * 60 = 0.962172 * 60
-        {"Kurve3 grosser Punkt", 3, {30, 12, 12}, 54, 57.73033},
+        // curve 3 with a large point: 0.9^0.366 * 60 = 0.962172 * 60 = 57.73 lies above the sum: 54
+        {"Kurve3 grosser Punkt begrenzt", 3, {30, 12, 12}, 54, 54},
+        // x = 2: 2^0.366 * 60 = exp(0.366 * 0.693147) * 60 = 1.288775 * 60
+        {"Kurve3 grosser Punkt", 3, {30, 30, 30, 30}, 120, 77.32650},
         // curve 6 up to 1.5 l/s: the peak is x itself
         {"Kurve6 klein", 6, {30, 30, 30}, 90, 90},
         // curve 6, x = 120/60 = 2: (4.4 * 2^0.27 - 3.41) * 60 = (4.4 * 1.205808 - 3.41) * 60
