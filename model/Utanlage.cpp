@@ -3,6 +3,7 @@
 #include "uDach.h"
 #include "uEventClasses.h"
 #include "uPumpe.h"
+#include "uRainTabControl.h"
 #include "uRinneRohrAbfluss.h"
 #include "uSchachtV.h"
 #include "uMuldenRigolenV.h"
@@ -122,6 +123,9 @@ const TClassInfo &TProjekt::StaticClassInfo()
 TProjekt::TProjekt(TComponent *Owner) : TComponent(Owner)
 {
     m_tankOptionen = std::make_unique<TSpeichersimulationTankOptionen>(this);
+    m_rain = std::make_unique<TRainTabControl>();
+    for (auto &r : m_anlageResults)
+        r = std::make_unique<TAnlageResult>(this);
     m_slc = std::make_unique<TSLC>(this);
     m_items = std::make_unique<TVersickerungsItems>(this);
     TVersickerungItem *standard = m_items->AddItem();
@@ -165,7 +169,8 @@ void TProjekt::SetVersickerungsTyp(int Value)
 void TProjekt::SetZuschlag(int Value)
 {
     Zuschlag = Value;
-    // The rain data controller takes the surcharge when it is attached (rain data unit).
+    if (m_rain)
+        m_rain->SetZuschlag(Value);
 }
 
 TDach *TProjekt::AddDach()

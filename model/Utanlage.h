@@ -22,6 +22,8 @@ class TRinneRohrAbfluss;
 class TUeberflutungsnachweis;
 class TSpeichersimulationTankOptionen;
 class TRainTabControl;
+class TAnlageResult;
+class TSimulationsVerlaufList;
 
 // ---- text functions ----------------------------------------------------------------------------
 
@@ -169,7 +171,39 @@ public:
     bool SimulationFinished = false;
     bool PumpeBerechnet = false;
 
+    // ---- storage simulation ----
+    // The controller of the project's rain data file.
+    TRainTabControl *RainTabControl() const { return m_rain.get(); }
+    // Result of tank size 0..4 (2 is the chosen tank), nullptr for another index.
+    TAnlageResult *GetAnlageResult(int Index) const;
+    // Start: (project, 0, 0, number of days) once before the first day. Step: (project, day)
+    // before each day and (project, 0) after the last.
+    using TSimulationStartEvent = std::function<void(TProjekt *, int, int, int)>;
+    using TSimulationStepEvent = std::function<void(TProjekt *, int)>;
+    void SetOnSimulationStart(TSimulationStartEvent Handler) { m_onStart = std::move(Handler); }
+    void SetOnSimulationStep(TSimulationStepEvent Handler) { m_onStep = std::move(Handler); }
+    // Fills the five tank sizes from the chosen one (tank 2).
+    void PrepareTankVariants();
+    // Plain form for the five tanks; false when the run was stopped.
+    bool SimulateStorage();
+    // Detailed form with the switching band; rows of tank 2 go into List when given.
+    bool SimulateStorageDetailed(TSimulationsVerlaufList *List);
+    // Each tank's content becomes its volume times the start-fill ratio.
+    void ResetTankContents();
+    // Set for the duration of a run; clearing it (from the step event or while window messages
+    // are processed) stops the run after the current day.
+    bool SimulationRunning = false;
+    double Fuellgrad = 0;            // start-fill ratio of the last run
+    double Regensumme = 0;           // rain total of the last run in mm
+    double Konstantzuflusssumme = 0; // constant-inflow total of the last run in litres
+
 private:
+    bool Simulate(bool Detailliert, TSimulationsVerlaufList *List);
+
+    std::unique_ptr<TRainTabControl> m_rain;
+    std::array<std::unique_ptr<TAnlageResult>, 5> m_anlageResults;
+    TSimulationStartEvent m_onStart;
+    TSimulationStepEvent m_onStep;
     std::unique_ptr<TSpeichersimulationTankOptionen> m_tankOptionen;
     std::unique_ptr<TSLC> m_slc;
     std::unique_ptr<TVersickerungsItems> m_items;

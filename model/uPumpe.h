@@ -4,12 +4,15 @@
 
 #include "uComponentStream.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
 enum TBerechStatus : quint8 { bs_Undef, bs_Std, bs_Max };
+
+class TStrang;
 
 // A fitting or draw-off point of a pipe run.
 class TPumpenarmatur : public TComponent
@@ -27,6 +30,22 @@ public:
     double HGeo = 0;
     double LL = 0;
     TBerechStatus DLMaxGKF = bs_Undef;
+
+    // The run whose list holds this fitting (nullptr while it is in none).
+    TStrang *Strang() const { return m_strang; }
+    // A new fitting with the same owner and all stored values of Source, entered into Source's
+    // run; nullptr when Source is in no run.
+    static TPumpenarmatur *Clone(const TPumpenarmatur &Source);
+    // Leaves the old run and enters the list of Run (nothing happens for the same run or nullptr).
+    void SetStrang(TStrang *Run);
+    // Leaves its run and is freed: the pointer is invalid afterwards.
+    void Delete();
+    // Text of the editor's run tree, Position counted from 0.
+    QString GetListText(int Position) const;
+
+private:
+    friend class TStrang;
+    TStrang *m_strang = nullptr;
 };
 
 // A pipe run of the pump; owns its fittings.
@@ -45,6 +64,14 @@ public:
     const std::vector<std::unique_ptr<TPumpenarmatur>> &ArmaturenList() const { return m_armaturen; }
     TPumpenarmatur *AddArmatur();
     void DeleteArmatur(int Index);
+    // Fitting n, or nullptr outside the list.
+    TPumpenarmatur *GetArmatur(int Index) const;
+    // Largest LL of the connected fittings, 0 when none is connected.
+    double GetMaxLeitungslaenge() const;
+    void ClearArmaturen() { m_armaturen.clear(); }
+    // Takes over a fitting (which then knows this run) and hands out one of its own.
+    TPumpenarmatur *InsertArmatur(std::unique_ptr<TPumpenarmatur> Armatur);
+    std::unique_ptr<TPumpenarmatur> TakeArmatur(TPumpenarmatur *Armatur);
 
 private:
     std::vector<std::unique_ptr<TPumpenarmatur>> m_armaturen;
@@ -88,6 +115,35 @@ public:
     TStrang *AddStrang();
     void DeleteStrang(int Index);
     void ClearStraenge() { m_straenge.clear(); }
+    // Appends Run (a new run owned by the pump when nullptr) and returns it.
+    TStrang *AppendStrang(std::unique_ptr<TStrang> Run = nullptr);
+    // Removes Run from the list and frees it with all its fittings.
+    void DeleteStrang(TStrang *Run);
+
+    TStrang *GetStrang(int Index) const;
+    int GetArmaturenCount() const;
+    TPumpenarmatur *GetArmaturByIndex(int Index) const;
+    // Sum of the runs' longest pipe lengths, each rounded.
+    double GetGesamtLeitungslaenge() const;
+    // Runs with a connected continuous consumer and those consumers (both lists or neither);
+    // true when one of them has not yet been decided (bs_Undef). False and empty lists when the
+    // pump has fewer than two fittings.
+    bool GetDauerlaeufer(QList<TStrang *> *Runs = nullptr, QList<TPumpenarmatur *> *Fittings = nullptr) const;
+
+    // Flows: summe and spitze from the connected draw-off points.
+    void BerechneDurchfluss();
+    // Peak flow in l/min of a standard sum S in l/min after the simultaneity curve gkfsel.
+    double GetSpitzendurchfluss(double S) const;
+    // The sizing. False when inputs are missing (summe, gkfsel 1..6, hose length, hose and house
+    // network losses); a refused calculation also clears the project's "pump calculated" state,
+    // so that no earlier result is shown as valid for the changed inputs.
+    bool Berechne();
+
+    // The governing run (its index in the run list) and its values.
+    int MaxStrang = 0;
+    double MaxStrangSchlauchV = 0; // hose loss at peak flow plus hgeop
+    double MaxStrangArmaturV = 0;  // fitting loss at peak flow
+    double MaxStrangHvr = 0;       // required head of the run
 
     // The pump's record, then per run its record and its fittings' records; the counts are
     // set from the lists first. Failures are logged ("Pumpe", "Strang", "Armatur").

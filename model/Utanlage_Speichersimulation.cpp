@@ -1,0 +1,318 @@
+// The project's storage simulation: five tank sizes run day by day through the rain series.
+
+#include "Utanlage.h"
+
+#include "uDach.h"
+#include "uEventClasses.h"
+#include "uRainTabControl.h"
+#include "uSpeichersimulation.h"
+#include "uSysTools.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+TAnlageResult *TProjekt::GetAnlageResult(int Index) const
+{
+    if (Index < 0 || Index >= int(m_anlageResults.size()))
+        return nullptr;
+    return m_anlageResults[size_t(Index)].get();
+}
+
+void TProjekt::ResetTankContents()
+{
+    for (auto &r : m_anlageResults)
+        r->Inhalt = r->Volumen * Fuellgrad;
+}
+
+void TProjekt::PrepareTankVariants()
+{
+    TAnlageResult &t2 = *m_anlageResults[2];
+    if (t2.Inhalt > t2.Volumen)
+        t2.Inhalt = t2.Volumen;
+    Fuellgrad = 1;
+    if (t2.Volumen > 0)
+        Fuellgrad = t2.Inhalt / t2.Volumen;
+    for (int n = 0; n < 5; ++n) {
+        TAnlageResult &r = *m_anlageResults[size_t(n)];
+        if (r.Inhalt > r.Volumen)
+            r.Inhalt = r.Volumen;
+        r.Bedarfssumme = 0;
+        r.Zuflusssumme = 0;
+        r.Ueberlaufsumme = 0;
+        r.Nachspeisungssumme = 0;
+        r.Entnahmesumme = 0;
+        r.Ueberlauftage = 0;
+        r.Einsparung = 0;
+        r.Nutzungsgrad = 0;
+        r.Verfuegbarkeit = 0;
+        r.Deckungstage = 0;
+        r.Zaehltage = 0;
+        r.Aktiv = r.Volumen > 0;
+        if (n != 2 && r.Volumen == 0)
+            r.Volumen = 100.0 * double(Round(n / 2.0 * t2.Volumen / 100.0));
+        if (n != 2)
+            r.Inhalt = r.Volumen * Fuellgrad;
+    }
+    TAnlageResult &t0 = *m_anlageResults[0];
+    if (t0.Volumen == 0) {
+        t0.Volumen = m_anlageResults[1]->Volumen / 2;
+        t0.Inhalt = m_anlageResults[1]->Inhalt / 2;
+    }
+}
+
+bool TProjekt::SimulateStorage()
+{
+    return Simulate(false, nullptr);
+}
+
+bool TProjekt::SimulateStorageDetailed(TSimulationsVerlaufList *List)
+{
+    return Simulate(true, List);
+}
+
+bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
+{
+    for (const auto &v : m_verbraucher)
+        v->UpdateActiveDays();
+    SimulationRunning = true;
+    Tagesinhalte.clear();
+    Regensumme = 0;
+    Konstantzuflusssumme = 0;
+
+    TAnlageResult &t2 = *m_anlageResults[2];
+    t2.Volumen = Grosse;
+    t2.Inhalt = Inhalt;
+    for (auto &r : m_anlageResults) {
+        r->Zaehltage = 0;
+        r->Deckungstage = 0;
+    }
+    PrepareTankVariants();
+    SimulationFinished = false;
+
+    const TSpeichersimulationTankOptionen &opt = *m_tankOptionen;
+    const bool band = Detailliert && opt.Aktiv;
+    if (Detailliert) {
+        // Every tank starts the run with the band state of its own start content; a state left
+        // from an earlier run must not decide the first days of this one.
+        for (auto &r : m_anlageResults)
+            r->Nachspeisemodus = false;
+        if (band && opt.GetVolumenUnten() >= t2.Inhalt)
+            t2.Nachspeisemodus = true;
+    }
+
+    int tage = std::max(0, Dauer) * 365;
+    // The series reaches from the controller's first to its last day.
+    const qint64 verfuegbar = Round(m_rain->Bis - m_rain->Von) - 1;
+    tage = int(std::clamp<qint64>(verfuegbar, 0, tage));
+    if (m_onStart)
+        m_onStart(this, 0, 0, tage);
+
+    const auto inhaltText = [](double V) { return FloatToStr(V); };
+    bool abbruch = false;
+    int ungueltig = 0;
+    bool ohneBedarfVorher = false;
+    for (int i = 1; i <= tage && !abbruch; ++i) {
+        if (m_onStep)
+            m_onStep(this, i);
+        double regen = -1;
+        const bool gueltig = m_rain->ReadDailyRain(i, regen, false) && regen > -1;
+        if (!gueltig) {
+            if (ungueltig >= 20) {
+                StdMeldung()->ShowHinweis(
+                    QStringLiteral("Hinweis"),
+                    QStringLiteral("Simulationlauf wird nach %1 aufeinanderfolgenden Fehlern in den "
+                                   "Niederschlagsdaten abgebrochen. Bitte prüfen Sie die Niederschlagsdaten.")
+                        .arg(ungueltig),
+                    QString(), QString(), 0);
+                abbruch = true;
+                break;
+            }
+            const QString tagNr =
+                QString::number(Round(m_rain->Von - 1 + i)).rightJustified(5, QLatin1Char('0'));
+            const int antwort = StdMeldung()->ShowFrage(
+                QStringLiteral("Hinweis"),
+                QStringLiteral("Ungültiger Niederschlagswert für Index %1/%2. Diesen Tag übersrpingen und weiter?")
+                    .arg(i)
+                    .arg(tagNr),
+                QString(), QString(), 0);
+            if (antwort != mrYes) {
+                abbruch = true;
+                break;
+            }
+            ++ungueltig;
+            continue;
+        }
+        ungueltig = 0;
+        Regensumme += regen;
+        const int tag = i % 365 == 0 ? 365 : i % 365;
+        const double bedarf = GetBedarfAmTag(tag, -1, regen);
+        const bool ohneBedarf = TageMit0BedarfIgnorieren && CountActiveConsumers(tag) == 0;
+        const bool mitBedarf = !ohneBedarf;
+        if (ohneBedarf && TageMit0BedarfSkippen) {
+            if (!ohneBedarfVorher)
+                ResetTankContents();
+            ohneBedarfVorher = true;
+            Tagesinhalte << inhaltText(t2.Inhalt);
+            continue;
+        }
+        ohneBedarfVorher = false;
+
+        double zufluss = 0;
+        for (const auto &d : m_daecher)
+            zufluss += d->GetErtrag(0, regen);
+        if (zufluss < 0)
+            zufluss = 0;
+        zufluss += Konstanterzufluss;
+        Konstantzuflusssumme += Konstanterzufluss;
+
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+        if (!SimulationRunning)
+            abbruch = true; // after this day
+
+        for (int n = 0; n < 5; ++n) {
+            TAnlageResult &r = *m_anlageResults[size_t(n)];
+            const bool istT2 = n == 2;
+            if (mitBedarf)
+                ++r.Zaehltage;
+            if (!Detailliert) {
+                r.Zuflusssumme += zufluss;
+                r.Inhalt += zufluss;
+                if (r.Inhalt > r.Volumen) {
+                    r.Ueberlaufsumme += r.Inhalt - r.Volumen;
+                    r.Inhalt = r.Volumen;
+                    if (mitBedarf)
+                        ++r.Ueberlauftage;
+                }
+                r.Bedarfssumme += bedarf;
+                if (istT2)
+                    Tagesinhalte << inhaltText(r.Inhalt);
+                if (mitBedarf && r.Inhalt >= bedarf && r.Inhalt > 0)
+                    ++r.Deckungstage;
+                if (bedarf > 0)
+                    r.Entnahmesumme += std::min(bedarf, std::max(r.Inhalt, 0.0));
+                r.Inhalt -= bedarf;
+                if (r.Inhalt < 0 && mitBedarf && nachspeisen)
+                    r.Nachspeisungssumme += -r.Inhalt;
+                if (r.Inhalt < 0)
+                    r.Inhalt = 0;
+                continue;
+            }
+
+            // Detailed form.
+            TSimulationsVerlauf zeile;
+            if (istT2) {
+                zeile.Inhalt = r.Inhalt;
+                zeile.Zufluss = zufluss;
+                zeile.Bedarf = bedarf;
+                if (band) {
+                    zeile.FuellstandAlt = opt.GetFuellstand(r.Inhalt);
+                    zeile.HystereseAlt = r.Nachspeisemodus;
+                }
+            }
+            r.Zuflusssumme += zufluss;
+            r.Inhalt += zufluss;
+            const double vUnten = band ? opt.GetVolumenUnten() : 0;
+            if (band) {
+                if (r.Nachspeisemodus) {
+                    if (!(opt.GetVolumenOben() > r.Inhalt))
+                        r.Nachspeisemodus = false;
+                } else if (vUnten >= r.Inhalt) {
+                    r.Nachspeisemodus = true;
+                }
+                if (istT2)
+                    zeile.HystereseAlt = r.Nachspeisemodus;
+            }
+            if (r.Inhalt > r.Volumen) {
+                const double ueber = r.Inhalt - r.Volumen;
+                if (istT2)
+                    zeile.Ueberlauf = ueber;
+                r.Ueberlaufsumme += ueber;
+                r.Inhalt = r.Volumen;
+                if (mitBedarf)
+                    ++r.Ueberlauftage;
+            }
+            r.Bedarfssumme += bedarf;
+            if (istT2)
+                Tagesinhalte << inhaltText(r.Inhalt);
+
+            double nachspeisung = 0;
+            double entnahme = 0;
+            if (!band) {
+                // The tank covered the day whether or not mains water stands by for a shortfall.
+                if (mitBedarf && bedarf <= r.Inhalt && r.Inhalt > 0)
+                    ++r.Deckungstage;
+                if (bedarf > 0)
+                    entnahme = std::min(bedarf, std::max(r.Inhalt, 0.0));
+                r.Inhalt -= bedarf;
+                if (r.Inhalt < 0 && mitBedarf && nachspeisen) {
+                    nachspeisung = -r.Inhalt;
+                    r.Inhalt = 0;
+                }
+            } else if (!r.Nachspeisemodus) {
+                if (r.Inhalt - bedarf >= vUnten) {
+                    r.Inhalt -= bedarf;
+                    entnahme = bedarf;
+                    const double h = opt.GetFuellstand(r.Inhalt);
+                    if (h <= opt.HystereseMUnten)
+                        r.Nachspeisemodus = true;
+                    if (mitBedarf && h >= opt.HystereseMUnten)
+                        ++r.Deckungstage;
+                } else {
+                    entnahme = r.Inhalt - vUnten;
+                    r.Inhalt = vUnten;
+                    if (opt.GetFuellstand(r.Inhalt) <= opt.HystereseMUnten)
+                        r.Nachspeisemodus = true;
+                    if (nachspeisen)
+                        nachspeisung = bedarf - entnahme + (opt.NachspeisungInTank ? opt.GetHystereseVolumen() : 0);
+                }
+            } else if (nachspeisen) {
+                nachspeisung = bedarf; // the tank gives nothing in the make-up state
+            }
+            r.Nachspeisungssumme += nachspeisung;
+            if (bedarf > 0)
+                r.Entnahmesumme += std::clamp(entnahme, 0.0, bedarf);
+            if (r.Inhalt < 0)
+                r.Inhalt = 0;
+            if (istT2) {
+                zeile.Entnahme = entnahme;
+                zeile.Nachspeisung = nachspeisung;
+                zeile.InhaltNeu = r.Inhalt;
+                if (band) {
+                    zeile.FuellstandNeu = opt.GetFuellstand(r.Inhalt);
+                    zeile.HystereseNeu = r.Nachspeisemodus;
+                }
+                if (List) {
+                    zeile.Tagesindex = List->Count();
+                    List->Add(std::make_unique<TSimulationsVerlauf>(zeile));
+                }
+            }
+        }
+    }
+
+    if (m_onStep)
+        m_onStep(this, 0);
+    bool ergebnis = false;
+    if (abbruch) {
+        SimulationFinished = false;
+        StdMeldung()->ShowHinweis(QStringLiteral("Hinweis"), QStringLiteral("Simulation wurde abgebrochen"),
+                                  QString(), QString(), 0);
+    } else {
+        SimulationFinished = true;
+        for (auto &r : m_anlageResults) {
+            if (r->Zuflusssumme > 0)
+                r->Nutzungsgrad = (r->Zuflusssumme - r->Ueberlaufsumme) / r->Zuflusssumme;
+            // The share of the demand the tank really covered: mains water that was not
+            // available (nachspeisen off) must not count as saved.
+            if (r->Bedarfssumme > 0)
+                r->Einsparung = r->Entnahmesumme / r->Bedarfssumme;
+            if (r->Zaehltage > 0)
+                r->Verfuegbarkeit = double(r->Deckungstage) / r->Zaehltage;
+        }
+        ergebnis = true;
+    }
+    SimulationRunning = false;
+    return ergebnis;
+}
