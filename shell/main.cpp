@@ -1,0 +1,10 @@
+// ombrix2009: the main program of the suite.
+#include "uOmbrixApp.h"
+
+int main(int argc, char **argv)
+{
+    TOmbrixApplication app(argc, argv);
+    TAppMainOptions options;
+    options.Arguments = QCoreApplication::arguments();
+    return appMain(std::move(options)).ExitCode;
+}

@@ -1,0 +1,336 @@
+#include "uEventClasses.h"
+#include "uHauptform.h"
+#include "uOmbrixApp.h"
+#include "uRWFormControl.h"
+#include "uShellSettings.h"
+#include "uStdMeldungRecorder.h"
+#include "uWindowMessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QDirIterator>
+#include <QAbstractButton>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+// Settings that cannot be loaded.
+class TBrokenSettings : public TShellConfigSettings
+{
+public:
+    std::optional<QString> LoadSettings() override
+    {
+        return QStringLiteral("Die Konfigurationsdatei ist beschädigt.");
+    }
+};
+
+QString ReadLog()
+{
+    QFile f(EventHandler()->LogFileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+struct TStarted
+{
+    TAppMainResult Result;
+    ~TStarted()
+    {
+        if (Result.Hauptform) {
+            Result.Hauptform->close();
+            delete Result.Hauptform.data();
+        }
+    }
+    THauptform *operator->() const { return Result.Hauptform.data(); }
+};
+
+std::unique_ptr<TStarted> Start(QStringList Args, std::function<void(THauptform *)> Before = {})
+{
+    Args.prepend(QStringLiteral("ombrix2009"));
+    TAppMainOptions options;
+    options.Arguments = Args;
+    options.Immediate = true;
+    options.Settings = std::make_unique<TShellConfigSettings>();
+    options.BeforeStart = std::move(Before);
+    auto started = std::make_unique<TStarted>();
+    started->Result = appMain(std::move(options));
+    return started;
+}
+
+// A stand-in for the system editor: a plain widget with its own command component.
+struct TEditorStub
+{
+    int Created = 0;
+    QString LastFile;
+    QList<int> Modes;
+    QStringList Scripts;
+    void Wire(THauptform *Form)
+    {
+        Form->EditorHooks.Create = [this](QWidget *Parent, const QString &File, int Kind) {
+            ++Created;
+            LastFile = File;
+            Modes.append(Kind);
+            auto *w = new QWidget(Parent);
+            w->setObjectName(QStringLiteral("AnlageBear"));
+            new RWFormControl(w);
+            return w;
+        };
+        Form->EditorHooks.SetProjectMode = [this](QWidget *, int Kind) { Modes.append(Kind); };
+        Form->EditorHooks.RunEditorCommands = [this](QWidget *, const QString &S) { Scripts.append(S); };
+        Form->EditorHooks.CommandControl = [](QWidget *E) { return E->findChild<RWFormControl *>(); };
+    }
+};
+
+void Select(THauptform *Form, int Tag)
+{
+    QAction action;
+    THauptform::SetTag(&action, Tag);
+    Form->MenuSelection(&action);
+}
+
+} // namespace
+
+TEST(ShellStart, EmptyHomeStartsCreatesFoldersWritesSettingsAndLogsEveryStep)
+{
+    TStdMeldungRecorder recorder;
+    auto started = Start({});
+    ASSERT_EQ(started->Result.ExitCode, 0);
+    ASSERT_TRUE(started->Result.Hauptform);
+    EXPECT_TRUE((*started)->Started());
+    const QStringList expected = {
+        QStringLiteral("Programm wird initialisiert, bitte warten..."),
+        QStringLiteral("Programm initialisiert Druckengine, bitte warten..."),
+        QStringLiteral("Programm initialisiert Eventmanager, bitte warten..."),
+        QStringLiteral("Benutzereinstellungen werden geladen, bitte warten..."),
+        QStringLiteral("Benutzereinstellungen werden verwendet, bitte warten..."),
+        QStringLiteral("Initialisierungsprozess beendet."),
+    };
+    EXPECT_EQ((*started)->StatusLog(), expected);
+    IShellSettings *s = ShellSettings();
+    for (const QString &folder : {s->DruckenEigene(), s->RegenspendenEigene(), s->RegenspendenTemp(),
+                                  s->ProjektAustausch()})
+        EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
+    const QString cfg = static_cast<TShellConfigSettings *>(s)->FileName();
+    EXPECT_TRUE(QFileInfo::exists(cfg)) << cfg.toStdString();
+    QFile f(cfg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Druckvorlagen"));
+    EXPECT_TRUE(ReadLog().contains(QStringLiteral("Gestartet")));
+    EXPECT_EQ((*started)->windowTitle(), QStringLiteral("Ombrix® 2009"));
+    // Commands the main window answers itself are enabled; Beenden is always there.
+    EXPECT_TRUE((*started)->Action(QStringLiteral("ToolButton1"))->isEnabled());
+    EXPECT_FALSE((*started)->Action(QStringLiteral("SPB_Save"))->isEnabled());
+    EXPECT_FALSE((*started)->Action(QStringLiteral("Projektspeichern1"))->isEnabled());
+    EXPECT_EQ(recorder.Count(), 0);
+
+    // Shutdown in order, logged.
+    (*started)->close();
+    const QStringList &log = (*started)->StatusLog();
+    ASSERT_EQ(log.size(), 12);
+    EXPECT_EQ(log[6], QStringLiteral("Programmende, Einstellungen werden geprüft, bitte warten..."));
+    EXPECT_EQ(log.last(), QStringLiteral("Programm wird beendet"));
+    EXPECT_TRUE(ReadLog().contains(QStringLiteral("Beendet")));
+}
+
+TEST(ShellStart, SettingsThatCannotBeLoadedEndWithExitCodeOneAndTheLoggedText)
+{
+    TStdMeldungRecorder recorder;
+    TAppMainOptions options;
+    options.Arguments = {QStringLiteral("ombrix2009")};
+    options.Immediate = true;
+    options.Settings = std::make_unique<TBrokenSettings>();
+    const TAppMainResult result = appMain(std::move(options));
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_FALSE(result.Hauptform);
+    EXPECT_EQ(result.ErrorText, QStringLiteral("Die Konfigurationsdatei ist beschädigt."));
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.Last().Meldung, result.ErrorText);
+    EXPECT_TRUE(ReadLog().contains(QStringLiteral(
+        "Konfiguration konnte nicht geladen werden, Load fehlgeschlagen, Programm wird abgebrochen.")));
+}
+
+TEST(ShellStart, CommandLineProjectFileProfileAndProjectFolder)
+{
+    TStdMeldungRecorder recorder;
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("Haus.OB5"));
+    {
+        QFile f(project);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    {
+        TEditorStub stub;
+        auto started = Start({project}, [&](THauptform *F) { stub.Wire(F); });
+        EXPECT_EQ(stub.Created, 1);
+        EXPECT_EQ(stub.LastFile, project);
+        EXPECT_EQ(stub.Modes, QList<int>{1});
+        EXPECT_EQ((*started)->EditorCount(), 1);
+        EXPECT_TRUE((*started)->CurrentEditor());
+    }
+    {
+        TEditorStub stub;
+        auto started = Start({project, QStringLiteral("DEBUG")}, [&](THauptform *F) { stub.Wire(F); });
+        EXPECT_EQ(stub.Created, 0);
+    }
+    {
+        TEditorStub stub;
+        auto started = Start({dir.filePath(QStringLiteral("fehlt.OB5"))}, [&](THauptform *F) { stub.Wire(F); });
+        EXPECT_EQ(stub.Created, 0);
+    }
+    {
+        const QString folder = dir.filePath(QStringLiteral("Projekte"));
+        auto started = Start({QStringLiteral("profil=Schule"), QStringLiteral("projektdaten=") + folder});
+        EXPECT_EQ((*started)->StartProfile(), QStringLiteral("Schule"));
+        EXPECT_TRUE((*started)->StartProjectFile().isEmpty());
+        EXPECT_EQ(ShellSettings()->ProjektPfad(), folder + QStringLiteral("/"));
+        EXPECT_TRUE(ShellSettings()->ProjectFolderFromCommandLine());
+    }
+}
+
+TEST(ShellDispatch, CommandsWithoutEditorNewNeverCreatesASecondEditor)
+{
+    TStdMeldungRecorder recorder;
+    auto started = Start({});
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+
+    Select(form, 50);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.Last().Meldung,
+              QStringLiteral("Bitte öffnen Sie zunächst ein neues oder bestehendes Projekt."));
+    Select(form, 4711);
+    ASSERT_EQ(recorder.Count(), 2);
+    EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Für diesen Menüpunkt ist keine Funktion verfügbar."));
+    // Without the editor the new command tells that the function is not there yet.
+    Select(form, 101);
+    ASSERT_EQ(recorder.Count(), 3);
+    EXPECT_EQ(recorder.Last().Meldung, NotAvailableText());
+    EXPECT_EQ(form->EditorCount(), 0);
+
+    TEditorStub stub;
+    stub.Wire(form);
+    Select(form, 101);
+    EXPECT_EQ(stub.Created, 1);
+    Select(form, 101);
+    Select(form, 1013);
+    EXPECT_EQ(stub.Created, 1);
+    EXPECT_EQ(form->EditorCount(), 1);
+    EXPECT_EQ(form->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(stub.Modes, (QList<int>{1, 1, 3})); // "Neu" asks for kind 1 again
+    // With an editor, 10..99 go to it as a script.
+    Select(form, 50);
+    EXPECT_EQ(stub.Scripts, QStringList{QStringLiteral("50")});
+    EXPECT_TRUE(form->Action(QStringLiteral("Schliessen1"))->isEnabled());
+    EXPECT_EQ(form->CloseEditor(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->EditorCount(), 0);
+    EXPECT_FALSE(form->Action(QStringLiteral("Schliessen1"))->isEnabled());
+    EXPECT_EQ(form->CloseEditor(), -1);
+}
+
+TEST(ShellMessages, CommandStateStatusTextsAndServices)
+{
+    TStdMeldungRecorder recorder;
+    auto started = Start({});
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    TMainWindowChannel *ch = MainWindowChannel();
+    ASSERT_EQ(ch->MainWindow(), form);
+
+    ch->Send(OBMessage::CommandState, 199, 0);
+    EXPECT_TRUE(form->Action(QStringLiteral("Beenden1"))->isEnabled());
+    ch->Send(OBMessage::CommandState, 113, 0);
+    EXPECT_TRUE(form->Action(QStringLiteral("Berechnung1"))->isEnabled()) << "Einstellungen menu left alone";
+    ch->Send(OBMessage::CommandState, 103, 1);
+    EXPECT_TRUE(form->Action(QStringLiteral("SPB_Save"))->isEnabled());
+    EXPECT_TRUE(form->Action(QStringLiteral("Projektspeichern1"))->isEnabled());
+    EXPECT_TRUE(form->Action(QStringLiteral("Projektspeichernuntern1"))->isEnabled());
+    ch->Send(OBMessage::CommandState, 103, 0);
+    EXPECT_FALSE(form->Action(QStringLiteral("SPB_Save"))->isEnabled());
+    EXPECT_FALSE(form->Action(QStringLiteral("Projektspeichernuntern1"))->isEnabled());
+
+    EXPECT_EQ(ch->Send(OBMessage::PrivateRequest, 220, 0), 1);
+    EXPECT_EQ(ch->Send(OBMessage::PrivateRequest, 221, 0), 1);
+    EXPECT_EQ(ch->Send(OBMessage::PrivateRequest, 222, 0), 1);
+    EXPECT_EQ(ch->Send(OBMessage::PrivateRequest, 1, 0), 0);
+    EXPECT_EQ(ch->Send(OBMessage::PrivateRequest, 19, 0), 0);
+    EXPECT_EQ(ch->Send(OBMessage::PrivateRequest, 4242, 0), 0);
+
+    RWFormControl control;
+    control.SetActionText(QStringLiteral("Berechnung läuft"));
+    EXPECT_EQ(form->StatusPanel(1)->text(), QStringLiteral("Berechnung läuft"));
+
+    ch->Send(OBMessage::FrameButtonState, 205, 1);
+    auto *bold = form->findChild<QAbstractButton *>(QStringLiteral("BtLabelBold"));
+    ASSERT_TRUE(bold);
+    EXPECT_TRUE(bold->isChecked());
+
+    TFehler list;
+    list.Caption = QStringLiteral("Prüfung");
+    list.Add(QStringLiteral("Erster Hinweis"), 1);
+    list.Add(QStringLiteral("Zweiter Hinweis"), 2);
+    const int before = recorder.Count();
+    ch->Send(OBMessage::ShowMessage, OBMessage::smFehlerListe, 0, &list);
+    ASSERT_EQ(recorder.Count(), before + 1);
+    EXPECT_EQ(recorder.Last().Liste.Count(), 2);
+    QString text = QStringLiteral("Feld unbekannt");
+    ch->Send(OBMessage::ShowMessage, OBMessage::smFehlerText, 0, &text);
+    EXPECT_TRUE(ReadLog().contains(QStringLiteral("Unerwarteter Aufruf von nscFehlerStr: Feld unbekannt")));
+}
+
+TEST(ShellProgram, StartsOffscreenAndEndsCleanlyOnSigterm)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("share")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(OB_BIN_DIR "/ombrix2009"), {});
+    ASSERT_TRUE(process.waitForStarted(30000));
+
+    auto logged = [&](const char *Text) {
+        QDirIterator it(home.path(), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(Text))
+                return true;
+        }
+        return false;
+    };
+    bool up = false;
+    for (int i = 0; i < 1200 && !up; ++i) {
+        up = logged("Initialisierungsprozess beendet.");
+        if (!up) {
+            ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+            QThread::msleep(100);
+        }
+    }
+    ASSERT_TRUE(up);
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(logged("Beendet"));
+}

@@ -1,0 +1,164 @@
+#pragma once
+// The main window of ombrix2009: an MDI frame with the menus, the tool bar and the status bar.
+// Every menu entry, tool button and frame button carries its command number in the property
+// "Tag"; MenuSelection dispatches by that number to the main window itself or to the command
+// component of the active child. The children talk back through the main-window message channel.
+
+#include "uFehler.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QWidget;
+class RWFormControl;
+class TTranslator;
+class TWindowMessage;
+
+// How the main window reaches the system editor. Until the editor exists, the start leaves
+// Create empty and the commands that need it tell the user that the function is missing.
+struct TEditorHooks
+{
+    // Creates the editor window for a file (may be blank) and a project kind 1..5.
+    std::function<QWidget *(QWidget *Parent, const QString &FileName, int Kind)> Create;
+    // Switches an open editor's project kind.
+    std::function<void(QWidget *Editor, int Kind)> SetProjectMode;
+    // Runs a ";"-separated script of editor command numbers.
+    std::function<void(QWidget *Editor, const QString &Script)> RunEditorCommands;
+    // The command component of an editor (may be none).
+    std::function<RWFormControl *(QWidget *Editor)> CommandControl;
+    // The editor's close query: false keeps it open.
+    std::function<bool(QWidget *Editor)> CloseQuery;
+};
+
+// The text shown for commands whose part of the program is not there yet.
+QString NotAvailableText();
+// Shows that notice (titled Caption) through the standard messages.
+void ShowNotAvailableNote(const QString &Caption);
+
+class THauptform : public QMainWindow
+{
+public:
+    explicit THauptform(QWidget *Parent = nullptr);
+    ~THauptform() override;
+
+    // Tags of the components.
+    static int TagOf(const QObject *Component);
+    static void SetTag(QObject *Component, int Tag);
+
+    // --- start and shutdown
+    // The first tick of the start-up timer: every start step, once.
+    void AppTimerTimer();
+    QTimer *AppTimer() const { return m_appTimer; }
+    // Status texts of the start and shutdown, in order (also logged as events).
+    const QStringList &StatusLog() const { return m_statusLog; }
+    void LogStatus(const QString &Text);
+    bool Started() const { return m_started; }
+    // Project file and profile named on the command line (start step 13).
+    QString StartProjectFile() const { return m_startProjectFile; }
+    QString StartProfile() const { return m_startProfile; }
+    TFehler &StartMessages() { return m_startMessages; }
+    void ShowStartMessages();
+    void StartupMethod();
+
+    // --- commands
+    void MenuSelection(QObject *Sender);
+    RWFormControl *GetActiveCommandControl();
+    RWFormControl *FormControl() const { return m_rwFormControl1; }
+    void RWFormControl1Execute(QObject *Sender, int Command);
+    bool ExecuteStdCommand(int Command);
+    void NewProjectCommand(int Command);
+    void OpenProjectCommand(int Command);
+    void OpenEditor(const QString &FileName, int Command);
+    void InitEditorWindow();
+    void SetEditor(QWidget *Editor);
+    int CloseEditor();
+    void EditorDestroyed();
+    void SendEditorCommands(QWidget *Editor, const QString &Script);
+    QWidget *CurrentEditor() const { return m_editor; }
+    int EditorCount() const { return m_editorCount; }
+    TEditorHooks EditorHooks;
+    // Chooses the project file for the open command (tests replace the file dialog).
+    std::function<QString(const QString &StartFolder, int Command)> ChooseProjectFile;
+
+    // --- menu state
+    void UpdateMenuItems();
+    void ControlChanged();
+    void SyncMenuWithToolbar();
+    void EnableMenuGroup(QMenu *Menu, bool Enabled);
+    void EnableMainMenus();
+    void ClipboardCommand(int Command);
+    void PrinterSetup();
+    void UpdateCaption();
+
+    // Components by object name (menu entries and tool bar actions), for the owner and tests.
+    QAction *Action(const QString &Name) const;
+    QList<QAction *> ActionsWithTag(int Tag) const;
+    QMdiArea *MdiArea() const { return m_mdiArea; }
+    QLabel *StatusPanel(int Index) const;
+    QWidget *DesignerPanel() const { return m_vtdPanel; }
+
+protected:
+    bool event(QEvent *Event) override;
+    void closeEvent(QCloseEvent *Event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildDesignerPanel();
+    QAction *AddMenuEntry(QMenu *Menu, const QString &Name, const QString &Caption, int Tag,
+                          const QKeySequence &Shortcut = QKeySequence());
+    QAction *AddToolButton(const QString &Name, const QString &Caption, int Tag);
+    void Loaded();
+    void FormCreate();
+    void ProgramControlStartup();
+    void CreateDataFolders();
+    void FormClose();
+    void HandleMessage(TWindowMessage &Message);
+    void HandleCommandState(int Command, bool Enabled);
+    void CloseAllChildren();
+    void OpenRainDataEditor(const QString &Script);
+    bool IsMenuEntryLeftAlone(QAction *Action) const;
+
+    QMdiArea *m_mdiArea = nullptr;
+    QTimer *m_appTimer = nullptr;
+    RWFormControl *m_rwFormControl1 = nullptr;
+    QPointer<RWFormControl> m_currentCommandControl;
+    TTranslator *m_translator = nullptr;
+    QToolBar *m_symbPanel = nullptr;
+    QWidget *m_vtdPanel = nullptr;
+    QWidget *m_labelOptsPanel = nullptr;
+    QWidget *m_framePanel = nullptr;
+    QWidget *m_reportPropsLabel = nullptr;
+    QList<QLabel *> m_panels;
+    QMenu *m_projekt1 = nullptr;
+    QMenu *m_parameter1 = nullptr;
+    QMenu *m_extras1 = nullptr;
+    QMenu *m_fenster1 = nullptr;
+    QMenu *m_hilfe1 = nullptr;
+    QList<QMenu *> m_mainMenus;
+    QPointer<QWidget> m_editor;
+    int m_editorCount = 0;
+    TFehler m_startMessages;
+    QStringList m_helpPages;
+    QStringList m_statusLog;
+    QElapsedTimer m_startTime;
+    QString m_startProjectFile;
+    QString m_startProfile;
+    QObject *m_menuSender = nullptr;
+    bool m_started = false;
+    bool m_destroying = false;
+    bool m_closed = false;
+    bool m_selectingGroup = false;
+};
