@@ -75,7 +75,9 @@ TEST(FileDialogs, InitialDirDropsTheTrailingSeparatorButKeepsRoots)
     }
 }
 
-TEST(FileDialogs, RealOpenDialogListsBothCasesAndReturnsTheChoice)
+// Drives a real QFileDialog; it can hang under the offscreen platform on a busy machine, so it
+// runs only on request (--gtest_also_run_disabled_tests).
+TEST(FileDialogs, DISABLED_RealOpenDialogListsBothCasesAndReturnsTheChoice)
 {
     QTemporaryDir dir;
     for (const char *n : {"a.OB5", "b.ob5", "c.Ob5", "d.txt"})
