@@ -8,12 +8,7 @@
 #include "uVTRegIniFile.h"
 #include "uVersionConstants.h"
 
-// The installer of the shipped data folders is built beside this unit; until it is part of the
-// framework, the data folders are only created, not filled.
-#if __has_include("uInstallationHelper.h")
 #include "uInstallationHelper.h"
-#define OB_HAVE_DATA_INSTALLATION 1
-#endif
 
 #include <QDir>
 #include <QDirIterator>
@@ -99,11 +94,8 @@ QString TOB5RegistryInfo::SectionKey(const QString &Section)
 
 QString TOB5RegistryInfo::GetAppDataFolder()
 {
-    TShellFolders *sf = ShellFolders();
-    const QString folder = IncludeTrailingPathDelimiter(sf->AppData) + QString::fromLatin1(MakerFolder) +
-                           kProgramName + QLatin1Char('/');
-    sf->canWriteToDirectory(folder);
-    return folder;
+    // The same folder that the installer fills and the event log writes into.
+    return IncludeTrailingPathDelimiter(ShellFolders()->GetDataDirectory(kProgramName));
 }
 
 QString TOB5RegistryInfo::GetPersonalFolder()
@@ -202,7 +194,6 @@ std::optional<int> TOB5RegistryInfo::LoadSettings(QString *Error)
 
     // 1. The application data folder.
     try {
-#ifdef OB_HAVE_DATA_INSTALLATION
         TAppDataInstallation install(kProgramName);
         if (install.Install() == 1) {
             const QString folder = IncludeTrailingPathDelimiter(install.GetDataFolder());
@@ -213,7 +204,6 @@ std::optional<int> TOB5RegistryInfo::LoadSettings(QString *Error)
             HilfePfad = folder + QStringLiteral("Hilfe/");
             writeBack = true;
         }
-#endif
     } catch (const std::exception &e) {
         EventHandler()->HandleException(&e, nullptr, LOG_ERR, QStringLiteral("Lade Strukturinformationen"));
         if (Error)
@@ -241,10 +231,8 @@ std::optional<int> TOB5RegistryInfo::LoadSettings(QString *Error)
     UsePersonalFolder = reg->ReadString(QStringLiteral("UsePersonalFolder")).trimmed();
     if (UsePersonal == 0) {
         try {
-#ifdef OB_HAVE_DATA_INSTALLATION
             TPersonalDataInstallation install(kProgramName);
             install.Install();
-#endif
             UsePersonal = 1;
             writeBack = true;
         } catch (const std::exception &e) {

@@ -247,7 +247,7 @@ TEST(OB5RegistryInfo, FirstStartOnAnEmptyHomeInstallsAndWritesTheFolders)
                                   info->RegenspendenTemp, info->DruckPfad, info->DruckenEigene})
         EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
     // The system folder lies in the program's installed data folder.
-    EXPECT_TRUE(info->DBPfad.endsWith(QStringLiteral("Ombrix/System/"))) << info->DBPfad.toStdString();
+    EXPECT_TRUE(info->DBPfad.endsWith(QStringLiteral("Ombrix/System/"), Qt::CaseInsensitive)) << info->DBPfad.toStdString();
     EXPECT_EQ(f.Stored(QStringLiteral("Path"), QStringLiteral("UsePersonal")), QStringLiteral("1"));
     EXPECT_EQ(f.Stored(QStringLiteral("Path"), QStringLiteral("ProjektPfad")), info->ProjektPfad);
     EXPECT_EQ(f.Stored(QStringLiteral("Path"), QStringLiteral("DBPfad")), info->DBPfad);
