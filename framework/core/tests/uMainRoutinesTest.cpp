@@ -100,3 +100,37 @@ TEST(MainRoutines, LoadSLComponentFile)
     EXPECT_EQ(c.Count(), 2);
     EXPECT_EQ(c.GetField(2, 1), "4");
 }
+
+#include "uOB5Cls.h"
+
+#include <QDir>
+
+TEST(MainRoutines, SystemFilePathWithAndWithoutDBPfad)
+{
+    TOB5RegistryInfo *info = ProgramControl()->RegistryInfo();
+    const QString saved = info->DBPfad;
+    info->DBPfad.clear();
+    EXPECT_THROW(GetSystemFilePath("Anlagen.dat"), EDBPfadError);
+    try {
+        GetSystemFilePath("Anlagen.dat");
+    } catch (const EDBPfadError &e) {
+        EXPECT_STREQ(e.what(), "Der DBPfad konnte nicht geladen werden");
+    }
+    EXPECT_FALSE(TryGetSystemFilePath("Anlagen.dat").has_value());
+
+    QTemporaryDir dir;
+    // The stored folder carries its closing "\"; the language folder follows it directly.
+    info->DBPfad = QDir::toNativeSeparators(dir.path()).replace('/', '\\') + "\\System\\";
+    ProgramControl()->Sprache = "";
+    EXPECT_EQ(GetSystemFilePath("Anlagen.dat"), dir.path() + "/System/de/Anlagen.dat");
+    // An existing file is found in any spelling.
+    QDir().mkpath(dir.path() + "/System/de");
+    QFile f(dir.path() + "/System/de/SCHAUBILDER.DAT");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(GetSystemFilePath("Schaubilder.dat"), dir.path() + "/System/de/SCHAUBILDER.DAT");
+    ProgramControl()->Sprache = "en";
+    EXPECT_EQ(*TryGetSystemFilePath("email.dat"), dir.path() + "/System/en/email.dat");
+    ProgramControl()->Sprache = "";
+    info->DBPfad = saved;
+}

@@ -399,6 +399,8 @@ TEST(RWForm, OpeningAndClosingAreLogged)
     auto *form = CreateRWForm<TTestForm>(nullptr);
     form->CloseCancel();
     FlushDeletes();
+    // Only the window entries count here (reading the settings logs, too).
+    log->Events.removeIf([](const TEventClass &e) { return !e.Title.startsWith("Fenster "); });
     ASSERT_EQ(log->Events.size(), 2);
     EXPECT_TRUE(log->Events[0].Title.startsWith("Fenster "));
     EXPECT_TRUE(log->Events[0].Title.endsWith("TTestForm öffnen"));
