@@ -118,6 +118,7 @@ THauptform::~THauptform()
     m_destroying = true;
     MainWindowChannel()->SetDestroying(true);
     disconnect(qApp, nullptr, this, nullptr);
+    RemoveProgramControlHandlers();
     // The children outlive this part of the object while the widget base destroys them.
     m_mdiArea->disconnect(this);
     if (m_editor)
@@ -389,14 +390,9 @@ void THauptform::AppTimerTimer()
         EnableMainMenus();
         LogStatus(QStringLiteral("Programm initialisiert Eventmanager, bitte warten..."));
         connect(qApp, &QApplication::focusChanged, this, [this] { ControlChanged(); });
+        InstallProgramControlHandlers();
         LogStatus(QStringLiteral("Benutzereinstellungen werden geladen, bitte warten..."));
-        if (std::optional<QString> error = settings->LoadSettings()) {
-            m_startMessages.Add(*error, 3);
-            m_started = false;
-        } else {
-            m_started = true;
-            ProgramControlStartup();
-        }
+        m_started = settings->Startup();
         LogStatus(QStringLiteral("Benutzereinstellungen werden verwendet, bitte warten..."));
         LogEvent(QStringLiteral("Ombrix"), QStringLiteral("Gestartet"), 0);
         m_rwFormControl1->SetActionText(QStringLiteral("Initialisiere Ombrix"));
@@ -448,6 +444,7 @@ void THauptform::AppTimerTimer()
     EnableMainMenus();
     ReleaseIntroForm();
 
+    LoadProfil(m_startProfile);
     const QString projektdaten = GetParamValue(QStringLiteral("projektdaten"), QStringLiteral("="));
     if (ParamNameExists(QStringLiteral("projektdaten"), -1, QStringLiteral("=")) &&
         !projektdaten.trimmed().isEmpty())
@@ -463,6 +460,8 @@ void THauptform::ProgramControlStartup()
     m_startMessages.Clear();
     if (QAction *a = Action(QStringLiteral("Formulardesigner1")))
         a->setEnabled(true);
+    RunStartChecks();
+    BuildRecentFileMenu();
     SyncMenuWithToolbar();
     m_symbPanel->setVisible(true);
     if (QAction *a = Action(QStringLiteral("Symbolleiste1")))
@@ -575,6 +574,7 @@ void THauptform::FormClose()
     s->SaveSessionState(true, helfer);
     LogStatus(QStringLiteral("Programmende, Einstellungen wurden gespeichert, bitte warten..."));
     disconnect(qApp, nullptr, this, nullptr);
+    RemoveProgramControlHandlers();
     m_startMessages.Clear();
     LogStatus(QStringLiteral("Daten werden aufgeräumt, bitte warten..."));
     EventHandler()->DeleteOldLogFiles();

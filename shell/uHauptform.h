@@ -41,6 +41,13 @@ struct TEditorHooks
     std::function<bool(QWidget *Editor)> CloseQuery;
 };
 
+// The start profile file of a profile name: "~" the user name, "*" the computer name; the name
+// in upper case with only 0-9, A-Z and "_", in the system folder of the application data.
+QString ProfileFileName(const QString &Name);
+// A project file as given, else (a bare name) in the projects or the examples folder; empty for
+// a missing file with a folder part.
+QString ResolveProjectFile(const QString &FileName);
+
 // The text shown for commands whose part of the program is not there yet.
 QString NotAvailableText();
 // Shows that notice (titled Caption) through the standard messages.
@@ -70,6 +77,15 @@ public:
     TFehler &StartMessages() { return m_startMessages; }
     void ShowStartMessages();
     void StartupMethod();
+    // Start checks of printers, folders and shipped files into the start messages.
+    void RunStartChecks();
+    // The printers the start checks find (tests replace the platform's list).
+    std::function<QStringList()> PrinterNames;
+    // Applies the start profile of that name for this run, or writes it when it is new.
+    void LoadProfil(const QString &Name);
+    // The recent-file entries at the end of the project menu.
+    void BuildRecentFileMenu();
+    void OpenRecentFile(QAction *Entry);
 
     // --- commands
     void MenuSelection(QObject *Sender);
@@ -123,6 +139,9 @@ private:
     void Loaded();
     void FormCreate();
     void ProgramControlStartup();
+    void InstallProgramControlHandlers();
+    void RemoveProgramControlHandlers();
+    void AddStartError(const QString &Text);
     void CreateDataFolders();
     void FormClose();
     void HandleMessage(TWindowMessage &Message);
@@ -148,6 +167,7 @@ private:
     QMenu *m_fenster1 = nullptr;
     QMenu *m_hilfe1 = nullptr;
     QList<QMenu *> m_mainMenus;
+    QList<QAction *> m_recentActions;
     QPointer<QWidget> m_editor;
     int m_editorCount = 0;
     TFehler m_startMessages;

@@ -2,14 +2,17 @@
 // The program settings as the main window uses them during start and shutdown.
 //
 // The main window needs only a few things of the settings: load them (a failure ends the
-// program), save them, the data folders it creates at start, the project template and the
-// projects folder that the command line may replace for one run. They are reached through this
-// interface so that the start can run against prepared settings in tests.
+// program), the program-control start-up, save them, the data folders it creates at start, the
+// project template and the projects folder that the command line may replace for one run. They
+// are reached through this interface so that the start can run against prepared settings in
+// tests; the running program uses the settings of the program control.
 
 #include <QString>
 
 #include <memory>
 #include <optional>
+
+class TOB5RegistryInfo;
 
 class IShellSettings
 {
@@ -18,13 +21,15 @@ public:
 
     // Loads every setting; the German reason when that failed (the program must then end).
     virtual std::optional<QString> LoadSettings() = 0;
+    // The program-control start-up: loads again and calls its OnStartup; false when it failed.
+    virtual bool Startup() = 0;
     // Writes every setting; false when the file could not be written.
     virtual bool SaveSettings() = 0;
-    // At program end: the session state (switches of the bars).
+    // At program end: recent files, the switches of the bars and the usage counters.
     virtual void SaveSessionState(bool OBLeiste, bool OBHelfer) = 0;
-    // 0 when every section was present when loading, else the settings need a repair.
+    // 0 when the settings were loaded completely, else they need a repair.
     virtual int StartupState() const = 0;
-    // Creates the missing sections with their default values.
+    // The repair: creates the sections and refills the print sheet table with its built-in rows.
     virtual void CreateSettingsSections() = 0;
 
     // Folders, each ending in "/".
@@ -46,57 +51,37 @@ public:
     virtual QString GetAppDataFolder() const = 0;
 };
 
-// Settings kept in the program's configuration file "ombrix2009" (section "Path" for the
-// folders, "Settings" for the rest), with folders below the documents folder by default.
-class TShellConfigSettings : public IShellSettings
+// The settings of the program control (TOB5RegistryInfo in the configuration file).
+class TProgramControlSettings : public IShellSettings
 {
 public:
-    TShellConfigSettings();
-    ~TShellConfigSettings() override;
-
     std::optional<QString> LoadSettings() override;
+    bool Startup() override;
     bool SaveSettings() override;
     void SaveSessionState(bool OBLeiste, bool OBHelfer) override;
-    int StartupState() const override { return m_startupState; }
+    int StartupState() const override;
     void CreateSettingsSections() override;
 
-    QString ProjektPfad() const override { return m_projektPfad; }
-    QString ProjektBeispiele() const override { return m_projektBeispiele; }
-    QString ProjektAustausch() const override { return m_projektAustausch; }
-    QString Regenspenden() const override { return m_regenspenden; }
-    QString RegenspendenEigene() const override { return m_regenspendenEigene; }
-    QString RegenspendenKOSTRA() const override { return m_regenspendenKOSTRA; }
-    QString RegenspendenTemp() const override { return m_regenspendenTemp; }
-    QString DruckPfad() const override { return m_druckPfad; }
-    QString DruckenEigene() const override { return m_druckenEigene; }
-    QString PrjTemplate() const override { return m_prjTemplate; }
+    QString ProjektPfad() const override;
+    QString ProjektBeispiele() const override;
+    QString ProjektAustausch() const override;
+    QString Regenspenden() const override;
+    QString RegenspendenEigene() const override;
+    QString RegenspendenKOSTRA() const override;
+    QString RegenspendenTemp() const override;
+    QString DruckPfad() const override;
+    QString DruckenEigene() const override;
+    QString PrjTemplate() const override;
     void SetTemporaryProjektPfad(const QString &Folder) override;
-    bool ProjectFolderFromCommandLine() const override { return m_fromCommandLine; }
+    bool ProjectFolderFromCommandLine() const override;
     QString GetAppDataFolder() const override;
 
-    // The file the settings live in (empty before the first load).
+    // The file the settings live in.
     QString FileName() const;
 
 private:
-    QString ReadFolder(const QString &Key, const QString &Default);
-    void ApplyDefaults();
-
-    int m_startupState = 0;
-    bool m_fromCommandLine = false;
-    QString m_savedProjektPfad;
-    QString m_overridePfad;
-    QString m_projektPfad;
-    QString m_projektBeispiele;
-    QString m_projektAustausch;
-    QString m_regenspenden;
-    QString m_regenspendenEigene;
-    QString m_regenspendenKOSTRA;
-    QString m_regenspendenTemp;
-    QString m_druckPfad;
-    QString m_druckenEigene;
-    QString m_prjTemplate;
-    bool m_obLeiste = true;
-    bool m_obHelfer = true;
+    static TOB5RegistryInfo *Info();
+    static QString Field(QString TOB5RegistryInfo::*Member);
 };
 
 // The settings of the running program (created on first use) and its replacement (tests).

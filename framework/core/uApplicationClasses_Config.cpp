@@ -139,7 +139,13 @@ int CompareNames(const QString &A, const QString &B)
     return QString::compare(A.toLower(), B.toLower(), Qt::CaseSensitive);
 }
 
-std::unique_ptr<TApplicationIniFile> g_iniFile;
+// The shared configuration file outlives every static object: settings objects that are freed at
+// program exit still release it through FreeApplicationIniFile, whatever the order of destruction.
+std::unique_ptr<TApplicationIniFile> &SharedIniFile()
+{
+    static auto *slot = new std::unique_ptr<TApplicationIniFile>();
+    return *slot;
+}
 
 } // namespace
 
@@ -617,7 +623,8 @@ bool TApplicationIniFile::LoadValues()
 
 TApplicationIniFile *ApplicationIniFile(const QString &Name)
 {
-    if (!g_iniFile) {
+    std::unique_ptr<TApplicationIniFile> &shared = SharedIniFile();
+    if (!shared) {
         QString file;
         try {
             file = ShellFolders()->GetConfigFileName(Name);
@@ -627,14 +634,15 @@ TApplicationIniFile *ApplicationIniFile(const QString &Name)
             EventHandler()->HandleException(&e, nullptr, LOG_CRIT, QString::fromStdString(e.what()));
             return nullptr;
         }
-        g_iniFile = std::make_unique<TApplicationIniFile>(file);
+        shared = std::make_unique<TApplicationIniFile>(file);
     }
-    return g_iniFile.get();
+    return shared.get();
 }
 
 void FreeApplicationIniFile()
 {
-    if (g_iniFile && g_iniFile->Modified())
-        g_iniFile->SaveValues();
-    g_iniFile.reset();
+    std::unique_ptr<TApplicationIniFile> &shared = SharedIniFile();
+    if (shared && shared->Modified())
+        shared->SaveValues();
+    shared.reset();
 }

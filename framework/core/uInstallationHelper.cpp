@@ -111,7 +111,8 @@ void InstallFolder(const QString &SourceFolder, const QString &TargetFolder)
 
 QString TDataInstallation::GetProgramFolder() const
 {
-    return m_programFolder.isEmpty() ? TShellFolders::GetApplicationDirectory()
+    // The shipped folders lie in "data" beside the programs.
+    return m_programFolder.isEmpty() ? WithSlash(TShellFolders::GetApplicationDirectory()) + QStringLiteral("data/")
                                      : WithSlash(m_programFolder);
 }
 

@@ -26,7 +26,8 @@ public:
     // std::runtime_error (German text) on failure; the marker is then not written.
     int Install();
     virtual QString GetDataFolder() const = 0;
-    // The folder of the running program (or the one set by SetProgramFolder) with "/".
+    // The folder of the shipped data: "data/" in the running program's folder (or the folder set
+    // by SetProgramFolder), with "/".
     QString GetProgramFolder() const;
     // Data folder + the running program's base name + ".lck".
     QString GetMarkerFileName() const;

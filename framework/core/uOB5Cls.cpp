@@ -118,6 +118,31 @@ void TOB5ProgramControl::SetRegistryInfo(std::unique_ptr<TOB5RegistryInfo> Info)
     m_registryInfo = std::move(Info);
 }
 
+int TOB5ProgramControl::Startup()
+{
+    try {
+        QString error;
+        const std::optional<int> state = m_registryInfo->LoadSettings(&error);
+        if (!state) {
+            StartupState = 4;
+            EventHandler()->AddEvent(QStringLiteral("Startup"), error, LOG_WARNING);
+            if (OnError)
+                OnError(m_registryInfo.get(), error);
+            return 0;
+        }
+        StartupState = *state;
+        const QString text = GetStartupStateText();
+        if (!text.isEmpty())
+            EventHandler()->AddEvent(QStringLiteral("Startup"), text.trimmed(), LOG_WARNING);
+        if (StartupState == 0 && OnStartup)
+            OnStartup(this);
+        return 1;
+    } catch (const std::exception &e) {
+        EventHandler()->HandleException(&e, nullptr, LOG_ERR, QStringLiteral("TOB5ProgramControl.Startup"));
+        return 0;
+    }
+}
+
 QString TOB5ProgramControl::GetApplicationTitle() const
 {
     const QString name = QCoreApplication::applicationName();

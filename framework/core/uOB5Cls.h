@@ -114,6 +114,9 @@ public:
     bool SaveSettings();
     // At program end: recent files, the two bar switches and the usage counters.
     void SaveSessionState();
+    // Creates the version key and the sections Path, Settings, Printing\Sheets and
+    // Printing\SheetsRef; 1 when the version key cannot be opened, else 0.
+    int CreateSettingsSections();
     void ApplyDefaultFolders();
     // Points the nine data folders below Root, creating them; copies the old folders' content
     // with CopyContent. True when all nine exist.
@@ -211,6 +214,11 @@ public:
 
     int StartupState = 0; // 0 loaded, 1-4 see GetStartupStateText
     QString Sprache;       // language code; blank means German
+
+    // Loads the settings, records the configuration state and logs its text under "Startup";
+    // when the configuration is usable, calls OnStartup. 1 when started, 0 when loading failed
+    // (logged, and the reason reported through OnError).
+    int Startup();
 
     QString GetApplicationTitle() const;
     QString GetBuildText() const;

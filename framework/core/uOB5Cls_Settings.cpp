@@ -442,6 +442,17 @@ void TOB5RegistryInfo::GetUsageCounters(int &SB, int &PB, int &VB, bool OpenSect
     reg->RestoreRootKey();
 }
 
+int TOB5RegistryInfo::CreateSettingsSections()
+{
+    TVTRegIniFile *reg = m_regIniFile.get();
+    reg->SetRootKey(HKEY_CURRENT_USER);
+    if (!reg->OpenKey(QString::fromLatin1(OB5SettingsKeyRoot) + SettingsVersion(), true))
+        return 1;
+    for (const char *section : {"Path", "Settings", "Printing\\Sheets", "Printing\\SheetsRef"})
+        reg->OpenKey(SectionKey(QString::fromLatin1(section)), true);
+    return 0;
+}
+
 void TOB5RegistryInfo::SaveSessionState()
 {
     TVTRegIniFile *reg = m_regIniFile.get();

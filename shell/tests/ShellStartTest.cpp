@@ -28,7 +28,7 @@
 namespace {
 
 // Settings that cannot be loaded.
-class TBrokenSettings : public TShellConfigSettings
+class TBrokenSettings : public TProgramControlSettings
 {
 public:
     std::optional<QString> LoadSettings() override
@@ -64,8 +64,13 @@ std::unique_ptr<TStarted> Start(QStringList Args, std::function<void(THauptform 
     TAppMainOptions options;
     options.Arguments = Args;
     options.Immediate = true;
-    options.Settings = std::make_unique<TShellConfigSettings>();
-    options.BeforeStart = std::move(Before);
+    options.Settings = std::make_unique<TProgramControlSettings>();
+    // A printer is installed unless a test says otherwise.
+    options.BeforeStart = [Before = std::move(Before)](THauptform *F) {
+        F->PrinterNames = [] { return QStringList{QStringLiteral("Testdrucker")}; };
+        if (Before)
+            Before(F);
+    };
     auto started = std::make_unique<TStarted>();
     started->Result = appMain(std::move(options));
     return started;
@@ -124,18 +129,14 @@ TEST(ShellStart, EmptyHomeStartsCreatesFoldersWritesSettingsAndLogsEveryStep)
     for (const QString &folder : {s->DruckenEigene(), s->RegenspendenEigene(), s->RegenspendenTemp(),
                                   s->ProjektAustausch()})
         EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
-    const QString cfg = static_cast<TShellConfigSettings *>(s)->FileName();
-    EXPECT_TRUE(QFileInfo::exists(cfg)) << cfg.toStdString();
-    QFile f(cfg);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("Druckvorlagen"));
     EXPECT_TRUE(ReadLog().contains(QStringLiteral("Gestartet")));
     EXPECT_EQ((*started)->windowTitle(), QStringLiteral("Ombrix® 2009"));
     // Commands the main window answers itself are enabled; Beenden is always there.
     EXPECT_TRUE((*started)->Action(QStringLiteral("ToolButton1"))->isEnabled());
     EXPECT_FALSE((*started)->Action(QStringLiteral("SPB_Save"))->isEnabled());
     EXPECT_FALSE((*started)->Action(QStringLiteral("Projektspeichern1"))->isEnabled());
-    EXPECT_EQ(recorder.Count(), 0);
+    // Whatever the start checks miss in this build's shipped data is shown once, together.
+    EXPECT_LE(recorder.Count(), 1);
 
     // Shutdown in order, logged.
     (*started)->close();
@@ -144,6 +145,14 @@ TEST(ShellStart, EmptyHomeStartsCreatesFoldersWritesSettingsAndLogsEveryStep)
     EXPECT_EQ(log[6], QStringLiteral("Programmende, Einstellungen werden geprüft, bitte warten..."));
     EXPECT_EQ(log.last(), QStringLiteral("Programm wird beendet"));
     EXPECT_TRUE(ReadLog().contains(QStringLiteral("Beendet")));
+    // The end writes the configuration file with the folders (names are kept in lower case).
+    const QString cfg = static_cast<TProgramControlSettings *>(s)->FileName();
+    EXPECT_TRUE(QFileInfo::exists(cfg)) << cfg.toStdString();
+    QFile f(cfg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    for (const char *key : {"projektpfad", "druckpfad", "regenspenden", "dbpfad", "letzte1", "obhelfer"})
+        EXPECT_TRUE(written.contains(key)) << key;
 }
 
 TEST(ShellStart, SettingsThatCannotBeLoadedEndWithExitCodeOneAndTheLoggedText)
@@ -208,6 +217,7 @@ TEST(ShellDispatch, CommandsWithoutEditorNewNeverCreatesASecondEditor)
     auto started = Start({});
     THauptform *form = started->Result.Hauptform;
     ASSERT_TRUE(form);
+    recorder.Clear(); // the start checks' notices
 
     Select(form, 50);
     ASSERT_EQ(recorder.Count(), 1);
@@ -252,6 +262,7 @@ TEST(ShellMessages, CommandStateStatusTextsAndServices)
     auto started = Start({});
     THauptform *form = started->Result.Hauptform;
     ASSERT_TRUE(form);
+    recorder.Clear(); // the start checks' notices
     TMainWindowChannel *ch = MainWindowChannel();
     ASSERT_EQ(ch->MainWindow(), form);
 
