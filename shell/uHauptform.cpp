@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -148,9 +149,11 @@ QAction *THauptform::AddMenuEntry(QMenu *Menu, const QString &Name, const QStrin
     return a;
 }
 
-QAction *THauptform::AddToolButton(const QString &Name, const QString &Caption, int Tag)
+QAction *THauptform::AddToolButton(const QString &Name, const QString &Caption, int Tag,
+                                   QStyle::StandardPixmap Icon)
 {
-    QAction *a = m_symbPanel->addAction(Caption);
+    QAction *a = m_symbPanel->addAction(style()->standardIcon(Icon), Caption);
+    m_toolbarImages.append(a->icon());
     a->setObjectName(Name);
     SetTag(a, Tag);
     connect(a, &QAction::triggered, this, [this, a] { MenuSelection(a); });
@@ -244,20 +247,20 @@ void THauptform::BuildToolBar()
     m_symbPanel = addToolBar(QStringLiteral("Symbolleiste"));
     m_symbPanel->setObjectName(QStringLiteral("SymbPanel"));
     m_symbPanel->setVisible(false);
-    AddToolButton(QStringLiteral("ToolButton1"), QStringLiteral("Neu..."), 101);
-    AddToolButton(QStringLiteral("ToolButton3"), QStringLiteral("Öffnen..."), 102);
-    AddToolButton(QStringLiteral("SPB_Save"), QStringLiteral("Speichern"), 103);
-    AddToolButton(QStringLiteral("SPB_Print"), QStringLiteral("Drucken..."), 105);
+    AddToolButton(QStringLiteral("ToolButton1"), QStringLiteral("Neu..."), 101, QStyle::SP_FileIcon);
+    AddToolButton(QStringLiteral("ToolButton3"), QStringLiteral("Öffnen..."), 102, QStyle::SP_DialogOpenButton);
+    AddToolButton(QStringLiteral("SPB_Save"), QStringLiteral("Speichern"), 103, QStyle::SP_DialogSaveButton);
+    AddToolButton(QStringLiteral("SPB_Print"), QStringLiteral("Drucken..."), 105, QStyle::SP_FileDialogContentsView);
     m_symbPanel->addSeparator();
-    AddToolButton(QStringLiteral("SPB_Berechne"), QStringLiteral("Berechnen"), 107);
-    AddToolButton(QStringLiteral("SPB_Graph"), QStringLiteral("Vergleich"), 108);
-    AddToolButton(QStringLiteral("SPB_Verlauf"), QStringLiteral("Verlauf"), 109);
-    AddToolButton(QStringLiteral("SPB_Schaubild"), QStringLiteral("Schaubild"), 195);
+    AddToolButton(QStringLiteral("SPB_Berechne"), QStringLiteral("Berechnen"), 107, QStyle::SP_MediaPlay);
+    AddToolButton(QStringLiteral("SPB_Graph"), QStringLiteral("Vergleich"), 108, QStyle::SP_FileDialogListView);
+    AddToolButton(QStringLiteral("SPB_Verlauf"), QStringLiteral("Verlauf"), 109, QStyle::SP_FileDialogDetailedView);
+    AddToolButton(QStringLiteral("SPB_Schaubild"), QStringLiteral("Schaubild"), 195, QStyle::SP_FileDialogInfoView);
     m_symbPanel->addSeparator();
-    AddToolButton(QStringLiteral("EditPanel1"), QStringLiteral("Einfügen"), 110)->setVisible(false);
-    AddToolButton(QStringLiteral("EditPanel2"), QStringLiteral("Entfernen"), 111)->setVisible(false);
-    AddToolButton(QStringLiteral("SPB_Assistent"), QStringLiteral("Angebot..."), 130)->setVisible(false);
-    AddToolButton(QStringLiteral("ToolButton18"), QStringLiteral("Hilfe"), 196);
+    AddToolButton(QStringLiteral("EditPanel1"), QStringLiteral("Einfügen"), 110, QStyle::SP_FileDialogNewFolder)->setVisible(false);
+    AddToolButton(QStringLiteral("EditPanel2"), QStringLiteral("Entfernen"), 111, QStyle::SP_TrashIcon)->setVisible(false);
+    AddToolButton(QStringLiteral("SPB_Assistent"), QStringLiteral("Angebot..."), 130, QStyle::SP_MessageBoxInformation)->setVisible(false);
+    AddToolButton(QStringLiteral("ToolButton18"), QStringLiteral("Hilfe"), 196, QStyle::SP_DialogHelpButton);
     // Every tool button starts disabled; the command components enable them.
     for (QAction *a : m_symbPanel->actions())
         if (TagOf(a) != 0)

@@ -7,7 +7,10 @@
 #include "uFehler.h"
 
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QStyle>
 #include <QPointer>
 #include <QStringList>
 
@@ -79,6 +82,11 @@ public:
     void StartupMethod();
     // Start checks of printers, folders and shipped files into the start messages.
     void RunStartChecks();
+    // The buffer of images that children ask for (messages 0x511, 10 and 1001).
+    const QPixmap &SharedBitmap() const { return m_sharedBitmap; }
+    // Selects a group of the work-step bar by its Tag on behalf of the program.
+    void SelectGroupByTag(int Tag);
+    bool SelectingGroup() const { return m_selectingGroup; }
     // The printers the start checks find (tests replace the platform's list).
     std::function<QStringList()> PrinterNames;
     // Applies the start profile of that name for this run, or writes it when it is new.
@@ -135,7 +143,11 @@ private:
     void BuildDesignerPanel();
     QAction *AddMenuEntry(QMenu *Menu, const QString &Name, const QString &Caption, int Tag,
                           const QKeySequence &Shortcut = QKeySequence());
-    QAction *AddToolButton(const QString &Name, const QString &Caption, int Tag);
+    QAction *AddToolButton(const QString &Name, const QString &Caption, int Tag, QStyle::StandardPixmap Icon);
+    // Copies image Index of a list into the shared bitmap; false when there is no such image.
+    bool CopyImageToSharedBitmap(const QList<QIcon> &Images, qint64 Index);
+    // The program's images that children ask for by number (message 0x511, 10).
+    QList<QIcon> ProgramImages() const;
     void Loaded();
     void FormCreate();
     void ProgramControlStartup();
@@ -168,6 +180,8 @@ private:
     QMenu *m_hilfe1 = nullptr;
     QList<QMenu *> m_mainMenus;
     QList<QAction *> m_recentActions;
+    QList<QIcon> m_toolbarImages;
+    QPixmap m_sharedBitmap;
     QPointer<QWidget> m_editor;
     int m_editorCount = 0;
     TFehler m_startMessages;

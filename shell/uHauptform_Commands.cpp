@@ -3,6 +3,8 @@
 
 #include "uEventClasses.h"
 #include "uMainRoutines.h"
+#include "uOB5Cls.h"
+#include "uOBAdressClass.h"
 #include "uRWFormControl.h"
 #include "uShellSettings.h"
 #include "uWindowMessages.h"
@@ -498,6 +500,23 @@ void THauptform::HandleMessage(TWindowMessage &M)
                                      QStringLiteral("Unerwarteter Aufruf von RM_RECORDERROR: ") +
                                          (M.Data ? *static_cast<QString *>(M.Data) : QString()), 3);
             break;
+        case OBMessage::rqPlannerAddress:
+            if (auto *klient = static_cast<TKlient *>(M.Data)) {
+                const TOB5ProgramControl *control = ProgramControl();
+                const TOB5RegistryInfo *info = control ? control->RegistryInfo() : nullptr;
+                if (info && info->Planer())
+                    klient->SetName(info->Planer()->GetName());
+            }
+            break;
+        case OBMessage::rqImageListBitmap:
+        case OBMessage::rqToolbarBitmap:
+            CopyImageToSharedBitmap(M.WParam == OBMessage::rqToolbarBitmap ? m_toolbarImages : ProgramImages(),
+                                    M.LParam);
+            M.ResultData = &m_sharedBitmap;
+            break;
+        case OBMessage::rqNavigate:
+            SelectGroupByTag(int(M.LParam));
+            break;
         case OBMessage::rqActiveControl:
             ControlChanged();
             break;
@@ -558,4 +577,36 @@ void THauptform::HandleMessage(TWindowMessage &M)
     default:
         break;
     }
+}
+
+bool THauptform::CopyImageToSharedBitmap(const QList<QIcon> &Images, qint64 Index)
+{
+    if (Index < 0 || Index >= Images.size()) {
+        m_sharedBitmap = QPixmap();
+        return false;
+    }
+    m_sharedBitmap = Images[Index].pixmap(QSize(16, 16));
+    return true;
+}
+
+QList<QIcon> THauptform::ProgramImages() const
+{
+    // Project, folder, calculation, chart, illustration, notice, warning, error, help.
+    QList<QIcon> images;
+    for (QStyle::StandardPixmap p : {QStyle::SP_FileIcon, QStyle::SP_DirIcon, QStyle::SP_MediaPlay,
+                                     QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogInfoView,
+                                     QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
+                                     QStyle::SP_MessageBoxCritical, QStyle::SP_DialogHelpButton})
+        images.append(style()->standardIcon(p));
+    return images;
+}
+
+void THauptform::SelectGroupByTag(int Tag)
+{
+    // The work-step bar ignores its own change signal while the program selects.
+    m_selectingGroup = true;
+    for (QAction *a : ActionsWithTag(Tag))
+        if (a->isCheckable())
+            a->setChecked(true);
+    m_selectingGroup = false;
 }

@@ -1,5 +1,7 @@
 #include "uEventClasses.h"
 #include "uHauptform.h"
+#include "uOB5Cls.h"
+#include "uOBAdressClass.h"
 #include "uOmbrixApp.h"
 #include "uRWFormControl.h"
 #include "uShellSettings.h"
@@ -305,6 +307,46 @@ TEST(ShellMessages, CommandStateStatusTextsAndServices)
     QString text = QStringLiteral("Feld unbekannt");
     ch->Send(OBMessage::ShowMessage, OBMessage::smFehlerText, 0, &text);
     EXPECT_TRUE(ReadLog().contains(QStringLiteral("Unerwarteter Aufruf von nscFehlerStr: Feld unbekannt")));
+}
+
+TEST(ShellMessages, PlannerNameImagesAndWorkStepGroup)
+{
+    TStdMeldungRecorder recorder;
+    auto started = Start({});
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    TMainWindowChannel *ch = MainWindowChannel();
+
+    // 3: an address record gets the planner's name of the settings.
+    ProgramControl()->RegistryInfo()->Planer()->SetName(QStringLiteral("Ingenieurbüro Nass"));
+    TKlient klient;
+    klient.SetName(QStringLiteral("alt"));
+    ch->Send(OBMessage::PrivateRequest, OBMessage::rqPlannerAddress, 0, &klient);
+    EXPECT_EQ(klient.GetName(), QStringLiteral("Ingenieurbüro Nass"));
+
+    // 10 and 1001: an image of a list in the shared bitmap; a number outside the list empties it.
+    const struct
+    {
+        qint64 WParam;
+        qint64 Index;
+        bool Image;
+    } cases[] = {
+        {OBMessage::rqToolbarBitmap, 0, true},
+        {OBMessage::rqToolbarBitmap, 11, true},
+        {OBMessage::rqToolbarBitmap, 12, false},
+        {OBMessage::rqImageListBitmap, 0, true},
+        {OBMessage::rqImageListBitmap, -1, false},
+    };
+    for (const auto &c : cases) {
+        void *result = nullptr;
+        ch->Send(OBMessage::PrivateRequest, c.WParam, c.Index, nullptr, &result);
+        ASSERT_EQ(result, &form->SharedBitmap());
+        EXPECT_EQ(!form->SharedBitmap().isNull(), c.Image) << c.WParam << "/" << c.Index;
+    }
+
+    // 21: the program selects a group; the flag is down again afterwards.
+    ch->Send(OBMessage::PrivateRequest, OBMessage::rqNavigate, 1012);
+    EXPECT_FALSE(form->SelectingGroup());
 }
 
 TEST(ShellProgram, StartsOffscreenAndEndsCleanlyOnSigterm)
