@@ -208,7 +208,8 @@ TEST(Meldungen, GoverningStatusTextsByRainDataKind)
 
 TEST(Meldungen, TypeWithoutDesignSaysSo)
 {
-    TMuldenrinneStrassenMulde s(nullptr);
+    // The green roof is designed through its own operations, not through Berechne.
+    TGruendach s(nullptr);
     s.AddMeldung(QStringLiteral("alt"), 1);
     EXPECT_FALSE(s.Berechne(false, false, {}, {}));
     ASSERT_EQ(s.Meldungen.size(), 1u);
