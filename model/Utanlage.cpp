@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 namespace {
@@ -206,6 +207,21 @@ void TProjekt::DeleteVerbraucher(TVerbraucher *Verbraucher)
 TRinneRohrAbfluss *TProjekt::AddRinneRohrAbfluss()
 {
     auto item = std::make_unique<TRinneRohrAbfluss>();
+    // Areas link items by number: a new item takes a number that no item of the project carries
+    // and that no area still holds from a removed item, so no area links to the wrong item.
+    const auto vergeben = [this](int Uid) {
+        for (const auto &a : m_abfluesse)
+            if (a->uid == Uid)
+                return true;
+        for (const auto &d : m_daecher)
+            if (d->HasAbflussUID(Uid))
+                return true;
+        return false;
+    };
+    for (int versuch = 0; vergeben(item->uid) && versuch < 64; ++versuch)
+        item->uid = 1 + int(QRandomGenerator::global()->bounded(32766));
+    for (int uid = 1; vergeben(item->uid) && uid < 32767; ++uid)
+        item->uid = uid;
     item->bezeichner = QStringLiteral("Berechnung") + QStringLiteral(" ") + QString::number(m_abfluesse.size() + 1);
     m_abfluesse.push_back(std::move(item));
     return m_abfluesse.back().get();
