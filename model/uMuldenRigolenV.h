@@ -1,8 +1,13 @@
 #pragma once
 // Swale-trench element: a swale on top of a gravel trench.
 //
-// Stored fields and constructor defaults; the designs build on TCustomVersickerung
-// (see uCustomVersickerung.h for how a type implements its design).
+// Two stages: the swale stage is the swale design (volume, depth, emptying time) over the swale's
+// design-rain steps; the trench stage then balances, for every step of the trench's own rain
+// data, the inflow of the connected area and the swale area against the swale volume, the
+// throttle outflow, the infiltration through the trench base and sides and the trench storage,
+// and gives the trench length (or height). The governing step is the largest value.
+// The run never changes the user's throttle inputs (`Qdr`, `QDrossel`): it works on the
+// throttle outflow that is in effect (see `WirksamerDrosselabfluss`).
 
 #include "uMuldenV.h"
 #include "uRigolenV.h"
@@ -19,6 +24,43 @@ public:
     {
         return std::make_unique<TMuldenRigolenV>(Owner);
     }
+
+    // ---- design ----
+    // Dauerstufen: the swale's steps; DauerstufenRigole: the trench's steps.
+    bool Berechne(bool Suggest, bool UseTable, const QStringList &Dauerstufen,
+                  const QStringList &DauerstufenRigole) override;
+    quint8 Optimize(bool UseTable, const QStringList &Dauerstufen,
+                    const QStringList &DauerstufenRigole, QStringList &Vorschlaege) override;
+    bool SkipMuldenChecks() override { return !AlternativBerechnung; }
+    void GetParamText(TVersickStrRequest &Request, QString &Text) override;
+
+    // Both stages over the steps; false with a level-3 message when there is no result.
+    bool BerechneMuldenRigole(const QStringList &Dauerstufen, const QStringList &DauerstufenRigole);
+    // Balance of one trench step: the length (or height) for the rain (r l/(s*ha), D min) with the
+    // subsoil permeability kR; false when the balance has no solution.
+    bool RigolenBilanz(double D, double kR, double r, double &Wert);
+    // Storage coefficient with the pipes (A = b * h); a level-2 note outside (0.001, 1].
+    double Speicherkoeffizient();
+
+    // ---- cross-section and volumes (raise on an invalid form) ----
+    double GetAussenquerschnitt();
+    double GetInnenquerschnitt();
+    double GetQuerschnittsflaeche();
+    double GetSpeichervolumen();
+    double GetRigolenvolumen();
+
+    // ---- other operations ----
+    // The throttle outflow in m³/s by the unit in `Drosselabflusseinheit` (1 l/(s*ha), 2 m³/s,
+    // else l/s).
+    double GetQDrosselM3s();
+    // The throttle outflow in effect in m³/s: GetQDrosselM3s with a throttle, else 0.
+    double WirksamerDrosselabfluss();
+    TVersickerungRDatenTyp GetRDatenTypRigole();
+    bool UsesRigoleTabelle();
+    double GetkfSeitenflaechen() const;
+    double GetMuldenflaeche() const;
+    // Copies the swale's rain data choice into the trench part; 1 when copied.
+    int CopyRegendatenToRigole(bool OnlyWhenReinhold);
 
     // stored fields (record order)
     double b = 0;
