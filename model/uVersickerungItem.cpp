@@ -1,5 +1,7 @@
 #include "uVersickerungItem.h"
 
+#include "uATVDVWKM153.h"
+
 #include "Utanlage.h"
 #include "uCisternoV.h"
 #include "uDach.h"
@@ -113,6 +115,7 @@ const TClassInfo &TVersickerungItem::StaticClassInfo()
 TVersickerungItem::TVersickerungItem(TVersickerungsItems *Liste, TProjekt *Projekt)
     : TComponent(Liste), m_liste(Liste), m_projekt(Projekt)
 {
+    m_m153 = std::make_unique<TATVDVWKM153>(this);
     for (TVerfuegInfos typ : kErzeugungsReihenfolge) {
         auto system = NewSystem(typ, Projekt);
         system->BindToVariante(this);

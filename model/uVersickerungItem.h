@@ -13,6 +13,7 @@
 #include <vector>
 
 class QIODevice;
+class TATVDVWKM153;
 class TDach;
 class TProjekt;
 class TVersickerungsItems;
@@ -56,6 +57,8 @@ public:
 
     TProjekt *Projekt() const { return m_projekt; }
     TVersickerungsItems *Liste() const { return m_liste; }
+    // The DWA-M 153 assessment of this variant.
+    TATVDVWKM153 *M153() const { return m_m153.get(); }
     int GetNummer() const; // 1-based position in the list
 
     // ---- shared values ----
@@ -112,6 +115,7 @@ private:
     std::array<std::unique_ptr<TCustomVersickerung>, VerfuegInfosCount> m_byType;
     std::vector<TCustomVersickerung *> m_systeme;
     std::vector<TDach *> m_daecher;
+    std::unique_ptr<TATVDVWKM153> m_m153;
 };
 
 // The infiltration variants of a project.
