@@ -308,6 +308,14 @@ bool TMuldenRigolenV::BerechneMuldenRigole(const QStringList &Dauerstufen, const
         return false;
     }
     CopyDauerstufen(OrtWerteRigole, DauerstufenRigole);
+    if (AlsRohrRigole && hoehe) {
+        // The pipes' share of the cross-section b * h needs the height that is still unknown.
+        AddMeldung(QStringLiteral("Der Speicherkoeffizient der Rohrrigole hängt von der Rigolenhöhe ab und kann bei "
+                                  "der Berechnung der Rigolenhöhe nicht ermittelt werden.;"
+                                  "Berechnen Sie die Rigolenlänge bei gegebener Höhe."),
+                   3);
+        return false;
+    }
     sneu = AlsRohrRigole ? Speicherkoeffizient() : s;
     RTResultListRigole.clear();
     for (const QString &line : DauerstufenRigole) {

@@ -165,6 +165,16 @@ TEST(MuldenRigolenV, ChecksAndRefusals)
          2},
         {"nur Sterne", [](TMuldenRigolenV &) {}, QStringList{QStringLiteral("*"), QStringLiteral("*")}, false,
          QStringLiteral("Die Bemessung der Rigole erbrachte kein eindeutiges Ergebnis."), 3},
+        {"Rohrrigole Höhe",
+         [](TMuldenRigolenV &m) {
+             m.AlsRohrRigole = true;
+             m.Berechnungsart = Berechne_Hoehe;
+             m.L = 10;
+         },
+         kRigole, false,
+         QStringLiteral("Der Speicherkoeffizient der Rohrrigole hängt von der Rigolenhöhe ab und kann bei der "
+                        "Berechnung der Rigolenhöhe nicht ermittelt werden."),
+         3},
         {"keine Stufen", [](TMuldenRigolenV &) {}, QStringList(), false,
          QStringLiteral("Ungültige Werte der örtlichen Starkregenauswertungen. Bitte auswählen."), 3},
         // Depth from the trench: 21.96 / 7.6517 = 2.87 m > 0.3; z0 = 0.2196 would need b = 13.07 m.
