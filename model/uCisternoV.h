@@ -1,8 +1,10 @@
 #pragma once
 // Manufacturer tank, tunnel, crate and grid-box systems built from elements.
 //
-// Stored fields and constructor defaults; the designs build on TCustomVersickerung
-// (see uCustomVersickerung.h for how a type implements its design).
+// Each type fills the trench geometry of TRigolenV (b, h, s) from its element data, lets the
+// trench design compute the length, and turns the length into element counts. The element data
+// come from the type's defaults file "<class name>.DAT" in the system data folder; a value that
+// file lacks is written back, but an element without its dimensions is never designed.
 
 #include "uRigolenV.h"
 
@@ -12,6 +14,18 @@ public:
     OB_STORED_CLASS
     explicit TCisternoV(TProjekt *Owner);
     void GetErgebnisSymbol(bool Part, QString &Text) override;
+    quint8 Optimize(bool UseTable, const QStringList &Dauerstufen,
+                    const QStringList &DauerstufenRigole, QStringList &Vorschlaege) override;
+    bool Berechne(bool Suggest, bool UseTable, const QStringList &Dauerstufen,
+                  const QStringList &DauerstufenRigole) override;
+    QStringList LoadVorgaben() override;
+    // Clears the messages, re-reads the element data unless indabmess, then the geometry.
+    bool PrepareCalculation() override;
+    void GetParamText(TVersickStrRequest &Request, QString &Text) override;
+    // Rows and layers at least 1; b, h and s from the element.
+    void BerechneGeometrie();
+    // Element count and system volume from the computed length.
+    void BerechneAnzahl();
     void GetErgebnisName(bool Part, QString &Text) override;
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
@@ -30,6 +44,17 @@ public:
     double s_bauelement = 0;
     bool indabmess = false;
     int indabmessid = 0;
+
+    // not stored
+    QString Beschreibung;   // element description from the defaults file
+    int Tankanzahl = 0;     // required number of elements
+    double Systemvolumen = 0; // m³
+
+protected:
+    // The grid box reads its own file after its construction.
+    TCisternoV(TProjekt *Owner, bool LoadDefaults);
+    // Level-3 messages for element dimensions that cannot be designed; true when all are usable.
+    bool PruefeElement();
 };
 
 class TSorbexTunnel : public TRigolenV
@@ -37,6 +62,22 @@ class TSorbexTunnel : public TRigolenV
 public:
     OB_STORED_CLASS
     explicit TSorbexTunnel(TProjekt *Owner);
+    quint8 Optimize(bool UseTable, const QStringList &Dauerstufen,
+                    const QStringList &DauerstufenRigole, QStringList &Vorschlaege) override;
+    bool Berechne(bool Suggest, bool UseTable, const QStringList &Dauerstufen,
+                  const QStringList &DauerstufenRigole) override;
+    QStringList LoadVorgaben() override;
+    bool PrepareCalculation() override;
+    double GetQuerschnittsflaeche() override;
+    double GetSpeichervolumen() override;
+    void GetParamText(TVersickStrRequest &Request, QString &Text) override;
+    // Data checks, block values and the trench geometry; false with messages when unusable.
+    bool BereiteVor();
+    // Number of rows for the current length (or volume); with Apply the element count of the
+    // volume mode is stored in N.
+    int Reihen(bool Apply);
+    // Element count and its checks; false with the message when the system does not fit.
+    bool PruefeAnzahl();
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TSorbexTunnel>(Owner);
@@ -55,6 +96,20 @@ public:
     double b_tunnel = 0;
     double h_tunnel = 0;
     double s_tunnel = 0;
+
+    // element data from the defaults file (not stored)
+    double Le = 0, Ve = 0, VeKopie = 0;     // tunnel element length m, volume l
+    double bk = 0, hk = 0, Lk = 0;          // end cap width, height, length m
+    double Vk = 0, VkKopie = 0;             // end cap volume l
+    int N = 0;                              // number of tunnel elements
+    // block values
+    double Vb = 0, VKies = 0, VKiesEff = 0, sg = 0, VEffBlock = 0;
+    double VKalotte = 0, VKiesKalotte = 0, VKiesEffKalotte = 0, VEffKalotte = 0;
+    // System volume of elements and caps in m³ (rows * 2 * Vk + N * Ve) / 1000.
+    double Systemvolumen(bool Kopien);
+
+private:
+    QStringList m_fehlendeVorgaben;
 };
 
 class TSorbexKasten : public TRoRilV
@@ -68,6 +123,15 @@ public:
     }
     QString RecordName() const override { return QStringLiteral("TSorbexKasten"); }
     int RecordCount() const override { return 1; }
+    QStringList LoadVorgaben() override;
+    // Clears the messages, re-reads the element data and checks them.
+    bool PrepareCalculation() override;
+    // The pipe-trench design, refused when the element data are unusable.
+    bool Berechne(bool Suggest, bool UseTable, const QStringList &Dauerstufen,
+                  const QStringList &DauerstufenRigole) override;
+
+private:
+    QStringList m_fehlendeVorgaben;
 };
 
 class TSorbexGitterbox : public TCisternoV
