@@ -1,0 +1,405 @@
+// The two example projects shipped for the projects' examples folder: built through the project
+// API, every part calculated, saved with SaveProjektAs. The shipped files must load, calculate
+// every part without error and save back unchanged.
+//
+// Writing the shipped files again (after a change of the file layout or of a design):
+//   OB_WRITE_EXAMPLES=<repo>/data/Projekte/Beispiele build/ci/bin/model_tests --gtest_filter='Beispielprojekte.*'
+
+#include "DesignTestSupport.h"
+
+#include "Utanlage.h"
+#include "uATVDVWKM153.h"
+#include "uDach.h"
+#include "uMuldenV.h"
+#include "uRainFormat.h"
+#include "uRainTabControl.h"
+#include "uRigolenV.h"
+#include "uRinneRohrAbfluss.h"
+#include "uSchachtV.h"
+#include "uSpeichersimulation.h"
+#include "uStdMeldungRecorder.h"
+#include "uUeberflutungsnachweis.h"
+#include "uVersBecken.h"
+#include "uVersickerungItem.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+const char *kEinfamilienhaus = "Beispiel Einfamilienhaus.OB5";
+const char *kGewerbe = "Beispiel Gewerbegrundstueck.OB5";
+
+// Design-rain steps "n|r|D" after Reinhold from r15(1): r = r15(1) * 38 / (D + 9) * (n^-0.25 - 0.369),
+// rounded to 0.1 l/(s*ha).
+QStringList ReinholdStufen(double R151, double N, std::initializer_list<int> Dauern)
+{
+    QStringList list;
+    for (int d : Dauern) {
+        const double r = std::round(R151 * 38.0 / (d + 9.0) * (std::pow(N, -0.25) - 0.369) * 10.0) / 10.0;
+        list << QStringLiteral("%1|%2|%3").arg(N).arg(r).arg(d);
+    }
+    return list;
+}
+
+TDach *Flaeche(TProjekt &P, const QString &Name, int Flache, double Beiwert, TDachArt Art,
+               TVersickerungItem *Variante, int FTyp, int FPunkte, const QString &FText)
+{
+    TDach *d = P.AddDach();
+    d->Bezeichner = Name;
+    d->Flache = Flache;
+    d->Beiwert = Beiwert;
+    d->Art = Art;
+    d->FlaechenbelastungsTyp = FTyp;
+    d->FlaechenbelastungsPunkte = FPunkte;
+    d->FlaechenbelastungsText = FText;
+    if (Variante)
+        Variante->LinkDach(d);
+    return d;
+}
+
+void Gewaesser(TVersickerungItem *V)
+{
+    V->GewaesserTyp = 12;
+    V->GewaesserPunkte = 10;
+    V->LuftTyp = 1;
+    V->LuftPunkte = 1;
+}
+
+// ---- the one-family house: harvesting tank fed by the roof, swale for the overflow ----------
+
+void BaueEinfamilienhaus(TProjekt &P)
+{
+    P.Aktenzeichen = QStringLiteral("BSP-EFH-01");
+    P.Klient()->SetName(QStringLiteral("Muster"));
+    P.Klient()->Vorname = QStringLiteral("Familie");
+    P.Klient()->Strasse = QStringLiteral("Am Wiesengrund 7");
+    P.Klient()->PLZ = QStringLiteral("12345");
+    P.Klient()->Ort = QStringLiteral("Musterstadt");
+    P.Klient()->Standort = QStringLiteral("Am Wiesengrund 7, 12345 Musterstadt, Flurstück 112/4");
+    P.Klient()->ComposeBauherr();
+    P.Planung()->Techniker = QStringLiteral("Beispiel");
+    P.Grosse = 5000;
+    P.Inhalt = 2500;
+    P.Dauer = 1;
+
+    TVerbraucher *wc = P.AddVerbraucher();
+    wc->Anschluss = true;
+    wc->Bezeichner = QStringLiteral("WC-Spülung");
+    wc->UserBezeich = QStringLiteral("WC-Spülung Haushalt");
+    wc->Personen = 4;
+    wc->SetBedarf(24);
+    wc->SetProgramm(1);
+    wc->SetProgramm(0);
+    TVerbraucher *wm = P.AddVerbraucher();
+    wm->Anschluss = true;
+    wm->Bezeichner = QStringLiteral("Waschmaschine");
+    wm->UserBezeich = QStringLiteral("Waschmaschine");
+    wm->Personen = 4;
+    wm->SetBedarf(12);
+    wm->SetProgramm(1);
+    wm->SetProgramm(0);
+
+    TVersickerungItem *v = P.AktiveVariante();
+    v->VAName = QStringLiteral("Mulde Garten");
+    v->VIndex = viMV;
+    Gewaesser(v);
+    v->BehandlungsText1 = QStringLiteral("D1 Versickerung durch 30 cm bewachsenen Oberboden");
+    v->BehandlungsTyp1 = 1;
+    v->BehandlungsPunkte1 = 0.10;
+
+    TDach *dach = Flaeche(P, QStringLiteral("Satteldach"), 150, 80, daGebaeude, v, 2, 8,
+                          QStringLiteral("F2 Dach- und Terrassenflächen in Wohn- und vergleichbaren Gewerbegebieten"));
+    dach->Anschluss = true;
+    dach->Filter = 90;
+    dach->AnschlussUFN = true;
+    Flaeche(P, QStringLiteral("Terrasse"), 40, 75, daFlaeche, v, 2, 8,
+            QStringLiteral("F2 Dach- und Terrassenflächen in Wohn- und vergleichbaren Gewerbegebieten"));
+
+    v->SetRDatenTyp(vrdt_SNT);
+    v->SetSNTDauerstufen(ReinholdStufen(120, 0.2, {10, 15, 30, 60, 120, 240}));
+    v->SetSharedParam(1, 2e-5);
+    auto *mulde = v->SystemAs<TMuldenV>(viMV);
+    mulde->SetRDatenTyp(vrdt_SNT);
+    mulde->AAs = 25;
+    mulde->fz = 1.2;
+    mulde->BemessungM153 = true;
+
+    TRinneRohrAbfluss *fallrohr = P.AddRinneRohrAbfluss();
+    fallrohr->bezeichner = QStringLiteral("Grundleitung Dach DN 100");
+    fallrohr->bv = 0;
+    fallrohr->Au = dach->GetAu();
+    fallrohr->di = 100;
+    fallrohr->lle = 1;
+    fallrohr->kbs = 1.0;
+    dach->AddAbflussUID(fallrohr->uid);
+
+    TUeberflutungsnachweis *u = P.Ueberflutungsnachweis();
+    u->AGes = 190;
+    u->AFag = 40;
+    u->CFag = 0.75;
+    u->D = 10;
+    u->N = 30;
+    const double phi10 = 38.0 / 19.0;
+    u->rD30 = std::round(120 * phi10 * (std::pow(1.0 / 30.0, -0.25) - 0.369) * 10) / 10;
+    u->rD2 = std::round(120 * phi10 * (std::pow(0.5, -0.25) - 0.369) * 10) / 10;
+}
+
+// ---- the commercial plot: trench for the hall roof, shaft for the side roof, retention of the
+// yard with a throttled outflow ---------------------------------------------------------------
+
+void BaueGewerbe(TProjekt &P)
+{
+    P.Aktenzeichen = QStringLiteral("BSP-GEW-02");
+    P.Klient()->SetName(QStringLiteral("Beispiel Logistik GmbH"));
+    P.Klient()->Strasse = QStringLiteral("Industriestraße 12");
+    P.Klient()->PLZ = QStringLiteral("54321");
+    P.Klient()->Ort = QStringLiteral("Beispielstadt");
+    P.Klient()->Standort = QStringLiteral("Gewerbegebiet Nord, Industriestraße 12");
+    P.Klient()->ComposeBauherr();
+    P.Planung()->Techniker = QStringLiteral("Beispiel");
+
+    TVersickerungsItems *items = P.VersickerungsItems();
+    TVersickerungItem *rigole = P.AktiveVariante();
+    rigole->VAName = QStringLiteral("Rigole Hallendach");
+    rigole->VIndex = viRV;
+    TVersickerungItem *schacht = items->AddItem();
+    schacht->VAName = QStringLiteral("Schacht Nebengebäude");
+    schacht->VIndex = viSV;
+    TVersickerungItem *rueckhalt = items->AddItem();
+    rueckhalt->VAName = QStringLiteral("Rückhaltung Hof");
+    rueckhalt->VIndex = viRH;
+
+    TDach *halle = Flaeche(P, QStringLiteral("Hallendach"), 1200, 90, daGebaeude, rigole, 3, 12,
+                           QStringLiteral("F3 Dachflächen mit üblichen Anteilen unbeschichteter Metalle"));
+    halle->AnschlussUFN = true;
+    TDach *neben = Flaeche(P, QStringLiteral("Nebengebäude"), 300, 90, daGebaeude, schacht, 2, 8,
+                           QStringLiteral("F2 Dach- und Terrassenflächen in Wohn- und vergleichbaren Gewerbegebieten"));
+    neben->AnschlussUFN = true;
+    Flaeche(P, QStringLiteral("Hof und Stellplätze"), 2000, 85, daFlaeche, rueckhalt, 3, 12,
+            QStringLiteral("F3 Hofflächen und Pkw-Parkplätze ohne häufigen Fahrzeugwechsel"));
+
+    const QStringList stufen = ReinholdStufen(120, 0.2, {10, 15, 30, 60, 120, 240, 360});
+
+    Gewaesser(rigole);
+    rigole->BehandlungsText1 = QStringLiteral("Sedimentationsanlage vor der Rigole (Herstellerangabe)");
+    rigole->BehandlungsTyp1 = 0;
+    rigole->BehandlungsPunkte1 = 0.65;
+    rigole->SetRDatenTyp(vrdt_SNT);
+    rigole->SetSNTDauerstufen(stufen);
+    rigole->SetSharedParam(1, 5e-5);
+    auto *r = rigole->SystemAs<TRigolenV>(viRV);
+    r->SetRDatenTyp(vrdt_SNT);
+    r->b = 2.0;
+    r->h = 1.0;
+    r->s = 0.35;
+    r->fz = 1.2;
+    r->BemessungM153 = true;
+
+    Gewaesser(schacht);
+    schacht->SetRDatenTyp(vrdt_SNT);
+    schacht->SetSNTDauerstufen(stufen);
+    schacht->SetSharedParam(1, 1e-4);
+    auto *s = schacht->SystemAs<TSchachtV>(viSV);
+    s->SetRDatenTyp(vrdt_SNT);
+    s->rd = 1.0;
+    s->rw = 0.1;
+    s->fz = 1.2;
+    s->Zulauf = 0.5;
+    s->rt = 5;
+    s->st = 60;
+    s->BemessungM153 = true;
+
+    rueckhalt->SetRDatenTyp(vrdt_SNT);
+    rueckhalt->SetSNTDauerstufen(ReinholdStufen(120, 0.5, {15, 30, 60, 120, 240}));
+    auto *rr = rueckhalt->SystemAs<TRegenRR>(viRH);
+    rr->SetRDatenTyp(vrdt_SNT);
+    rr->Qdr = 15;
+    rr->Qdrv = 0;
+    rr->Qt24 = 0;
+    rr->tf = 0;
+    rr->fz = 1.2;
+
+    TRinneRohrAbfluss *rinne = P.AddRinneRohrAbfluss();
+    rinne->bezeichner = QStringLiteral("Kastenrinne Hofzufahrt");
+    rinne->bv = 2;
+    rinne->Au = 400;
+    rinne->b = 0.2;
+    rinne->h = 0.2;
+    rinne->m_l = 0.2;
+    rinne->kbs = 75;
+    rinne->lle = 0.5;
+    rinne->regenspende = 300;
+    TRinneRohrAbfluss *rohr = P.AddRinneRohrAbfluss();
+    rohr->bezeichner = QStringLiteral("Sammelleitung Hallendach DN 250");
+    rohr->bv = 0;
+    rohr->Au = halle->GetAu();
+    rohr->di = 250;
+    rohr->lle = 0.5;
+    rohr->kbs = 1.0;
+    rohr->regenspende = 300;
+    halle->AddAbflussUID(rohr->uid);
+
+    TUeberflutungsnachweis *u = P.Ueberflutungsnachweis();
+    u->AGes = 3500;
+    u->AFag = 2000;
+    u->CFag = 0.85;
+    u->D = 10;
+    u->N = 30;
+    const double phi10 = 38.0 / 19.0;
+    u->rD30 = std::round(120 * phi10 * (std::pow(1.0 / 30.0, -0.25) - 0.369) * 10) / 10;
+    u->rD2 = std::round(120 * phi10 * (std::pow(0.5, -0.25) - 0.369) * 10) / 10;
+}
+
+class Beispielprojekte : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        const QString root = m_dir.filePath("Regenspenden/");
+        QDir().mkpath(root + "Eigene");
+        QDir().mkpath(root + "Kostra");
+        QDir().mkpath(root + "Temp");
+        TRainTabControl::FolderProvider = [root] {
+            return TRainFolders{root, root + "Eigene/", root + "Kostra/", root + "Temp/"};
+        };
+    }
+    void TearDown() override { TRainTabControl::FolderProvider = nullptr; }
+
+    // A year of daily rain for the storage simulation: 2 mm every third day, 12 mm every
+    // eleventh (the simulation reads daily depths; the example ships no measured series).
+    void Tagesregen(TProjekt &P)
+    {
+        TRainTabControl &c = *P.RainTabControl();
+        const int von = RainFormat::DateToSerial(QDate(2001, 1, 1));
+        c.FileName = m_dir.filePath("Regenspenden/Beispiel.rns");
+        c.Von = von;
+        c.Bis = von + 366;
+        const QStringList leer;
+        ASSERT_TRUE(c.CreateRainFile(&leer));
+        QStringList data;
+        for (int i = 0; i <= 366; ++i) {
+            const double mm = i % 11 == 0 ? 12.0 : (i % 3 == 0 ? 2.0 : 0.0);
+            data << QStringLiteral("ND%1=%2").arg(von + i, 5, 10, QChar('0')).arg(mm);
+        }
+        ASSERT_TRUE(c.WriteSection("DATA", data));
+    }
+
+    // Every part of a project: storage simulation, each variant's active design and its
+    // DWA-M 153 assessment, each discharge item and the flooding proof.
+    void BerechneAlles(TProjekt &P, const QString &Name)
+    {
+        SCOPED_TRACE(Name.toStdString());
+        if (P.Grosse > 0) {
+            Tagesregen(P);
+            P.PrepareTankVariants();
+            EXPECT_TRUE(P.SimulateStorage());
+            EXPECT_TRUE(P.SimulationFinished);
+            EXPECT_GT(P.GetAnlageResult(2)->Zaehltage, 300);
+        }
+        TVersickerungsItems *items = P.VersickerungsItems();
+        for (int i = 0; i < items->GetItemCount(); ++i) {
+            TVersickerungItem *v = items->GetItem(i);
+            SCOPED_TRACE(v->VAName.toStdString());
+            P.SelectVersickerungItem(i);
+            TCustomVersickerung *sys = v->GetActiveSystem();
+            ASSERT_TRUE(sys);
+            const QStringList stufen = v->GetSNTDauerstufen();
+            ASSERT_FALSE(stufen.isEmpty());
+            if (auto *rr = dynamic_cast<TRegenRR *>(sys)) {
+                EXPECT_EQ(rr->BerechneRueckhaltung(stufen), 1) << AllMeldungen(*rr).toStdString();
+            } else {
+                EXPECT_TRUE(sys->Berechne(true, true, stufen, {})) << AllMeldungen(*sys).toStdString();
+            }
+            EXPECT_GE(sys->Status, 1) << AllMeldungen(*sys).toStdString();
+            if (sys->BemessungM153) {
+                EXPECT_EQ(v->M153()->GetFehlerFlags(), 0) << v->M153()->GetFehlerText().toStdString();
+                EXPECT_TRUE(v->M153()->IsBehandlungAusreichend());
+                EXPECT_FALSE(v->M153()->PrintString(QStringLiteral(OB_SOURCE_DATA "/Drucken")).isEmpty());
+            }
+        }
+        P.SelectVersickerungItem(0);
+        for (const auto &a : P.RinneRohrAbfluesse())
+            EXPECT_TRUE(a->Berechne()) << a->bezeichner.toStdString() << ": " << a->Fehlertext.toStdString();
+        EXPECT_TRUE(P.Ueberflutungsnachweis()->Berechne()) << P.Ueberflutungsnachweis()->Fehlertext.toStdString();
+        EXPECT_GT(P.Ueberflutungsnachweis()->V, 0.0);
+    }
+
+    QByteArray Lies(const QString &Path)
+    {
+        QFile f(Path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << Path.toStdString();
+        return f.readAll();
+    }
+
+    QTemporaryDir m_dir;
+    TStdMeldungRecorder m_meldungen;
+};
+
+} // namespace
+
+// Builds both projects, calculates them and saves them; with OB_WRITE_EXAMPLES the files go into
+// that folder (the shipped examples), otherwise only into a temporary one.
+TEST_F(Beispielprojekte, BuildCalculateAndSave)
+{
+    const QString ziel = qEnvironmentVariable("OB_WRITE_EXAMPLES");
+    const struct
+    {
+        const char *Datei;
+        std::function<void(TProjekt &)> Baue;
+    } projekte[] = {{kEinfamilienhaus, BaueEinfamilienhaus}, {kGewerbe, BaueGewerbe}};
+    for (const auto &pr : projekte) {
+        TProjekt p;
+        pr.Baue(p);
+        BerechneAlles(p, QString::fromLatin1(pr.Datei));
+        // The rain file of the test is no part of the example.
+        p.RainTabControl()->FileName.clear();
+        const QString datei = m_dir.filePath(QString::fromLatin1(pr.Datei));
+        ASSERT_TRUE(p.SaveProjektAs(datei));
+        if (!ziel.isEmpty()) {
+            QDir().mkpath(ziel);
+            ASSERT_TRUE(p.SaveProjektAs(QDir(ziel).filePath(QString::fromLatin1(pr.Datei))));
+        }
+    }
+    EXPECT_EQ(m_meldungen.Count(), 0);
+}
+
+// The shipped examples load, calculate every part without error and save back unchanged.
+TEST_F(Beispielprojekte, ShippedExamplesEndToEnd)
+{
+    for (const char *name : {kEinfamilienhaus, kGewerbe}) {
+        SCOPED_TRACE(name);
+        const QString quelle = QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/") + QString::fromLatin1(name);
+        const QByteArray original = Lies(quelle);
+        ASSERT_FALSE(original.isEmpty());
+        TProjekt p;
+        QString message;
+        ASSERT_TRUE(p.LoadProjekt(quelle, message)) << message.toStdString();
+        EXPECT_TRUE(p.UnreadableSystems.isEmpty()) << p.UnreadableSystems.join(", ").toStdString();
+        BerechneAlles(p, QString::fromLatin1(name));
+        p.RainTabControl()->FileName.clear();
+        const QString kopie = m_dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(p.SaveProjektAs(kopie));
+        const QByteArray gespeichert = Lies(kopie);
+        if (p.SavedWithVersion == ProgramVersionText()) {
+            EXPECT_TRUE(gespeichert == original) << "the saved project differs from the shipped one";
+        }
+        // Whatever program version wrote it: loading and saving again changes nothing.
+        TProjekt q;
+        ASSERT_TRUE(q.LoadProjekt(kopie, message)) << message.toStdString();
+        BerechneAlles(q, QString::fromLatin1(name));
+        q.RainTabControl()->FileName.clear();
+        const QString zweite = m_dir.filePath(QStringLiteral("2_") + QString::fromLatin1(name));
+        ASSERT_TRUE(q.SaveProjektAs(zweite));
+        EXPECT_TRUE(Lies(zweite) == gespeichert);
+    }
+    EXPECT_EQ(m_meldungen.Count(), 0);
+}
