@@ -603,3 +603,71 @@ TEST(ShippedVorgaben, CompleteAndBesideThePrograms)
     for (int i = 0; i < names.size(); ++i)
         EXPECT_EQ(ordner.Read(names[i]), before[i]) << names[i].toStdString(); // nothing was missing
 }
+
+TEST(SorbexTunnel, CountCheckWithoutElementLength)
+{
+    TCustomVersickerung::SetVorgabenOrdnerOverride(QString());
+    TSorbexTunnel t(nullptr);
+    Tunnelelement(t);
+    t.SysMaxLen = 20;
+    t.L = 10;
+    t.N = 5;
+    t.Le = 0;
+    EXPECT_FALSE(t.PruefeAnzahl());
+    EXPECT_EQ(t.N, 0);
+    const TMeldung *m = FindMeldung(t, QStringLiteral("Die der Software bekannten Systemdaten des SORBEX-Tunnel sind unvollständig."));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Level, 3);
+    EXPECT_TRUE(m->Text.endsWith(kHotline));
+    EXPECT_EQ(t.Reihen(false), 0);
+}
+
+TEST(CisternoV, EachElementDimensionIsChecked)
+{
+    TCustomVersickerung::SetVorgabenOrdnerOverride(QString());
+    struct Fall { double Laenge, Breite, Hoehe; QString Meldung; };
+    const Fall faelle[] = {
+        {-1, 2.4, 0.6, QStringLiteral("Die Angabe der Elementlänge ist ungültig.")},
+        {0.325, 0, 0.6, QStringLiteral("Die Angabe der Elementbreite ist ungültig.")},
+        {0.325, 2.4, -1, QStringLiteral("Die Angabe der Elementhöhe ist ungültig.")},
+    };
+    for (const Fall &f : faelle) {
+        TCisternoV c(nullptr);
+        Reinhold(c);
+        c.indabmess = true;
+        c.s_bauelement = 0.95;
+        c.TankLaenge = f.Laenge, c.Tankbreite = f.Breite, c.Tankhoehe = f.Hoehe;
+        EXPECT_FALSE(c.Berechne(false, false, {}, {}));
+        const TMeldung *m = FindMeldung(c, f.Meldung);
+        ASSERT_NE(m, nullptr) << AllMeldungen(c).toStdString();
+        EXPECT_EQ(m->Level, 3);
+        EXPECT_EQ(c.L, 0);
+    }
+}
+
+TEST(SorbexKasten, EachBlockValueIsChecked)
+{
+    struct Fall { const char *Datei; QString Meldung; };
+    const Fall faelle[] = {
+        {"SorbexKasten-Breite=0\r\n", QStringLiteral("Die interne Angabe der Blockbreite ist ungültig.")},
+        {"SorbexKasten-Innen0durch1quer=-0,1\r\n", QStringLiteral("Die interne Angabe des inneren Querschnitts ist ungültig.")},
+        {"SorbexKasten-Aussen0durch1quer=-0,2\r\n", QStringLiteral("Die interne Angabe des äußeren Querschnitts ist ungültig.")},
+    };
+    for (const Fall &f : faelle) {
+        VorgabenOrdner ordner(true);
+        // The line given replaces the shipped one: a later line is not read.
+        QString text = ordner.Read(QStringLiteral("TSorbexKasten.DAT"));
+        const QString key = QString::fromUtf8(f.Datei).section(QLatin1Char('='), 0, 0);
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        for (QString &line : lines)
+            if (line.startsWith(key + QLatin1Char('=')))
+                line = QString::fromUtf8(f.Datei).trimmed();
+        ordner.Write(QStringLiteral("TSorbexKasten.DAT"), lines.join(QStringLiteral("\r\n")).toUtf8());
+        TSorbexKasten k(nullptr);
+        Reinhold(k);
+        EXPECT_FALSE(k.Berechne(false, false, {}, {})) << f.Datei;
+        const TMeldung *m = FindMeldung(k, f.Meldung);
+        ASSERT_NE(m, nullptr) << f.Datei << AllMeldungen(k).toStdString();
+        EXPECT_EQ(m->Level, 3);
+    }
+}
