@@ -300,7 +300,10 @@ double TEinstaudach::BerechneDauerstufe(bool, double r, double, double, double D
         switch (AASTyp) {
         case 6: {
             const double f = (Ae + Au) / 10000.0;
-            V = f * fz * D * (r - SafeMath::Div(Qdr, f)) * fa * 0.06;
+            // Without a reduction factor (the editor asks none for this type) the volume is not
+            // reduced, which is on the safe side; the stored factor stays as it is.
+            const double faWirksam = fa > 0 ? fa : 1.0;
+            V = f * fz * D * (r - SafeMath::Div(Qdr, f)) * faWirksam * 0.06;
             zValue = SafeMath::Div(V, A);
             break;
         }
@@ -360,9 +363,6 @@ bool TEinstaudach::BerechneDauerstufen(const QStringList &Dauerstufen)
                    3);
     } else if (CheckStufenListe(*this, Dauerstufen)) {
         if (AASTyp == 6 && fa <= 0) {
-            // The editor asks no reduction factor for this type; without one the volume is
-            // not reduced, which is on the safe side.
-            fa = 1;
             AddMeldung(QStringLiteral("Es ist kein Abminderungsfaktor fA angegeben.;"
                                       "Das Rückhaltevolumen wird ohne Abminderung (fA = 1) berechnet."),
                        1);

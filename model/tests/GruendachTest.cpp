@@ -378,6 +378,7 @@ TEST(Einstaudach, TableDesignChecks)
         e.AASTyp = 6, e.Ared = 1000, e.Qdr = 2, e.fz = 1.2, e.fa = 0;
         ASSERT_TRUE(e.BerechneDauerstufen(Stufen({{10, 200}, {30, 110}, {60, 60}})));
         EXPECT_NEAR(e.z, 19.44, 1e-9);
+        EXPECT_EQ(e.fa, 0); // the stored factor is not changed
         const TMeldung *m = FindMeldung(e, QStringLiteral("Es ist kein Abminderungsfaktor fA angegeben."));
         ASSERT_NE(m, nullptr) << AllMeldungen(e).toStdString();
         EXPECT_EQ(m->Level, 1);
