@@ -3,7 +3,10 @@
 // Qr = Au * max(r, rmin) / 10000 * 60.
 
 #include "DesignTestSupport.h"
+#include "Utanlage.h"
+#include "uDach.h"
 #include "uGruendach.h"
+#include "uVersickerungItem.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -475,4 +478,27 @@ TEST(Pumpschacht, HasNoCopy)
 {
     TPumpschacht p(nullptr);
     EXPECT_EQ(p.Clone(), nullptr);
+}
+
+TEST(Pumpschacht, ConnectedAreaOfTheVariant)
+{
+    // A roof of 1000 m² with runoff coefficient 100 % drains into the variant: Au = 1000 m², so
+    // the pump shaft of that variant needs 1800 l/min and the open retention roof's area is 1000 m².
+    TCustomVersickerung::SetVorgabenOrdnerOverride(QString());
+    TProjekt p;
+    TVersickerungItem *v = p.VersickerungsItems()->GetItem(0);
+    ASSERT_NE(v, nullptr);
+    TDach *d = p.AddDach();
+    d->Flache = 1000;
+    d->Beiwert = 100;
+    d->Anschluss = true;
+    p.VersickerungsItems()->AssignDach(d, v);
+    TPumpschacht *ps = v->SystemAs<TPumpschacht>(viPS);
+    ASSERT_NE(ps, nullptr);
+    ps->PrepareCalculation();
+    ASSERT_TRUE(ps->BerechneQr());
+    EXPECT_DOUBLE_EQ(ps->Qr, 1800);
+    TEinstaudach *e = v->SystemAs<TEinstaudach>(viRS);
+    ASSERT_NE(e, nullptr);
+    EXPECT_DOUBLE_EQ(e->GetAAs(), 1000);
 }
