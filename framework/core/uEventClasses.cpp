@@ -35,15 +35,74 @@ QString EscapeSeparator(QString Text)
     return Text;
 }
 
-// Every line end inside a log line (CR LF, a bare LF as Linux writes it, a bare CR) becomes the
-// two characters "\n", so that one event always stays one line.
-QString EscapeLineBreaks(QString Text)
+bool IsLineBreak(QChar C)
 {
-    Text.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    Text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    Text.replace(QLatin1Char('\r'), QLatin1String("\\n"));
-    return Text;
+    return C == QLatin1Char('\r') || C == QLatin1Char('\n');
 }
+
+} // namespace
+
+// Every line end inside a log line (CR LF, a bare LF as Linux writes it, a bare CR) becomes the
+// two characters "\n", so that one event always stays one line. A text that already holds a
+// backslash before an "n" (a path such as "C:\neu") must not read back as a line break: every
+// run of backslashes that stands before an "n" or a line end is doubled. Other backslashes stay
+// as they are, so ordinary paths read in the file as written.
+QString TEventHandlerClass::EscapeLineBreaks(const QString &Text)
+{
+    QString out;
+    out.reserve(Text.size() + 8);
+    for (qsizetype i = 0; i < Text.size();) {
+        const QChar c = Text.at(i);
+        if (c == QLatin1Char('\\')) {
+            qsizetype end = i;
+            while (end < Text.size() && Text.at(end) == QLatin1Char('\\'))
+                ++end;
+            const qsizetype run = end - i;
+            const bool beforeN = end < Text.size() &&
+                                 (Text.at(end) == QLatin1Char('n') || IsLineBreak(Text.at(end)));
+            out += QString(beforeN ? 2 * run : run, QLatin1Char('\\'));
+            i = end;
+        } else if (IsLineBreak(c)) {
+            out += QLatin1String("\\n");
+            // CR LF is one line end.
+            i += (c == QLatin1Char('\r') && i + 1 < Text.size() && Text.at(i + 1) == QLatin1Char('\n'))
+                     ? 2
+                     : 1;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString TEventHandlerClass::UnescapeLineBreaks(const QString &Text, const QString &LineBreak)
+{
+    QString out;
+    out.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size();) {
+        if (Text.at(i) != QLatin1Char('\\')) {
+            out += Text.at(i++);
+            continue;
+        }
+        qsizetype end = i;
+        while (end < Text.size() && Text.at(end) == QLatin1Char('\\'))
+            ++end;
+        const qsizetype run = end - i;
+        if (end < Text.size() && Text.at(end) == QLatin1Char('n')) {
+            // An odd run ends in the escape of a line break; the pairs before it are backslashes.
+            out += QString(run / 2, QLatin1Char('\\'));
+            out += (run % 2) ? LineBreak : QStringLiteral("n");
+            i = end + 1;
+        } else {
+            out += QString(run, QLatin1Char('\\'));
+            i = end;
+        }
+    }
+    return out;
+}
+
+namespace {
 
 // The log file is written in the Windows-1252 code page, which the viewer and older files use.
 QByteArray ToWindows1252(const QString &Text)

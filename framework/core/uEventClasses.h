@@ -186,6 +186,11 @@ public:
     // Text written to the system log: application id, ": ", title, "; ", message (16383 max).
     QString SysLogText(const TEventClass &Event) const;
     static bool ParseLogLine(const QString &Line, TLogLineFields &Fields);
+    // The line breaks of a log line's text as the two characters "\n"; a backslash run before
+    // an "n" or a line end is doubled, so that UnescapeLineBreaks gives the text back exactly.
+    static QString EscapeLineBreaks(const QString &Text);
+    // The text of a logged field with each escaped line break turned into LineBreak.
+    static QString UnescapeLineBreaks(const QString &Text, const QString &LineBreak = QStringLiteral("\r\n"));
     // The pages of a printed notice: text lines cut to 75 characters, 51 of them per page
     // under a five-line header that counts the pages really printed.
     static QList<TPrintedPage> LayoutPrintedPages(const QString &Subject, const QString &DateText,

@@ -1,5 +1,6 @@
 #include "uMessageBoxChannel.h"
 
+#include "uCommClassesUi.h"
 #include "uStdMeldungDialogs.h"
 
 #include <QApplication>
@@ -46,4 +47,5 @@ void InstallFrameworkDialogs()
 {
     InstallStdMeldungDialogs();
     InstallMessageBoxNotification();
+    InstallCommChannels();
 }

@@ -17,6 +17,6 @@ public:
 // Registers the message-box channel with the event log.
 void InstallMessageBoxNotification();
 
-// Everything a program with windows needs of these dialogs: the standard message dialogs and
-// the message-box channel of the event log.
+// Everything a program with windows needs of these dialogs: the standard message dialogs, the
+// message-box channel of the event log and its beep, mail, speech and socket channels.
 void InstallFrameworkDialogs();

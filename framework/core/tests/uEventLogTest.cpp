@@ -89,6 +89,9 @@ TEST_F(EventLog, LogLineKeepsTenFieldsOnOneLine)
         {"bare LF", "T", "Zeile 1\nZeile 2\n", "T", "Zeile 1\\nZeile 2\\n"},
         {"bare CR", "T\r", "a\rb", "T\\n", "a\\nb"},
         {"line break in title", "T1\nT2", "m", "T1\\nT2", "m"},
+        {"backslash n in a path", "T", "C:\\neu\\Daten", "T", "C:\\\\neu\\Daten"},
+        {"backslash before a line end", "T", "C:\\\r\nx", "T", "C:\\\\\\nx"},
+        {"two backslashes before n", "T", "a\\\\nb", "T", "a\\\\\\\\nb"},
         {"empty", "", "", "", ""},
     };
     for (const auto &c : cases) {
@@ -110,6 +113,25 @@ TEST_F(EventLog, LogLineKeepsTenFieldsOnOneLine)
         EXPECT_EQ(f.Category, "7") << c.name;
         EXPECT_EQ(f.EventID, "12") << c.name;
     }
+}
+
+// Whatever a text holds, the escaped form reads back as the text with CR LF line ends.
+TEST(EventLogEscape, LineBreakEscapesReadBackExactly)
+{
+    const QString texts[] = {
+        "C:\\neu",         "Zeile 1\r\nZeile 2", "a\\\\nb",   "C:\\\r\nweiter", "\\",
+        "\\\\\\n\\",       "ende\\",           "n\\\r\n\\n",   "",                "\\Programme\\x",
+    };
+    for (const QString &text : texts) {
+        const QString escaped = TEventHandlerClass::EscapeLineBreaks(text);
+        EXPECT_FALSE(escaped.contains('\r') || escaped.contains('\n')) << text.toStdString();
+        EXPECT_EQ(TEventHandlerClass::UnescapeLineBreaks(escaped), text) << text.toStdString();
+    }
+    // A bare LF or CR reads back as CR LF.
+    EXPECT_EQ(TEventHandlerClass::UnescapeLineBreaks(TEventHandlerClass::EscapeLineBreaks("a\nb\rc")),
+              "a\r\nb\r\nc");
+    EXPECT_EQ(TEventHandlerClass::UnescapeLineBreaks("C:\\neu", "\n"), "C:\n" "eu");
+    EXPECT_EQ(TEventHandlerClass::UnescapeLineBreaks("C:\\\\neu", "\n"), "C:\\neu");
 }
 
 TEST_F(EventLog, LogLineFieldOrderAndLevelText)
