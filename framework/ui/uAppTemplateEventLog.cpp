@@ -333,8 +333,12 @@ void TEventLogFrm::SortRows()
         rows << LV->takeTopLevelItem(0);
     const int column = m_sortColumn;
     const bool ascending = column == colTyp || m_direction < 0;
+    // The date column sorts by the calendar: its text "dd.mm.yyyy" would put 28.02. after
+    // 01.03.; the key starts with the date as "yyyymmdd". Every other column decides by its
+    // text first, the time of the row second.
     auto keyOf = [column](const QTreeWidgetItem *Row) {
-        return Row->text(column) + Row->data(colTyp, RoleKey).toString();
+        const QString key = Row->data(colTyp, RoleKey).toString();
+        return column == colDatum ? key : Row->text(column) + key;
     };
     std::stable_sort(rows.begin(), rows.end(),
                      [&](const QTreeWidgetItem *A, const QTreeWidgetItem *B) {
