@@ -1,6 +1,7 @@
 #pragma once
 // The project document and its file, and the text functions of the domain model.
 
+#include "uOB5Cls.h"
 #include "uOBAdressClass.h"
 #include "uComponentStream.h"
 #include "uCustomVersickerung.h"
@@ -153,6 +154,11 @@ public:
     double GetJahresbedarf() const;
     int CountActiveConsumers(int Tag) const;
     void BerechneDachErtraege();
+    // The share charts: values from DachErtraege (first line the total, line k + 1 item k); for
+    // the consumers the caller fills it beforehand with their annual demands. Raise the start
+    // event (project, 0, 0, number of consumers - 1) and the step event with 0.
+    TShareChart GetVerbraucherAnteile();
+    TShareChart GetDachAnteile();
 
     // ---- file ----
     QString FileName;

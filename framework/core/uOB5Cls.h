@@ -175,6 +175,20 @@ inline QString BoolToX(bool Value)
 
 // ---------------------------------------------------------------------------------------------
 
+// The share charts of the storage simulation (consumers' demands, areas' yields) as the domain
+// lays them out; the windows draw them with DrawShareChart.
+struct TShareChartItem
+{
+    double Percent = 0; // the item's share of the total in per cent
+    TColor Colour = 0;
+    QString Legend;     // text beside the colour square
+    int Column = 0;     // legend column (each a quarter of the chart's width)
+    int Line = 0;       // legend line within its column, from 0
+};
+using TShareChart = QList<TShareChartItem>;
+
+// ---------------------------------------------------------------------------------------------
+
 // A print request of a dialog or the system editor to the main window.
 struct TPrintInfoRecord
 {

@@ -1,5 +1,7 @@
 #include "uOB5ClsDraw.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
@@ -53,4 +55,29 @@ double DrawPieSegment(QPainter &Canvas, int CenterX, int CenterY, int Radius, do
     Canvas.drawLine(centre, arc.last());
     Canvas.restore();
     return StartAngle + sweep;
+}
+
+void DrawShareChart(QPainter &Canvas, const QRect &Area, const TShareChart &Chart)
+{
+    Canvas.save();
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    Canvas.setFont(font);
+    const int lineHeight = QFontMetrics(font, Canvas.device()).height() + 5;
+    const int q = Area.width() / 4;
+    const int h = Area.height() / 2;
+    const int radius = std::max(0, h - 10);
+    const int centreX = Area.left() + q;
+    const int centreY = Area.top() + h;
+    double angle = 0;
+    for (const TShareChartItem &item : Chart) {
+        const QColor colour = QColor::fromRgb(QRgb(ColorToRGB(item.Colour)));
+        angle = DrawPieSegment(Canvas, centreX, centreY, radius, angle, item.Percent, colour);
+        const int x = Area.left() + 2 * q + 20 + item.Column * q;
+        const int baseline = Area.top() + lineHeight * (item.Line + 1);
+        Canvas.fillRect(QRect(x - 20, baseline - 10, 10, 10), colour);
+        Canvas.setPen(Qt::black);
+        Canvas.drawText(QPoint(x, baseline), item.Legend);
+    }
+    Canvas.restore();
 }

@@ -49,3 +49,27 @@ TEST(DrawPieSegment, SegmentsFollowOneAnother)
     EXPECT_EQ(image.pixelColor(At(100, 100, 50, 90)), QColor(Qt::blue));
     EXPECT_EQ(image.pixelColor(At(100, 100, 50, 300)), QColor(Qt::white));
 }
+
+TEST(DrawShareChart, SegmentsFollowEachOtherAndEveryLegendHasItsColourSquare)
+{
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TShareChart chart;
+    chart.append({75, ColorByIndex(1), QStringLiteral("Auffangfläche 1: 75,0%"), 0, 0}); // red
+    chart.append({25, ColorByIndex(2), QStringLiteral("Auffangfläche 2: 25,0%"), 0, 1}); // blue
+    {
+        QPainter p(&image);
+        DrawShareChart(p, QRect(0, 0, 400, 200), chart);
+    }
+    // Pie around (100, 100) with radius 90: the first 270 degrees red, the rest blue.
+    EXPECT_EQ(image.pixelColor(At(100, 100, 45, 100)), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(At(100, 100, 45, 315)), QColor(Qt::blue));
+    // Legend squares left of the text at x = 2 * 100 + 20.
+    int redSquares = 0, blueSquares = 0;
+    for (int y = 0; y < 100; ++y) {
+        redSquares += image.pixelColor(205, y) == QColor(Qt::red) ? 1 : 0;
+        blueSquares += image.pixelColor(205, y) == QColor(Qt::blue) ? 1 : 0;
+    }
+    EXPECT_EQ(redSquares, 10);
+    EXPECT_EQ(blueSquares, 10);
+}
