@@ -1,43 +1,16 @@
 // Reading a 70-year daily rain series (25,568 days) day by day through the rain table control,
 // against plainly reading the same file and splitting it into lines.
 
-#include "uRainFormat.h"
-#include "uRainTabControl.h"
+#include "BenchRainSeries.h"
 
 #include <QCoreApplication>
-#include <QDate>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kDays = 25568;
-
-const QString &SeriesFile()
-{
-    static QTemporaryDir dir;
-    static const QString file = [] {
-        const QString name = dir.filePath(QStringLiteral("reihe.rns"));
-        const int von = RainFormat::DateToSerial(QDate(1961, 1, 1));
-        QByteArray data;
-        for (int d = 0; d < kDays; ++d)
-            data += QStringLiteral("DATA~ND%1=%2\r\n")
-                        .arg(von + d, 5, 10, QLatin1Char('0'))
-                        .arg(RainFormat::FormatGeneral((d * 37 % 211) / 10.0))
-                        .toUtf8();
-        data += "INFO~Bis=" + RainFormat::SerialToDDMMYYYY(von + kDays - 1).toUtf8() + "\r\n";
-        data += "INFO~Ort=Musterstadt\r\n";
-        data += "INFO~Von=01011961\r\n";
-        QFile f(name);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(data);
-        return name;
-    }();
-    return file;
-}
+using BenchRain::SeriesFile;
 
 void BM_PlainReadAndSplit(benchmark::State &State)
 {
@@ -55,18 +28,11 @@ BENCHMARK(BM_PlainReadAndSplit)->Unit(benchmark::kMillisecond);
 
 void BM_OpenAndReadEveryDay(benchmark::State &State)
 {
-    const QString file = SeriesFile();
     for (auto _ : State) {
         TRainTabControl c;
-        c.OnRainError = [](TRainTabControl *, int, const QString &, const QString &, const QString &,
-                           int) {};
-        c.FileName = file;
-        if (!c.ReadRainInfo())
+        const double sum = BenchRain::ReadEveryDay(c);
+        if (sum < 0)
             State.SkipWithError("Datei nicht lesbar");
-        double sum = 0, depth = 0;
-        for (int d = 1; d <= kDays; ++d)
-            if (c.ReadDailyRain(d, depth, false))
-                sum += depth;
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -9,6 +9,7 @@
 #include "uSysTools.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -110,6 +111,9 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
         m_onStart(this, 0, 0, tage);
 
     const auto inhaltText = [](double V) { return FloatToStr(V); };
+    Tagesinhalte.reserve(tage);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     bool abbruch = false;
     int ungueltig = 0;
     bool ohneBedarfVorher = false;
@@ -167,8 +171,12 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
         zufluss += Konstanterzufluss;
         Konstantzuflusssumme += Konstanterzufluss;
 
-        if (QCoreApplication::instance())
+        // The window stays responsive and can stop the run; asking the event loop every day
+        // would cost more than the day itself, so it is asked at most every 20 ms.
+        if (QCoreApplication::instance() && (i == 1 || sinceEvents.elapsed() >= 20)) {
             QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
         if (!SimulationRunning)
             abbruch = true; // after this day
 
