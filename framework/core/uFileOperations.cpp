@@ -553,6 +553,22 @@ void TDatensicherung::SetClock(const QDateTime &Fixed)
     FixedClock() = Fixed;
 }
 
+namespace {
+// Copies each ";"-separated name of FileList from the folder From into the folder To;
+// dsCopyFailed when any copy failed.
+int CopyFileList(const QString &From, const QString &To, const QString &FileList, const QString &Label)
+{
+    int Result = 0;
+    QString Rest = FileList;
+    while (!TrimCtl(Rest).isEmpty()) {
+        const QString Name = CutToken(Rest, QStringLiteral(";"));
+        if (TFileOperations::CopyFiles(From + Name, To + Name, Label, nullptr, 0, false, false) != feOk)
+            Result |= TDatensicherung::dsCopyFailed;
+    }
+    return Result;
+}
+} // namespace
+
 int TDatensicherung::Backup(const QString &ProgramName, const QString &SourceFolder,
                             const QString &TargetFolder, const QString &FileList)
 {
@@ -582,15 +598,7 @@ int TDatensicherung::Backup(const QString &ProgramName, const QString &SourceFol
         }
     }
     Folder = IncludeTrailingPathDelimiter(Folder);
-    QString Rest = FileList;
-    while (!TrimCtl(Rest).isEmpty()) {
-        const QString Name = CutToken(Rest, QStringLiteral(";"));
-        if (TFileOperations::CopyFiles(Source + Name, Folder + Name, QStringLiteral("Backup"),
-                                       nullptr, 0, false, false)
-            != feOk)
-            Result |= dsCopyFailed;
-    }
-    return Result;
+    return Result | CopyFileList(Source, Folder, FileList, QStringLiteral("Backup"));
 }
 
 int TDatensicherung::Restore(const QString &ProgramName, const QString &TargetFolder,
@@ -615,15 +623,7 @@ int TDatensicherung::Restore(const QString &ProgramName, const QString &TargetFo
         Result = dsFolderCreated;
     }
     Target = IncludeTrailingPathDelimiter(Target);
-    QString Rest = FileList;
-    while (!TrimCtl(Rest).isEmpty()) {
-        const QString Name = CutToken(Rest, QStringLiteral(";"));
-        if (TFileOperations::CopyFiles(Backup + Name, Target + Name, QStringLiteral("Restore"),
-                                       nullptr, 0, false, false)
-            != feOk)
-            Result |= dsCopyFailed;
-    }
-    return Result;
+    return Result | CopyFileList(Backup, Target, FileList, QStringLiteral("Restore"));
 }
 
 TDatensicherung *Datensicherung()

@@ -31,28 +31,9 @@ QStringList FileLines(const QString &File)
     return l;
 }
 
-class RainTabControlTest : public ::testing::Test
+class RainTabControlTest : public TRainFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        const QString root = m_dir.filePath("Regenspenden/");
-        QDir().mkpath(root + "Eigene");
-        QDir().mkpath(root + "Kostra");
-        QDir().mkpath(root + "Temp");
-        TRainTabControl::FolderProvider = [root] {
-            return TRainFolders{root, root + "Eigene/", root + "Kostra/", root + "Temp/"};
-        };
-    }
-    void TearDown() override
-    {
-        TRainTabControl::FolderProvider = nullptr;
-        QLocale::setDefault(m_locale);
-    }
-
     QString Copy(const char *Fixture, const QString &Target = QString())
     {
         const QString to = m_dir.filePath(Target.isEmpty() ? QString::fromLatin1(Fixture) : Target);
@@ -62,8 +43,6 @@ protected:
         return to;
     }
 
-    QTemporaryDir m_dir;
-    QLocale m_locale;
     TStdMeldungRecorder m_meldungen;
 };
 

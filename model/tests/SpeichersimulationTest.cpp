@@ -24,29 +24,19 @@ namespace {
 
 const int kVon = RainFormat::DateToSerial(QDate(2000, 1, 1));
 
-class SpeichersimulationTest : public ::testing::Test
+class SpeichersimulationTest : public TRainFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        const QString root = m_dir.filePath("Regenspenden/");
-        QDir().mkpath(root + "Eigene");
-        QDir().mkpath(root + "Kostra");
-        QDir().mkpath(root + "Temp");
-        TRainTabControl::FolderProvider = [root] {
-            return TRainFolders{root, root + "Eigene/", root + "Kostra/", root + "Temp/"};
-        };
+        TRainFolderTest::SetUp();
         m_projekt = std::make_unique<TProjekt>();
         m_projekt->Dauer = 1;
     }
     void TearDown() override
     {
         m_projekt.reset();
-        TRainTabControl::FolderProvider = nullptr;
-        QLocale::setDefault(m_locale);
+        TRainFolderTest::TearDown();
     }
 
     // Rain data whose days 1..n carry the given depths (negative: no value); the series ends one
@@ -83,8 +73,6 @@ protected:
 
     const TAnlageResult &T(int n) const { return *m_projekt->GetAnlageResult(n); }
 
-    QTemporaryDir m_dir;
-    QLocale m_locale;
     TStdMeldungRecorder m_meldungen;
     std::unique_ptr<TProjekt> m_projekt;
 };
