@@ -9,6 +9,7 @@
 
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <fcntl.h>
@@ -78,8 +79,17 @@ void InstallTerminationHandler(QWidget *MainWindow)
     QObject::connect(notifier, &QSocketNotifier::activated, MainWindow, [window] {
         char buffer[16];
         [[maybe_unused]] ssize_t n = ::read(g_signalPipe[0], buffer, sizeof buffer);
-        if (window)
-            window->close();
+        // A dialog waiting for an answer would keep the program from ending: it is closed as if
+        // cancelled, and the main window closes once the code that opened the dialog has run on.
+        while (QWidget *modal = QApplication::activeModalWidget()) {
+            modal->close();
+            if (QApplication::activeModalWidget() == modal)
+                break;
+        }
+        QTimer::singleShot(0, window, [window] {
+            if (window)
+                window->close();
+        });
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;

@@ -372,9 +372,11 @@ TEST(ShellProgram, StartsOffscreenAndEndsCleanlyOnSigterm)
         }
         return false;
     };
+    // The main window is up once it loads the settings; the start messages that follow (no
+    // printer, tables this build does not ship) may wait in a dialog, which the signal closes.
     bool up = false;
     for (int i = 0; i < 1200 && !up; ++i) {
-        up = logged("Initialisierungsprozess beendet.");
+        up = logged("Benutzereinstellungen werden geladen, bitte warten...");
         if (!up) {
             ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
             QThread::msleep(100);
@@ -385,5 +387,6 @@ TEST(ShellProgram, StartsOffscreenAndEndsCleanlyOnSigterm)
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(logged("Initialisierungsprozess beendet."));
     EXPECT_TRUE(logged("Beendet"));
 }
