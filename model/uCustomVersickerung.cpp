@@ -517,6 +517,21 @@ void TCustomVersickerung::MeldeHaeufigkeitNull()
     AddMeldung(QStringLiteral("Die Angabe zur Überschreitungshäufigkeit der Regenspende ist 0."), 3);
 }
 
+bool TCustomVersickerung::PruefeDauerstufen(const QStringList &Dauerstufen)
+{
+    if (Dauerstufen.isEmpty()) {
+        MeldeUngueltigeStarkregenwerte();
+        return false;
+    }
+    bool valid = false;
+    GetDauerstufeN(Dauerstufen.first(), valid);
+    if (!valid) {
+        MeldeHaeufigkeitNull();
+        return false;
+    }
+    return true;
+}
+
 void TCustomVersickerung::AddInternerFehler(const QString &Code, const QString &ExceptionText)
 {
     AddMeldung(InternerFehlerText(Code, ExceptionText), 3);

@@ -205,6 +205,9 @@ public:
     bool HasMeldung(quint8 Level) const;
     void MeldeUngueltigeStarkregenwerte();
     void MeldeHaeufigkeitNull();
+    // The checks before a design over rain steps: steps given and a usable frequency in the
+    // first; false with the level-3 message otherwise.
+    bool PruefeDauerstufen(const QStringList &Dauerstufen);
     // The internal-error message of a design routine: Code like "[ECV01]".
     void AddInternerFehler(const QString &Code, const QString &ExceptionText);
     // Whether an internal-error message ("[XYZ01] Interner Fehler bei der ...") is present: a

@@ -171,16 +171,8 @@ bool TFlachenV::BerechneReinhold()
 bool TFlachenV::BerechneTabelle(const QStringList &Dauerstufen)
 {
     AAs = 0;
-    if (Dauerstufen.isEmpty()) {
-        MeldeUngueltigeStarkregenwerte();
+    if (!PruefeDauerstufen(Dauerstufen))
         return false;
-    }
-    bool valid = false;
-    GetDauerstufeN(Dauerstufen.first(), valid);
-    if (!valid) {
-        MeldeHaeufigkeitNull();
-        return false;
-    }
     if (GetRDatenTyp() == vrdt_SNT && SNTDauerstufen.size() > 1) {
         AddMeldung(QStringLiteral("Für diese Bemessung darf nur eine Wiederkehrzeit der "
                                   "Starkniederschlagstabelle gewählt werden."),

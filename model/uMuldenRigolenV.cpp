@@ -297,16 +297,8 @@ bool TMuldenRigolenV::BerechneMuldenRigole(const QStringList &Dauerstufen, const
     // Trench stage.
     Status = 0;
     ErgebnisseRigole.Clear();
-    if (DauerstufenRigole.isEmpty()) {
-        MeldeUngueltigeStarkregenwerte();
+    if (!PruefeDauerstufen(DauerstufenRigole))
         return false;
-    }
-    bool valid = false;
-    GetDauerstufeN(DauerstufenRigole.first(), valid);
-    if (!valid) {
-        MeldeHaeufigkeitNull();
-        return false;
-    }
     CopyDauerstufen(OrtWerteRigole, DauerstufenRigole);
     if (AlsRohrRigole && hoehe) {
         // The pipes' share of the cross-section b * h needs the height that is still unknown.

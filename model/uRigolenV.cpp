@@ -205,16 +205,8 @@ bool TRigolenV::RigolenTabelle(const QStringList &Dauerstufen, bool Rohr)
         h = 0;
     else
         L = 0;
-    if (Dauerstufen.isEmpty()) {
-        MeldeUngueltigeStarkregenwerte();
+    if (!PruefeDauerstufen(Dauerstufen))
         return false;
-    }
-    bool valid = false;
-    GetDauerstufeN(Dauerstufen.first(), valid);
-    if (!valid) {
-        MeldeHaeufigkeitNull();
-        return false;
-    }
     CopyDauerstufen(OrtWerte, Dauerstufen);
     RTResultList.clear();
     Ergebnisse->Clear();

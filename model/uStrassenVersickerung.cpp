@@ -76,16 +76,8 @@ bool TCustomStrassenVersickerung::BerechneQBem(const QStringList &Dauerstufen)
         QBem = (GetAAs() + GetAred()) * ReinholdIntensity(t, n, r151) / 10000.0 + Vernetzungszufluss;
         return true;
     }
-    if (Dauerstufen.isEmpty()) {
-        MeldeUngueltigeStarkregenwerte();
+    if (!PruefeDauerstufen(Dauerstufen))
         return false;
-    }
-    bool valid = false;
-    GetDauerstufeN(Dauerstufen.first(), valid);
-    if (!valid) {
-        MeldeHaeufigkeitNull();
-        return false;
-    }
     if (GetRDatenTyp() == vrdt_SNT && SNTDauerstufen.size() > 1) {
         AddMeldung(QStringLiteral("Für diese Bemessung darf nur eine Wiederkehrzeit der "
                                   "Starkniederschlagstabelle gewählt werden."),

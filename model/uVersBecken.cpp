@@ -131,16 +131,8 @@ bool TVersBecken::BerechneTabelle(const QStringList &Dauerstufen)
 {
     Status = 0;
     V = Verf = A0 = Asohle = qsmin = qsmax = qsm = Qsv = te = QsqDruck = 0;
-    if (Dauerstufen.isEmpty()) {
-        MeldeUngueltigeStarkregenwerte();
+    if (!PruefeDauerstufen(Dauerstufen))
         return false;
-    }
-    bool valid = false;
-    GetDauerstufeN(Dauerstufen.first(), valid);
-    if (!valid) {
-        MeldeHaeufigkeitNull();
-        return false;
-    }
     CopyDauerstufen(OrtWerte, Dauerstufen);
     RTResultList.clear();
     Ergebnisse->Clear();
@@ -370,16 +362,8 @@ int TRegenRR::BerechneRueckhaltung(const QStringList &Dauerstufen)
     fA = 0;
     qdrru = Qdrges = V = VLetzte = Vsu = 0;
     const bool ok = RunGuarded(QStringLiteral("[ERH01]"), [&] {
-        if (Dauerstufen.isEmpty()) {
-            MeldeUngueltigeStarkregenwerte();
+        if (!PruefeDauerstufen(Dauerstufen))
             return false;
-        }
-        bool valid = false;
-        GetDauerstufeN(Dauerstufen.first(), valid);
-        if (!valid) {
-            MeldeHaeufigkeitNull();
-            return false;
-        }
         const double aub = GetAGesamt() / 10000.0;
         if (Qdr * aub - Qdrv - Qt24 <= 0) {
             AddMeldung(QStringLiteral("Ungültige Eingaben der Abflußspenden.") + QStringLiteral(";") +
