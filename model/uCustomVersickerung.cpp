@@ -532,6 +532,29 @@ bool TCustomVersickerung::PruefeDauerstufen(const QStringList &Dauerstufen)
     return true;
 }
 
+bool TCustomVersickerung::WithRainAndSoil(double r151Value, double nValue, double kfValue,
+                                          const std::function<bool()> &Evaluate)
+{
+    struct TRestore
+    {
+        TCustomVersickerung &V;
+        const double R, N, Kf;
+        ~TRestore()
+        {
+            V.r151 = R;
+            V.n = N;
+            V.kf = Kf;
+        }
+    } restore{*this, r151, n, kf};
+    if (r151Value > -0.9)
+        r151 = r151Value;
+    if (nValue > -0.9)
+        n = nValue;
+    if (kfValue > -0.9)
+        kf = kfValue;
+    return Evaluate();
+}
+
 void TCustomVersickerung::AddInternerFehler(const QString &Code, const QString &ExceptionText)
 {
     AddMeldung(InternerFehlerText(Code, ExceptionText), 3);

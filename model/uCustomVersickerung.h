@@ -208,6 +208,9 @@ public:
     // The checks before a design over rain steps: steps given and a usable frequency in the
     // first; false with the level-3 message otherwise.
     bool PruefeDauerstufen(const QStringList &Dauerstufen);
+    // Runs Evaluate with r151, n and kf replaced by the given values (a value at or below -0.9
+    // keeps the stored one); the stored values are back afterwards, whatever Evaluate did.
+    bool WithRainAndSoil(double r151Value, double nValue, double kfValue, const std::function<bool()> &Evaluate);
     // The internal-error message of a design routine: Code like "[ECV01]".
     void AddInternerFehler(const QString &Code, const QString &ExceptionText);
     // Whether an internal-error message ("[XYZ01] Interner Fehler bei der ...") is present: a

@@ -260,18 +260,10 @@ quint8 TFlachenV::Optimize(bool, const QStringList &, const QStringList &, QStri
 bool TFlachenV::EvaluateWith(bool, double &Ergebnis, double r151Value, double nValue, double kfValue,
                              double)
 {
-    const double oldR = r151, oldN = n, oldKf = kf;
-    if (r151Value > -0.9)
-        r151 = r151Value;
-    if (nValue > -0.9)
-        n = nValue;
-    if (kfValue > -0.9)
-        kf = kfValue;
-    const bool ok = RunGuarded(QStringLiteral("[EFV01]"), [&] { return BerechneReinhold(); });
+    const bool ok = WithRainAndSoil(r151Value, nValue, kfValue, [&] {
+        return RunGuarded(QStringLiteral("[EFV01]"), [&] { return BerechneReinhold(); });
+    });
     Ergebnis = AAs;
-    r151 = oldR;
-    n = oldN;
-    kf = oldKf;
     return ok && !HasInternenFehler();
 }
 

@@ -222,24 +222,14 @@ bool TGruendach::BerechneDauerstufen(const QStringList &Dauerstufen)
 bool TGruendach::EvaluateWith(bool Flag, double &Ergebnis, double r151Value, double nValue,
                               double kfValue, double D)
 {
-    const double oldR = r151, oldN = n, oldKf = kf;
-    if (r151Value > -0.9)
-        r151 = r151Value;
-    if (nValue > -0.9)
-        n = nValue;
-    if (kfValue > -0.9)
-        kf = kfValue;
-    bool ok = true;
-    if (Flag) {
-        hs = BerechneDauerstufe(false, r151, n, kf, D);
-        ok = !HasInternenFehler();
-    } else {
-        ok = BerechneSubstratauslastung();
-    }
+    const bool ok = WithRainAndSoil(r151Value, nValue, kfValue, [&] {
+        if (Flag) {
+            hs = BerechneDauerstufe(false, r151, n, kf, D);
+            return !HasInternenFehler();
+        }
+        return BerechneSubstratauslastung();
+    });
     Ergebnis = hs;
-    r151 = oldR;
-    n = oldN;
-    kf = oldKf;
     return ok;
 }
 
@@ -403,24 +393,14 @@ bool TEinstaudach::BerechneDauerstufen(const QStringList &Dauerstufen)
 bool TEinstaudach::EvaluateWith(bool Flag, double &Ergebnis, double r151Value, double nValue,
                                 double kfValue, double D)
 {
-    const double oldR = r151, oldN = n, oldKf = kf;
-    if (r151Value > -0.9)
-        r151 = r151Value;
-    if (nValue > -0.9)
-        n = nValue;
-    if (kfValue > -0.9)
-        kf = kfValue;
-    bool ok = true;
-    if (Flag) {
-        z = BerechneDauerstufe(false, r151, n, kf, D);
-        ok = !HasInternenFehler();
-    } else {
-        ok = BerechneEinstauhoehe();
-    }
+    const bool ok = WithRainAndSoil(r151Value, nValue, kfValue, [&] {
+        if (Flag) {
+            z = BerechneDauerstufe(false, r151, n, kf, D);
+            return !HasInternenFehler();
+        }
+        return BerechneEinstauhoehe();
+    });
     Ergebnis = z;
-    r151 = oldR;
-    n = oldN;
-    kf = oldKf;
     return ok;
 }
 

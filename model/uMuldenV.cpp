@@ -268,26 +268,16 @@ quint8 TMuldenV::Optimize(bool, const QStringList &Dauerstufen, const QStringLis
 bool TMuldenV::EvaluateWith(bool Flag, double &Ergebnis, double r151Value, double nValue, double kfValue,
                             double D)
 {
-    const double oldR = r151, oldN = n, oldKf = kf;
-    if (r151Value > -0.9)
-        r151 = r151Value;
-    if (nValue > -0.9)
-        n = nValue;
-    if (kfValue > -0.9)
-        kf = kfValue;
-    bool ok = true;
-    if (Flag) {
-        VsMulde = BerechneDauerstufe(false, r151, n, kf, D);
-        Ergebnis = VsMulde;
-        ok = !HasInternenFehler();
-    } else {
-        ok = BerechneMulde(false, QStringList());
+    return WithRainAndSoil(r151Value, nValue, kfValue, [&] {
+        if (Flag) {
+            VsMulde = BerechneDauerstufe(false, r151, n, kf, D);
+            Ergebnis = VsMulde;
+            return !HasInternenFehler();
+        }
+        const bool ok = BerechneMulde(false, QStringList());
         Ergebnis = VMulde;
-    }
-    r151 = oldR;
-    n = oldN;
-    kf = oldKf;
-    return ok;
+        return ok;
+    });
 }
 
 void TMuldenV::GetParamText(TVersickStrRequest &Request, QString &Text)

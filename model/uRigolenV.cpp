@@ -348,27 +348,17 @@ bool TRoRilV::SetVorgabeZufluss(double Value)
 bool TRigolenV::RigolenEvaluate(bool Flag, double &Ergebnis, double r151Value, double nValue,
                                 double kfValue, double D, bool Rohr)
 {
-    const double oldR = r151, oldN = n, oldKf = kf;
-    if (r151Value > -0.9)
-        r151 = r151Value;
-    if (nValue > -0.9)
-        n = nValue;
-    if (kfValue > -0.9)
-        kf = kfValue;
-    bool ok = true;
-    if (Flag) {
-        const double x = RigolenDauerstufe(false, r151, kf, D, Rohr);
-        (Berechnungsart == Berechne_Hoehe ? h : L) = x;
-        Ergebnis = x;
-        ok = !HasInternenFehler();
-    } else {
-        ok = RigolenDesign(false, QStringList(), Rohr);
+    return WithRainAndSoil(r151Value, nValue, kfValue, [&] {
+        if (Flag) {
+            const double x = RigolenDauerstufe(false, r151, kf, D, Rohr);
+            (Berechnungsart == Berechne_Hoehe ? h : L) = x;
+            Ergebnis = x;
+            return !HasInternenFehler();
+        }
+        const bool ok = RigolenDesign(false, QStringList(), Rohr);
         Ergebnis = L;
-    }
-    r151 = oldR;
-    n = oldN;
-    kf = oldKf;
-    return ok;
+        return ok;
+    });
 }
 
 bool TRigolenV::EvaluateWith(bool Flag, double &Ergebnis, double r151Value, double nValue, double kfValue,

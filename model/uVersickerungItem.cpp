@@ -163,60 +163,60 @@ int TVersickerungItem::GetNummer() const
     return m_liste ? m_liste->IndexOf(this) + 1 : 0;
 }
 
+QString TVersickerungItem::SharedText(QString TVersickerungItem::*Own, QString TCustomVersickerung::*System)
+{
+    // A blank value of the variant is taken from its first system, as older files keep it there.
+    if ((this->*Own).trimmed().isEmpty() && !m_systeme.empty())
+        this->*Own = m_systeme.front()->*System;
+    return this->*Own;
+}
+
+void TVersickerungItem::SetSharedText(QString TVersickerungItem::*Own, QString TCustomVersickerung::*System,
+                                      const QString &Value)
+{
+    this->*Own = Value;
+    for (TCustomVersickerung *s : m_systeme)
+        s->*System = Value;
+}
+
 QString TVersickerungItem::GetOrtsname()
 {
-    if (Ortsname.trimmed().isEmpty() && !m_systeme.empty())
-        Ortsname = m_systeme.front()->Ortsname;
-    return Ortsname;
+    return SharedText(&TVersickerungItem::Ortsname, &TCustomVersickerung::Ortsname);
 }
 
 void TVersickerungItem::SetOrtsname(const QString &Value)
 {
-    Ortsname = Value;
-    for (TCustomVersickerung *s : m_systeme)
-        s->Ortsname = Value;
+    SetSharedText(&TVersickerungItem::Ortsname, &TCustomVersickerung::Ortsname, Value);
 }
 
 QString TVersickerungItem::GetRTNLstNam()
 {
-    if (RTNLstNam.trimmed().isEmpty() && !m_systeme.empty())
-        RTNLstNam = m_systeme.front()->RTNLstNam;
-    return RTNLstNam;
+    return SharedText(&TVersickerungItem::RTNLstNam, &TCustomVersickerung::RTNLstNam);
 }
 
 void TVersickerungItem::SetRTNLstNam(const QString &Value)
 {
-    RTNLstNam = Value;
-    for (TCustomVersickerung *s : m_systeme)
-        s->RTNLstNam = Value;
+    SetSharedText(&TVersickerungItem::RTNLstNam, &TCustomVersickerung::RTNLstNam, Value);
 }
 
 QString TVersickerungItem::GetBodenart()
 {
-    if (Bodenart.trimmed().isEmpty() && !m_systeme.empty())
-        Bodenart = m_systeme.front()->Bodenart;
-    return Bodenart;
+    return SharedText(&TVersickerungItem::Bodenart, &TCustomVersickerung::Bodenart);
 }
 
 void TVersickerungItem::SetBodenart(const QString &Value)
 {
-    Bodenart = Value;
-    for (TCustomVersickerung *s : m_systeme)
-        s->Bodenart = Value;
+    SetSharedText(&TVersickerungItem::Bodenart, &TCustomVersickerung::Bodenart, Value);
 }
 
 QString TVersickerungItem::GetSNTabellenName()
 {
-    if (SNTabellenName.trimmed().isEmpty() && !m_systeme.empty())
-        SNTabellenName = m_systeme.front()->SNTabellenName;
-    return SNTabellenName;
+    return SharedText(&TVersickerungItem::SNTabellenName, &TCustomVersickerung::SNTabellenName);
 }
 
 void TVersickerungItem::SetSNTabellenName(const QString &Value)
 {
-    SNTabellenName = Value;
-    for (TCustomVersickerung *s : m_systeme)
-        s->SNTabellenName = Value;
+    SetSharedText(&TVersickerungItem::SNTabellenName, &TCustomVersickerung::SNTabellenName, Value);
 }
 
 TVersickerungRDatenTyp TVersickerungItem::GetRDatenTyp()

@@ -110,6 +110,10 @@ public:
     double Zuschlagsfaktor = 0, Abminderungsfaktor = 0;
 
 private:
+    // A text kept by the variant and each of its systems.
+    QString SharedText(QString TVersickerungItem::*Own, QString TCustomVersickerung::*System);
+    void SetSharedText(QString TVersickerungItem::*Own, QString TCustomVersickerung::*System, const QString &Value);
+
     TVersickerungsItems *m_liste;
     TProjekt *m_projekt;
     std::array<std::unique_ptr<TCustomVersickerung>, VerfuegInfosCount> m_byType;
