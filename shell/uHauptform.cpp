@@ -235,6 +235,7 @@ void THauptform::BuildMenus()
     m_hilfe1->setObjectName(QStringLiteral("Hilfe1"));
     AddMenuEntry(m_hilfe1, QStringLiteral("Inhalt1"), QStringLiteral("I&nhalt"), 196, QKeySequence(Qt::Key_F1));
     AddMenuEntry(m_hilfe1, QStringLiteral("Info1"), QStringLiteral("Ü&ber Ombrix..."), 198);
+    BuildServiceMenus(datei, m_extras1, m_hilfe1);
 
     m_mainMenus = {datei, bearbeiten, berechnung, regen, m_parameter1, m_extras1, m_fenster1, m_hilfe1};
     // Tags 120 to 122 are handled by the main window, so the keys reach it even without a child.

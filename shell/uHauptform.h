@@ -132,6 +132,30 @@ public:
     QLabel *StatusPanel(int Index) const;
     QWidget *DesignerPanel() const { return m_vtdPanel; }
 
+    // --- commands that leave the program's own windows
+    // Starts a companion program without waiting for it; false when it could not be started
+    // (tests record the program and its arguments instead).
+    std::function<bool(const QString &Program, const QStringList &Arguments)> StartProgram;
+    // The exchange tool in the program folder.
+    static QString ExchangeToolFile();
+    void Projektversenden1Click();
+    void EmpfangenesProjektimportieren1Click();
+    // The base folder of an earlier installation (tests point it elsewhere).
+    std::function<QString()> MigrationBaseFolder;
+    void Datenmigration1Click();
+    void OmbrixWebsite1Click();
+    void InternetVerbindung1Click();
+    void AuslegungimInternet1Click();
+    void BtIWebSucheClick();
+    void Taschenrechner1Click();
+    void EMailanVantorelZivererivirovadidod1Click();
+    void Ereignisprotokoll1Click();
+    void OpenHelp();
+    // Mail to the hotline with the user's request; the answer to its window message is 1.
+    int SendUserRequest(const QString &Text);
+    // Enables the exchange submenu while the exchange tool is installed.
+    void UpdateExchangeMenu();
+
 protected:
     bool event(QEvent *Event) override;
     void closeEvent(QCloseEvent *Event) override;
@@ -141,6 +165,9 @@ private:
     void BuildToolBar();
     void BuildStatusBar();
     void BuildDesignerPanel();
+    void BuildServiceMenus(QMenu *Projekt, QMenu *Extras, QMenu *Hilfe);
+    void StartExchangeTool(const QString &Mode, const QString &Caption);
+    void OpenWebPage(const QString &Url);
     QAction *AddMenuEntry(QMenu *Menu, const QString &Name, const QString &Caption, int Tag,
                           const QKeySequence &Shortcut = QKeySequence());
     QAction *AddToolButton(const QString &Name, const QString &Caption, int Tag, QStyle::StandardPixmap Icon);

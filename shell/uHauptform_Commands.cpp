@@ -108,13 +108,13 @@ void THauptform::MenuSelection(QObject *Sender)
                 break;
             }
             case 130: case 567:
-                ShowNotAvailableNote(QStringLiteral("Auslegung im Internet"));
+                AuslegungimInternet1Click();
                 break;
             case 135:
                 ShowNotAvailableNote(QStringLiteral("Formulardesigner"));
                 break;
             case 196:
-                ShowNotAvailableNote(QStringLiteral("Hilfe"));
+                OpenHelp();
                 break;
             case 198:
                 ShowInfoForm(this);
@@ -545,11 +545,10 @@ void THauptform::HandleMessage(TWindowMessage &M)
             m_reportPropsLabel->setEnabled(M.LParam != 0);
             break;
         case OBMessage::rqDesignOnline:
-            ShowNotAvailableNote(QStringLiteral("Auslegung im Internet"));
+            AuslegungimInternet1Click();
             break;
         case OBMessage::rqUserRequestMail:
-            ShowNotAvailableNote(QStringLiteral("Anfrage senden"));
-            M.Result = 1;
+            M.Result = SendUserRequest(M.Data ? *static_cast<QString *>(M.Data) : QString());
             break;
         case OBMessage::rqLink221:
         case OBMessage::rqLink222:
