@@ -122,7 +122,7 @@ TForm1::TForm1(const QString &Mode, const TDTAFolders &Folders, QWidget *Parent)
     auto *bar = new QHBoxLayout;
     SpBHilfe = new QToolButton;
     SpBHilfe->setObjectName(QStringLiteral("SpBHilfe"));
-    SpBHilfe->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    SpBHilfe->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     SpBHilfe->setToolTip(QStringLiteral("Hilfe"));
     SpBProtokoll = new QToolButton;
     SpBProtokoll->setObjectName(QStringLiteral("SpBProtokoll"));
@@ -555,7 +555,7 @@ bool TForm1::Import()
         return false;
     }
     m_importFolder = folder;
-    MImportFolder->setText(QDir::toNativeSeparators(folder));
+    MImportFolder->setText(QDir::toNativeSeparators(QDir::cleanPath(folder)));
     return true;
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kWidth = 339;
+constexpr int kWidth = 430;
 
 QPushButton *MakeButton(QWidget *Parent, const QString &Text, int X, int Result, QDialog *Dialog)
 {
@@ -118,11 +118,11 @@ TDTAStdMeldungJNA::TDTAStdMeldungJNA(QWidget *Owner) : QDialog(Owner)
     connect(LSendProtokoll, &QLabel::linkActivated, this, [this] { LinkClicked(220); });
 
     BtYes = MakeButton(P3, QStringLiteral("&Ja"), 8, mrYes, this);
-    BtNo = MakeButton(P3, QStringLiteral("&Nein"), 118, mrNo, this);
-    BtCancel = MakeButton(P3, QStringLiteral("&Abbrechen"), 228, mrCancel, this);
-    BtYes2 = MakeButton(P3, QStringLiteral("&Ja"), 63, mrYes, this);
-    BtNo2 = MakeButton(P3, QStringLiteral("&Nein"), 173, mrNo, this);
-    BtOk = MakeButton(P3, QStringLiteral("&Ok"), 118, mrOk, this);
+    BtNo = MakeButton(P3, QStringLiteral("&Nein"), 163, mrNo, this);
+    BtCancel = MakeButton(P3, QStringLiteral("&Abbrechen"), 318, mrCancel, this);
+    BtYes2 = MakeButton(P3, QStringLiteral("&Ja"), 108, mrYes, this);
+    BtNo2 = MakeButton(P3, QStringLiteral("&Nein"), 218, mrNo, this);
+    BtOk = MakeButton(P3, QStringLiteral("&Ok"), 163, mrOk, this);
     BtYes->setObjectName(QStringLiteral("BtYes"));
     BtNo->setObjectName(QStringLiteral("BtNo"));
     BtCancel->setObjectName(QStringLiteral("BtCancel"));

@@ -159,8 +159,12 @@ TEST_F(DTAFile, FileLayoutIsOneRecordOfTheExchangeClass)
         EXPECT_GT(at, last) << name;
         last = at;
     }
-    for (const char *absent : {"Version", "Aktenzeichen", "Techniker", "Bemerkung"})
-        EXPECT_EQ(bytes.indexOf(absent), -1) << absent;
+    // The project's own records behind "ProjektDaten" carry names of their own.
+    const QByteArray values = bytes.left(bytes.indexOf("ProjektDaten"));
+    // A property entry is its name behind its length byte ("INFO~Version=" of the rain data is none).
+    for (const QByteArray &absent : {QByteArray("Version"), QByteArray("Aktenzeichen"), QByteArray("Techniker"),
+                                    QByteArray("Bemerkung")})
+        EXPECT_EQ(values.indexOf(char(absent.size()) + absent), -1) << absent.constData();
 }
 
 // A file of a writer that left the project out still reads and unpacks: the project then has the
@@ -303,7 +307,7 @@ TEST_F(DTAFile, ExtractWritesOnlyIntoTheNewFolder)
         d.Niederschlagsdaten = {QStringLiteral("INFO~Ort=X")};
         EXPECT_EQ(d.ExtractTo(leer), 4);
         EXPECT_FALSE(d.LastError().isEmpty());
-        EXPECT_EQ(QDir(leer).entryList(QDir::Files), c.Link ? QStringList{QStringLiteral("Regen.rn7")} : QStringList());
+        EXPECT_EQ(QDir(leer).entryList(QDir::Files | QDir::System), c.Link ? QStringList{QStringLiteral("Regen.rn7")} : QStringList());
         EXPECT_FALSE(QFileInfo::exists(draussen));
     }
 }

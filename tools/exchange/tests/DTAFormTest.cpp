@@ -147,7 +147,7 @@ TEST_F(DTAForm, ExportPagesStepCounterAndChecks)
     EXPECT_EQ(Meldungen.Last().Meldung, QStringLiteral("Bitte geben Sie die Bezeichnung ein."));
     EXPECT_EQ(f->NB->currentIndex(), int(TForm1::pgBeschreibung));
     QTest::keyClicks(f->eExportTitel, QStringLiteral("Neubau Muster"));
-    QTest::keyClicks(f->eExportBemerkung, QStringLiteral("Bitte prüfen"));
+    f->eExportBemerkung->insertPlainText(QStringLiteral("Bitte prüfen"));
 
     // Cancelling the save dialog keeps the page.
     Click(f->BtWeiter);
@@ -196,11 +196,10 @@ TEST_F(DTAForm, ImportPagesHostileFileAndTwoImportsInOneMinute)
         ASSERT_TRUE(WriteComponentRecord(b, d).Ok);
         WriteBytes(boese, b.data());
     }
-    const QStringList vorher = QDir(Folders.ImportRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-
     QStringList ordner;
     for (int runde = 0; runde < 2; ++runde) {
         SCOPED_TRACE(runde);
+        const QStringList vorher = QDir(Folders.ImportRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         auto f = MakeForm(QStringLiteral("import"));
         Click(f->BtWeiter);
         EXPECT_EQ(f->PageList(), (QList<int>{0, 5, 2, 4}));
