@@ -1,0 +1,511 @@
+// Field values, the print event, records and band repetition of the print data filler. Expected
+// values are worked out by hand from the field rules and the model's inputs.
+
+#include "PrintTestSupport.h"
+
+#include "Utanlage.h"
+#include "uDach.h"
+#include "uErgebnisList.h"
+#include "uMuldenRigolenV.h"
+#include "uMuldenV.h"
+#include "uPumpe.h"
+#include "uRainFormat.h"
+#include "uRainTabControl.h"
+#include "uRigolenV.h"
+#include "uSpeichersimulation.h"
+#include "uOB5PrintFormat.h"
+#include "uRinneRohrAbfluss.h"
+#include "uUeberflutungsnachweis.h"
+#include "uVersBecken.h"
+#include "uVersickerungItem.h"
+
+#include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+class PrintControl : public ::testing::Test
+{
+protected:
+    void SetUp() override { c.BeginJob(&p, 7); }
+    QString W(int Id) { return Feld(c, Id); }
+    TVersickerungItem *V() { return p.AktiveVariante(); }
+    template <class T> T *Aktiv(int Typ)
+    {
+        V()->VIndex = Typ;
+        return V()->SystemAs<T>(Typ);
+    }
+    // Band repetition of one group tag: count, then row Row.
+    int Zeilen(int Tag, int Row = -1, TFillerBandOption *Option = nullptr)
+    {
+        TFillerBandOption o = TFillerBandOption::Print;
+        int max = 0;
+        c.BeforePrintBand(TFillerBandKind::GroupDetail, true, Tag, -1, o, max);
+        if (Row >= 0) {
+            int m2 = 0;
+            c.BeforePrintBand(TFillerBandKind::GroupDetail, true, Tag, Row, o, m2);
+        }
+        if (Option)
+            *Option = o;
+        return max;
+    }
+
+    TDeutscheZahlen de;
+    TProjekt p;
+    TOB5PrintControl c;
+};
+
+} // namespace
+
+TEST_F(PrintControl, ClientAddressFields)
+{
+    TKlient &k = *p.Klient();
+    k.SetName("Muster");
+    EXPECT_EQ(W(30018), "Muster");
+    k.Vorname = "Max";
+    k.Anrede = "Herr";
+    EXPECT_EQ(W(30018), "Herr Max Muster");
+    k.Vorname.clear();
+    EXPECT_EQ(W(30018), "Herr Muster");
+
+    k.PLZ = "12345";
+    EXPECT_EQ(W(30020), "12345 ");
+    k.Ort = "Musterstadt";
+    EXPECT_EQ(W(30020), "12345 Musterstadt");
+    k.PLZ.clear();
+    EXPECT_EQ(W(30020), "Musterstadt");
+
+    EXPECT_EQ(W(30021), "");
+    k.Telefax = "0987 6";
+    EXPECT_EQ(W(30021), "Fax: 0987 6");
+    k.Telefon = "0123";
+    EXPECT_EQ(W(30021), "Tel.: 0123 Fax: 0987 6");
+    k.Telefax.clear();
+    EXPECT_EQ(W(30021), "Tel.: 0123 ");
+}
+
+TEST_F(PrintControl, UnitsTextsAndSystemName)
+{
+    EXPECT_EQ(W(30002), QString::fromUtf8("m²"));
+    EXPECT_EQ(W(30007), "l/s");
+    EXPECT_EQ(W(30001), "");            // the free text field has no value
+    p.Aktenzeichen = "AZ-7";
+    EXPECT_EQ(W(30128), "AZ-7");
+    V()->VAName = "Mulde Hof";
+    EXPECT_EQ(W(30188), "Mulde Hof");
+    V()->VIndex = viST;
+    EXPECT_EQ(W(30116), "VelmaroSorbex-Tunnel");
+    V()->VIndex = viMV;
+    EXPECT_EQ(W(30116), "Muldenversickerung");
+    EXPECT_EQ(W(30134), QDate::currentDate().toString("dd.MM.yyyy"));
+    EXPECT_TRUE(W(30016).startsWith("Berechnet und gedruckt mit "));
+    EXPECT_TRUE(W(30016).endsWith(" Uhr"));
+    p.SelectVersickerungItem(-1);
+    EXPECT_EQ(W(30188), "");
+    EXPECT_EQ(W(30116), "");
+}
+
+TEST_F(PrintControl, SimulationFieldsBeforeAndAfterTheRun)
+{
+    p.Grosse = 5000;
+    p.Inhalt = 2500;
+    p.Dauer = 1;
+    for (int id : {30023, 30024, 30033, 30050, 30053, 30213, 30337})
+        EXPECT_EQ(W(id), "nicht berechnet") << id;
+
+    p.SimulationFinished = true;
+    EXPECT_EQ(W(30023), "5,000");
+    EXPECT_EQ(W(30024), "2,500");
+    EXPECT_EQ(W(30053), "1 Jahr");
+    p.Dauer = 10;
+    EXPECT_EQ(W(30053), "10 Jahre");
+    EXPECT_EQ(W(30050), "Nein");
+    p.nachspeisen = true;
+    EXPECT_EQ(W(30050), "Ja");
+}
+
+TEST_F(PrintControl, SimulationResultsAndRainMeanReadOncePerJob)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.filePath("Regenspenden/");
+    for (const char *sub : {"Eigene", "Kostra", "Temp"})
+        QDir().mkpath(root + sub);
+    TRainTabControl::FolderProvider = [root] { return TRainFolders{root, root + "Eigene/", root + "Kostra/", root + "Temp/"}; };
+    // 367 days: 12 mm every eleventh day (34 days), 2 mm on the other days divisible by three
+    // (123 - 12 = 111 days): 630 mm, a mean of 630 / 367 * 365 = 626,57 mm a year.
+    TRainTabControl &r = *p.RainTabControl();
+    const int von = RainFormat::DateToSerial(QDate(2001, 1, 1));
+    r.FileName = dir.filePath("Regenspenden/Test.rns");
+    r.Von = von;
+    r.Bis = von + 366;
+    const QStringList leer;
+    ASSERT_TRUE(r.CreateRainFile(&leer));
+    QStringList data;
+    for (int i = 0; i <= 366; ++i)
+        data << QStringLiteral("ND%1=%2").arg(von + i, 5, 10, QChar('0')).arg(i % 11 == 0 ? 12 : (i % 3 == 0 ? 2 : 0));
+    ASSERT_TRUE(r.WriteSection("DATA", data));
+    r.UpdateStatistics(nullptr);
+
+    p.Grosse = 5000;
+    p.Inhalt = 2500;
+    p.Dauer = 1;
+    p.SetZuschlag(10);
+    TVerbraucher *wc = p.AddVerbraucher();
+    wc->Anschluss = true;
+    wc->Personen = 4;
+    wc->SetBedarf(24);
+    TDach *d = p.AddDach();
+    d->Anschluss = true;
+    d->Flache = 150;
+    d->Beiwert = 80;
+    d->Filter = 90;
+    p.PrepareTankVariants();
+    ASSERT_TRUE(p.SimulateStorage());
+    c.BeginJob(&p, 3);
+
+    EXPECT_EQ(W(30048), "689");                  // 626,57 * 1,10
+    EXPECT_EQ(W(30122), "627");
+    EXPECT_EQ(W(30049), "150");
+    EXPECT_EQ(W(30054), "10");
+    const TAnlageResult &r2 = *p.GetAnlageResult(2);
+    EXPECT_EQ(W(30051), FormatF(r2.Bedarfssumme / 1000.0, 8, 1));
+    EXPECT_EQ(W(30349), "365");             // one year of days simulated
+    EXPECT_EQ(W(30033), FormatF(r2.Einsparung * 100, 5, 1));
+    EXPECT_EQ(W(30025), FormatF(p.GetAnlageResult(0)->Volumen / 1000.0, 8, 3));
+    EXPECT_EQ(c.RainFileReads(), 1);
+    c.BeginJob(&p, 3);
+    EXPECT_EQ(c.RainFileReads(), 0);
+    TRainTabControl::FolderProvider = nullptr;
+}
+
+TEST_F(PrintControl, PumpFields)
+{
+    TPumpe &u = *p.Pumpe();
+    u.gkfsel = 3;
+    EXPECT_EQ(W(30059), "nicht berechnet");
+    p.PumpeBerechnet = true;
+    const struct
+    {
+        int Sel;
+        const char *Text;
+    } faelle[] = {{1, "Wohngebäude"}, {2, "Bürogebäude"}, {3, "Hotel"}, {4, "Kaufhaus"}, {5, "Krankenhaus"},
+                  {6, "Schule"}, {0, ""}, {7, ""}};
+    for (const auto &f : faelle) {
+        u.gkfsel = f.Sel;
+        EXPECT_EQ(W(30059), QString::fromUtf8(f.Text)) << f.Sel;
+    }
+    u.summe = 0;
+    EXPECT_EQ(W(30119), "0");
+    u.summe = 40;
+    u.spitze = 30;
+    EXPECT_EQ(W(30119), "0,8");     // 30 / 40 = 0,75 -> F(5,1)
+    EXPECT_EQ(W(30118), "---");     // not a suction pump
+    u.hschlauchsonst = 0.5;
+    u.schlauchvspitze = 0.1234;
+    u.armaturvspitze = 0.0416;
+    EXPECT_EQ(W(30132), "0,665");   // 0,5 + 0,1234 + 0,0416
+}
+
+TEST_F(PrintControl, CommonInfiltrationFields)
+{
+    auto *m = Aktiv<TMuldenV>(viMV);
+    m->kf = 2e-5;
+    m->n = 0.2;
+    EXPECT_EQ(W(30079), "2,0000E-5");
+    EXPECT_EQ(W(30075), "0,20");
+    EXPECT_EQ(W(30210), "5");
+    m->n = 0.3;
+    EXPECT_EQ(W(30210), "3");       // 3,33 years
+    m->n = 0;
+    EXPECT_EQ(W(30210), "");
+    m->r151 = 120;
+    EXPECT_EQ(W(30073), "nach REINHOLD = 120,0  l/(s*ha)");
+    EXPECT_EQ(W(30117), "");
+    EXPECT_EQ(W(30330), "X");
+    // The swale's own fields wait for a calculated design.
+    m->VMulde = 12.345;
+    EXPECT_EQ(W(30080), "");
+    m->Status = 1;
+    EXPECT_EQ(W(30080), "12,3");
+    // Another type's field gives nothing for the active swale.
+    EXPECT_EQ(W(30083), "");
+
+    m->UseTable = true;
+    m->SetRDatenTyp(vrdt_SNT);
+    m->SNTabellenName = "KOSTRA Musterstadt";
+    QString einheit = " l/(s*ha)";
+    EXPECT_EQ(Feld(c, 30073, &einheit), "lt. Starkniederschlagstabelle KOSTRA Musterstadt");
+    EXPECT_EQ(einheit, "");
+    EXPECT_EQ(W(30117), "unter Verwendung örtlicher Starkregenauswertungen / Starkniederschlagstabellen");
+    EXPECT_EQ(W(30076), "---");
+}
+
+TEST_F(PrintControl, BasinSideRatio)
+{
+    auto *b = Aktiv<TVersBecken>(viVB);
+    b->Status = 1;
+    const struct
+    {
+        double Wert;
+        const char *Text;
+    } faelle[] = {{0, "1:1"}, {0.0004, "1:1"}, {2.5, "1:2,500"}, {0.0006, "1:0,001"}};
+    for (const auto &f : faelle) {
+        b->vb_SeitenVLB = f.Wert;
+        EXPECT_EQ(W(30264), f.Text) << f.Wert;
+    }
+}
+
+TEST_F(PrintControl, FloodingProofEquation)
+{
+    TUeberflutungsnachweis &u = *p.Ueberflutungsnachweis();
+    u.typ = 0;
+    EXPECT_EQ(W(30414), "18");
+    u.typ = 1;
+    EXPECT_EQ(W(30414), "19");
+    u.typ = 2;
+    EXPECT_EQ(W(30414), "");
+    u.AFag = 40;
+    u.V = 3.6;
+    EXPECT_EQ(W(30442), "0,090");  // 3,6 m³ on 40 m²
+    EXPECT_EQ(W(30457), "Ja");
+}
+
+TEST_F(PrintControl, CatchmentAreaRows)
+{
+    TDach *a = p.AddDach();
+    a->Flache = 150;
+    a->Beiwert = 80;
+    a->Filter = 90;
+    TDach *b = p.AddDach();
+    b->Flache = 40;
+    b->Beiwert = -1;
+    b->Filter = -1;
+    c.BeginJob(&p, 1);                  // the areas page: all areas
+    ASSERT_EQ(Zeilen(2, 0), 2);
+    EXPECT_EQ(W(30168), "80,0");
+    EXPECT_EQ(W(30376), "108");    // 150 * 0,8 * 0,9
+    EXPECT_EQ(W(30178), "1");
+    Zeilen(2, 1);
+    EXPECT_EQ(W(30168), "keine Angabe");
+    EXPECT_EQ(W(30169), "keine Angabe");
+    EXPECT_EQ(W(30376), "40");
+    Zeilen(2, 5);
+    EXPECT_EQ(W(30168), "");
+}
+
+TEST_F(PrintControl, ResultRowsWithTheirSpecialValuesAndTheBoldRow)
+{
+    auto *m = Aktiv<TMuldenV>(viMV);
+    m->AlternativBerechnung = false;
+    m->OrtWerte = QStringList{"0,2|100|10", "0,2|80|15", "0,2|50|30", "1|30|60", "1|20|120"};
+    m->RTResultList = QStringList{"12,5", "-999999", "###", "3"};
+    m->Ergebnisse->AddErgebnis(0, 0, -1, 3, 30, 60, 1, 0, 0, 0, 0, 0);
+    m->Ergebnisse->AddErgebnis(0, 0, -1, 12.5, 100, 10, 0.2, 0, 0, 0, 0, 0);
+    ASSERT_EQ(Zeilen(5), 5);
+
+    const struct
+    {
+        int Row;
+        const char *Wert;
+        bool Fett;
+    } zeilen[] = {{0, "12,50 m³", true}, {1, "---", false}, {2, "***", false}, {3, "3,00 m³", false}, {4, "+++", false}};
+    for (const auto &z : zeilen) {
+        TFillerBandOption o;
+        Zeilen(5, z.Row, &o);
+        TPrintElementInfo e;
+        e.Id = 30211;
+        e.IsLabel = true;
+        int fett = -1;
+        e.SetBold = [&](bool B) { fett = B; };
+        QString v, f, g, u;
+        bool allow = true;
+        c.PrintEvent(e, v, f, g, u, allow);
+        EXPECT_EQ(v, z.Wert) << "row " << z.Row;
+        EXPECT_EQ(fett, z.Fett ? 1 : 0) << "row " << z.Row;
+        // A new frequency starts a group.
+        EXPECT_EQ(o == TFillerBandOption::GroupBreak, z.Row == 3) << "row " << z.Row;
+    }
+    Zeilen(5, 1);
+    EXPECT_EQ(W(30184), "15,00");
+    EXPECT_EQ(W(30185), "80,00");
+    EXPECT_EQ(W(30186), "0,20");
+    Zeilen(5, 9);
+    EXPECT_EQ(W(30211), "");
+    EXPECT_EQ(W(30184), "");
+    EXPECT_EQ(W(30186), "0,20");      // outside: n of the first step
+    EXPECT_EQ(W(30212), "Muldenvolumen");
+}
+
+TEST_F(PrintControl, GroupTagsOneToSeven)
+{
+    p.AddVerbraucher();
+    p.AddVerbraucher();
+    TVersickerungItem *zweite = p.VersickerungsItems()->AddItem();
+    TDach *a = p.AddDach();
+    TDach *b = p.AddDach();
+    TDach *x = p.AddDach();
+    V()->LinkDach(a);
+    V()->LinkDach(b);
+    zweite->LinkDach(x);
+    x->AnschlussUFN = true;
+    TStrang *s1 = p.Pumpe()->AddStrang();
+    s1->AddArmatur();
+    s1->AddArmatur();
+    p.Pumpe()->AddStrang()->AddArmatur()->Bezeichner = "Garten";
+    p.AddRinneRohrAbfluss();
+    p.AddRinneRohrAbfluss();
+    auto *mr = Aktiv<TMuldenRigolenV>(viMR);
+    mr->OrtWerte = QStringList{"0,2|100|10", "0,2|80|15"};
+    mr->OrtWerteRigole = QStringList{"0,2|100|10", "0,2|80|15", "0,2|50|30"};
+
+    EXPECT_EQ(Zeilen(1), 2);
+    EXPECT_EQ(Zeilen(2), 2);                // print class 7: areas of the active variant
+    EXPECT_EQ(Zeilen(3), 3);
+    EXPECT_EQ(Zeilen(3, 2), 3);
+    EXPECT_EQ(W(30173), "Garten");
+    EXPECT_EQ(W(30178), "3");
+    EXPECT_EQ(Zeilen(4), 2);
+    EXPECT_EQ(c.RowIndex(), -1);
+    EXPECT_EQ(Zeilen(5, 0), 2);
+    EXPECT_EQ(c.ResultSet(), 1);
+    EXPECT_EQ(Zeilen(6, 0), 3);
+    EXPECT_EQ(c.ResultSet(), 2);
+    EXPECT_EQ(W(30212), QString::fromUtf8("Rigolenlänge"));
+    EXPECT_EQ(Zeilen(7), 2);
+    EXPECT_EQ(Zeilen(8), 0);                // another tag prints nothing
+
+    c.BeginJob(&p, 8);
+    EXPECT_EQ(Zeilen(2), 1);                // flooding proof: areas counted for it
+    c.BeginJob(&p, 0);
+    EXPECT_EQ(Zeilen(2), 3);                // all areas
+    V()->VIndex = viMV;
+    EXPECT_EQ(Zeilen(6), 0);                // trench rows only for a swale-trench
+    p.SelectVersickerungItem(-1);
+    EXPECT_EQ(Zeilen(4), 0);
+
+    TFillerBandOption o = TFillerBandOption::GroupBreak;
+    int max = 0;
+    c.BeforePrintBand(TFillerBandKind::Other, true, 1, -1, o, max);
+    EXPECT_EQ(max, 1);
+    EXPECT_EQ(o, TFillerBandOption::Print);
+}
+
+TEST_F(PrintControl, RecordsOfPlainAndListReports)
+{
+    bool more = false;
+    c.ReportNeedData(false, 0, more, true);
+    EXPECT_TRUE(more);
+    c.ReportNeedData(false, 2, more, false);
+    EXPECT_FALSE(more);                     // a plain report prints its detail band once
+    c.ReportNeedData(true, 0, more, true);
+    EXPECT_FALSE(more);                     // a list report without records prints none
+    int gefragt = 0;
+    c.BeginJob(&p, 0, nullptr, [&](bool &More, bool) {
+        ++gefragt;
+        More = true;
+    });
+    c.ReportNeedData(true, 0, more, true);
+    EXPECT_TRUE(more);
+    EXPECT_EQ(gefragt, 1);
+}
+
+TEST_F(PrintControl, PrintEventRules)
+{
+    TPrintElementInfo e;
+    e.IsLabel = true;
+    QString v, f = "vor", g = "nach", u = "l/sec*ha";
+    bool allow = true;
+    // Tag 0: nothing is changed.
+    e.Id = 0;
+    c.PrintEvent(e, v, f, g, u, allow);
+    EXPECT_EQ(v, "");
+    EXPECT_EQ(u, "l/sec*ha");
+    // The unit is written the usual way.
+    e.Id = 30002;
+    c.PrintEvent(e, v, f, g, u, allow);
+    EXPECT_EQ(u, "l/s*ha");
+    EXPECT_EQ(f, "vor");
+    EXPECT_EQ(g, "nach");
+
+    // A callback that keeps its own value, and the graphs that print no text.
+    p.Klient()->SetName("Muster");
+    c.BeginJob(&p, 7, [](TOB5PrintControl *, const TPrintElementInfo &E, bool &, bool &Default, QString &Value) {
+        if (E.Id == 30018 || E.Id == 30299) {
+            Value = "eigen";
+            Default = false;
+        }
+    });
+    v.clear();
+    e.Id = 30018;
+    c.PrintEvent(e, v, f, g, u, allow);
+    EXPECT_EQ(v, "eigen");
+    EXPECT_TRUE(allow);
+    v.clear();
+    e.Id = 30299;
+    c.PrintEvent(e, v, f, g, u, allow);
+    EXPECT_FALSE(allow);
+}
+
+TEST_F(PrintControl, GraphLegendNeverCarriesOverToAnotherJob)
+{
+    EXPECT_EQ(W(30305), "0,000");          // before any graph
+    EXPECT_EQ(W(30302), "");
+    Aktiv<TRigolenV>(viRV);
+    TOB5PrintControl::GrafikZeichner = [](QPainter *, const QRectF &, int, TCustomVersickerung *, const QStringList &,
+                                          const QStringList &, TVersickerungsGrafikFloatingPoint &E) {
+        E.n = "0,2";
+        E.Ergebnis = 17.25;
+    };
+    W(30299);
+    TOB5PrintControl::GrafikZeichner = nullptr;
+    EXPECT_EQ(W(30302), "0,2");
+    EXPECT_EQ(W(30305), "17,250");
+    EXPECT_EQ(W(30306), QString::fromUtf8("Rigolenlänge"));
+    EXPECT_EQ(W(30307), " m");
+    EXPECT_EQ(W(30466), "L");
+    TProjekt anderes;
+    c.BeginJob(&anderes, 7);
+    EXPECT_EQ(W(30302), "");
+    EXPECT_EQ(W(30305), "0,000");
+}
+
+TEST_F(PrintControl, RichTextFillsPlaceholdersWithEscapedUserValues)
+{
+    TKlient &k = *p.Klient();
+    k.SetName(QString::fromUtf8("Müller {GmbH}"));
+    k.Bemerkung = QStringList{"Zeile <%30134%>", "zweite"};
+    TPrintElementInfo e;
+    e.Id = 10000;
+    QString text = QStringLiteral("{\\rtf1 <%30018%>\\par <%if30022 Bemerkung: <%30022%>30022fi%>}");
+    QString f, g, u;
+    bool allow = true;
+    c.PrintEvent(e, text, f, g, u, allow);
+    EXPECT_EQ(text, "{\\rtf1 M\\u252?ller \\{GmbH\\}\\par  Bemerkung: Zeile <%30134%>\\par\r\nzweite}");
+
+    // An empty remark removes its block.
+    k.Bemerkung.clear();
+    text = QStringLiteral("A<%if30022 Bemerkung: <%30022%>30022fi%>B");
+    c.PrintEvent(e, text, f, g, u, allow);
+    EXPECT_EQ(text, "AB");
+    // Graph legend fields give nothing inside rich text.
+    text = QStringLiteral("<%30305%>[%if30306 x 30306fi%]");
+    c.PrintEvent(e, text, f, g, u, allow);
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(PrintControl, ExportValues)
+{
+    p.Aktenzeichen = "AZ";
+    p.AngebotsListe = QStringList{"a", "b", "c"};
+    QString v;
+    int n = 0;
+    c.GetExportValue(30128, v, n, 0);
+    EXPECT_EQ(v, "AZ");
+    EXPECT_EQ(n, 2);
+    c.GetExportValue(30105, v, n, 0);   // the offer list's lines carry no component record
+    EXPECT_EQ(v, "");
+    c.GetExportValue(0, v, n, 0);
+    EXPECT_EQ(v, "");
+}
