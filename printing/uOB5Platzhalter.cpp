@@ -4,6 +4,7 @@
 
 #include <QVector>
 
+#include <algorithm>
 #include <set>
 
 bool IstWertVorhanden(const QString &Value)
@@ -30,11 +31,20 @@ public:
     TMarkierterText(QString &Text) : m_text(Text), m_geschuetzt(Text.size(), 0) {}
 
     // Next occurrence of Pattern (letter case ignored) at or after From that touches no
-    // inserted character; -1 when there is none.
-    qsizetype Finde(const QString &Pattern, qsizetype From = 0) const
+    // inserted character; -1 when there is none. Every marker holds the id's digits (Anker at
+    // Offset in Pattern): the digits are searched exactly, which is fast, and only their
+    // surroundings are compared without regard to letter case.
+    qsizetype Finde(const QString &Pattern, const QString &Anker, qsizetype Offset, qsizetype From = 0) const
     {
-        qsizetype p = From;
-        while ((p = m_text.indexOf(Pattern, p, Qt::CaseInsensitive)) >= 0) {
+        qsizetype a = From + Offset;
+        const QStringView bereich = QStringView(m_text).first(m_text.size() - m_rest);
+        while ((a = bereich.indexOf(Anker, a)) >= 0) {
+            const qsizetype p = a - Offset;
+            ++a;
+            if (p < From || p + Pattern.size() > bereich.size())
+                continue;
+            if (QStringView(m_text).mid(p, Pattern.size()).compare(Pattern, Qt::CaseInsensitive) != 0)
+                continue;
             bool frei = true;
             for (qsizetype i = p; i < p + Pattern.size(); ++i)
                 if (m_geschuetzt[i]) {
@@ -43,10 +53,12 @@ public:
                 }
             if (frei)
                 return p;
-            ++p;
         }
         return -1;
     }
+
+    // A pattern without an id: searched as it is.
+    qsizetype Finde(const QString &Pattern) const { return Finde(Pattern, Pattern, 0, 0); }
 
     void Ersetze(qsizetype Pos, qsizetype Len, const QString &Neu, bool Schuetzen)
     {
@@ -56,19 +68,21 @@ public:
     }
 
     // Replaces every free occurrence; the inserted text is protected.
-    void ErsetzeAlle(const QString &Pattern, const QString &Neu)
+    void ErsetzeAlle(const QString &Pattern, const QString &Anker, const QString &Neu, qsizetype Ab)
     {
-        qsizetype p = 0;
-        while ((p = Finde(Pattern, p)) >= 0) {
+        const qsizetype k = Pattern.indexOf(Anker);
+        qsizetype p = Ab;
+        while ((p = Finde(Pattern, Anker, k, p)) >= 0) {
             Ersetze(p, Pattern.size(), Neu, true);
             p += Neu.size();
         }
     }
 
-    void EntferneAlle(const QString &Pattern)
+    void EntferneAlle(const QString &Pattern, const QString &Anker, qsizetype Ab)
     {
-        qsizetype p = 0;
-        while ((p = Finde(Pattern, p)) >= 0)
+        const qsizetype k = Pattern.indexOf(Anker);
+        qsizetype p = Ab;
+        while ((p = Finde(Pattern, Anker, k, p)) >= 0)
             Ersetze(p, Pattern.size(), QString(), false);
     }
 
@@ -98,9 +112,14 @@ public:
 
     const QString &Text() const { return m_text; }
 
+    // Limits the searches to the text before the last Rest characters (while one id is processed,
+    // nothing after its last marker changes, so the limit moves with every edit before it).
+    void SetRest(qsizetype Rest) { m_rest = Rest; }
+
 private:
     QString &m_text;
     QVector<char> m_geschuetzt;
+    qsizetype m_rest = 0;
 };
 
 struct TKlammern
@@ -111,6 +130,7 @@ struct TKlammern
 void Durchgang(TMarkierterText &T, const TKlammern &K, const std::function<TPlatzhalterWert(int)> &Wert)
 {
     // Every marker of this form holds its open or its close brackets.
+    T.SetRest(0);
     if (T.Finde(K.Auf) < 0 && T.Finde(K.Zu) < 0)
         return;
     const QString par = QStringLiteral("\\par");
@@ -118,19 +138,30 @@ void Durchgang(TMarkierterText &T, const TKlammern &K, const std::function<TPlat
         const QString n = QString::number(id);
         const QString start = K.Auf + QStringLiteral("if") + n;
         const QString ende = n + QStringLiteral("fi") + K.Zu;
+        // An id whose digits an earlier block took away needs no value.
+        T.SetRest(0);
+        const qsizetype erste = T.Finde(n);
+        if (erste < 0)
+            continue;
+        const qsizetype letzte = T.Text().lastIndexOf(n);
+        T.SetRest(std::max<qsizetype>(0, T.Text().size() - (letzte + n.size() + 16)));
+        // Every marker of n begins at most a few characters before the digits, so the text ahead
+        // of the first digits is never touched while n is processed.
+        const qsizetype ab = std::max<qsizetype>(0, erste - 16);
         const TPlatzhalterWert w = Wert(id);
-        T.ErsetzeAlle(K.Auf + n + K.Zu, w.Text);
+        T.ErsetzeAlle(K.Auf + n + K.Zu, n, w.Text, ab);
         if (w.Vorhanden) {
-            T.EntferneAlle(start + par);
-            T.EntferneAlle(par + ende + par);
-            T.EntferneAlle(par + ende);
-            T.EntferneAlle(start);
-            T.EntferneAlle(ende);
+            T.EntferneAlle(start + par, n, ab);
+            T.EntferneAlle(par + ende + par, n, ab);
+            T.EntferneAlle(par + ende, n, ab);
+            T.EntferneAlle(start, n, ab);
+            T.EntferneAlle(ende, n, ab);
             continue;
         }
+        const qsizetype ks = start.indexOf(n);
         for (;;) {
-            const qsizetype p = T.Finde(start);
-            const qsizetype e = T.Finde(ende);
+            const qsizetype p = T.Finde(start, n, ks, ab);
+            const qsizetype e = T.Finde(ende, n, 0, ab);
             if (p < 0 || e < 0)
                 break;
             const qsizetype q = e + ende.size();
