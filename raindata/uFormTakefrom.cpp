@@ -1,5 +1,7 @@
 #include "uFormTakefrom.h"
 
+#include "uRainDialogTools.h"
+
 #include "uEventClasses.h"
 #include "uSysTools.h"
 #include "uVCLTools.h"
@@ -159,8 +161,12 @@ namespace {
 TFormTakefrom *Create(QWidget *Owner)
 {
     TRWFormInit init;
-    init.DisableOwner = true;
-    return CreateRWForm<TFormTakefrom>(Owner, init, {}, false);
+    init.DisableOwner = false;
+    TFormTakefrom *f = CreateRWForm<TFormTakefrom>(Owner, init, {}, false);
+    // A child window of its owner: window modality keeps the owner from input meanwhile.
+    if (Owner)
+        f->setWindowModality(Qt::WindowModal);
+    return f;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "uFrmNRTab.h"
 
+#include "uRainDialogTools.h"
 #include "uRainTabControl.h"
 
 #include <QApplication>
@@ -339,7 +340,5 @@ TFrmNRTab *ExecFrmNRTab(QWidget *Owner, TRainTabControl *Control, const QStringL
     p.Values = Values;
     p.OnResult = std::move(OnResult);
     p.Remove = Remove;
-    TRWFormInit init;
-    init.DisableOwner = true;
-    return CreateRWForm<TFrmNRTab>(Owner, init, p, true);
+    return ShowRainDialog<TFrmNRTab>(Owner, {}, p);
 }

@@ -327,6 +327,13 @@ TImportForm::TImportForm(QWidget *Owner) : QDialog(Owner)
     UpdatePage();
 }
 
+TImportForm::~TImportForm()
+{
+    // Children leaving (focus, edits ending) must not call back into this half-destroyed form.
+    for (QObject *c : findChildren<QObject *>())
+        c->disconnect(this);
+}
+
 void TImportForm::SetRequest(TImportParameter *Request)
 {
     m_request = Request;

@@ -40,6 +40,7 @@ class TImportForm : public QDialog
 {
 public:
     explicit TImportForm(QWidget *Owner = nullptr);
+    ~TImportForm() override;
 
     // Shows the wizard modally for the request; true when it closed with "Übernehmen" (the
     // request then holds the values and the record count).

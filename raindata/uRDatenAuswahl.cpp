@@ -5,6 +5,7 @@
 #include "uKOSTABReader.h"
 #include "uMainRoutines.h"
 #include "uMuldenRigolenV.h"
+#include "uRainDialogTools.h"
 #include "uRainTabControl.h"
 #include "uRWFormControl.h"
 #include "uSysTools.h"
@@ -667,9 +668,8 @@ TRDatenAuswahl *ExecRDatenAuswahl(QWidget *Owner, const TRDatenAuswahlExecParams
                                   TRWValidateEvent OnValidate)
 {
     TRWFormInit init;
-    init.DisableOwner = true;
     init.OnValidate = std::move(OnValidate);
-    return CreateRWForm<TRDatenAuswahl>(Owner, init, Params, true);
+    return ShowRainDialog<TRDatenAuswahl>(Owner, init, Params);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -758,9 +758,8 @@ TSelectNDataBearForm *ExecSelectNDataBear(QWidget *Owner, TRainTabControl *Contr
                                           TRWValidateEvent OnValidate)
 {
     TRWFormInit init;
-    init.DisableOwner = true;
     init.OnValidate = std::move(OnValidate);
-    return CreateRWForm<TSelectNDataBearForm>(Owner, init, Control, true);
+    return ShowRainDialog<TSelectNDataBearForm>(Owner, init, Control);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,9 @@
 // Command dispatch, editor bookkeeping, menu state and the messages of the children.
 #include "uHauptform.h"
 
+#include "uKOSTRAForm.h"
+#include "uRRForm.h"
+
 #include "uEventClasses.h"
 #include "uMainRoutines.h"
 #include "uOB5Cls.h"
@@ -62,8 +65,12 @@ void THauptform::MenuSelection(QObject *Sender)
         if (tag >= 10 && tag <= 99) {
             if (m_editor)
                 SendEditorCommands(m_editor, QString::number(tag));
-            else if (tag == 12)
-                ShowNotAvailableNote(QStringLiteral("KOSTRA-Import"));
+            else if (tag == 12) {
+                // Without a project the KOSTRA wizard chooses its target file itself.
+                TKOSTRAFormExecParams params;
+                params.ChooseTarget = true;
+                ExecKOSTRAForm(this, params, {});
+            }
             else
                 StdMeldung()->ShowHinweis(
                     MenuCaption(Sender),
@@ -309,10 +316,15 @@ void THauptform::CloseAllChildren()
 
 void THauptform::OpenRainDataEditor(const QString &Script)
 {
-    if (m_editor)
+    if (m_editor) {
         SendEditorCommands(m_editor, Script);
-    else
-        ShowNotAvailableNote(QStringLiteral("Niederschlagsdaten"));
+        return;
+    }
+    // Without a project the rain data editor opens on its own: open (1022, daily values),
+    // create (101, rain series), heavy-rain table (126, tables).
+    const int command = Script == QLatin1String("15") ? 101 : Script == QLatin1String("16") ? 126 : 1022;
+    const int page = Script == QLatin1String("15") ? 2 : Script == QLatin1String("16") ? 1 : 0;
+    ExecRRForm(this, QString(), command, false, QString(), page, {});
 }
 
 void THauptform::ClipboardCommand(int Command)

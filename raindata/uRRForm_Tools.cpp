@@ -1,0 +1,184 @@
+// The widget-free rules of the rain data editor.
+#include "uRRForm.h"
+
+#include "uRainTabControl.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace RRForm {
+
+const int StandardDurations[18] = {5,   10,  15,  20,  30,  45,   60,   90,   120,
+                                   180, 240, 360, 540, 720, 1080, 1440, 2880, 4320};
+
+namespace {
+double ReadTolerant(const QString &Text, bool *Ok = nullptr)
+{
+    QString t = Text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        v = 0;
+    if (Ok)
+        *Ok = ok && std::isfinite(v);
+    return v;
+}
+
+// The path compared as the file system sees it: absolute, "/" separators, no trailing "/".
+QString Norm(const QString &Path)
+{
+    if (Path.isEmpty())
+        return QString();
+    QString p = QDir::cleanPath(QDir::fromNativeSeparators(QFileInfo(Path).absoluteFilePath()));
+    return p;
+}
+
+bool Inside(const QString &File, const QString &Folder)
+{
+    if (Folder.trimmed().isEmpty())
+        return false;
+    const QString f = Norm(File);
+    const QString d = Norm(Folder) + QLatin1Char('/');
+    return f.startsWith(d, Qt::CaseInsensitive);
+}
+} // namespace
+
+QStringList BuildDailyLines(const QStringList &DateTexts, const QStringList &ValueTexts)
+{
+    QStringList lines;
+    for (int i = 0; i < DateTexts.size(); ++i) {
+        const QString dateText = DateTexts.at(i).trimmed();
+        if (dateText.isEmpty())
+            continue;
+        const auto date = StrToDateOpt(dateText);
+        if (!date)
+            continue;
+        const qint64 day = Round(DateToDayNumber(*date));
+        if (day <= 0 || day > 99999)
+            continue;
+        const QString value = i < ValueTexts.size() ? ValueTexts.at(i) : QString();
+        lines << QStringLiteral("ND%1=%2")
+                     .arg(day, 5, 10, QLatin1Char('0'))
+                     .arg(FloatToStrFixed(ReadTolerant(value), 3));
+    }
+    return lines;
+}
+
+bool NeedsNewName(const QString &FileName, bool FreshTemp, const TRainFolders &Folders, bool ReadOnly)
+{
+    if (FileName.trimmed().isEmpty())
+        return true;
+    if (Inside(FileName, Folders.RegenspendenTemp) && !FreshTemp)
+        return true;
+    if (Inside(FileName, Folders.Regenspenden) && !Inside(FileName, Folders.RegenspendenEigene) &&
+        !Inside(FileName, Folders.RegenspendenTemp))
+        return true;
+    return ReadOnly;
+}
+
+std::optional<double> ParseDurationText(const QString &Text)
+{
+    QString t = Text.toLower();
+    t.remove(QStringLiteral("min"));
+    t = t.trimmed();
+    bool hours = false;
+    if (t.contains(QLatin1Char('h'))) {
+        t.remove(QLatin1Char('h'));
+        t = t.trimmed();
+        hours = true;
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = ReadTolerant(t, &ok);
+    if (!ok)
+        return std::nullopt;
+    return hours ? v * 60 : v;
+}
+
+QString DurationText(const QString &Text)
+{
+    const auto v = ParseDurationText(Text);
+    if (!v)
+        return Text.trimmed();
+    return FloatToStrGeneral(*v, 15, LocaleDecimalSeparator());
+}
+
+QString ProposeSeriesName(const QStringList &Names)
+{
+    const QString base = QStringLiteral("Regenspendetabelle");
+    int j = 0;
+    for (const QString &n : Names)
+        if (n.startsWith(base, Qt::CaseInsensitive))
+            ++j;
+    return j == 0 ? base : base + QLatin1Char(' ') + QString::number(j + 1);
+}
+
+double SeriesN(double Number, bool IsReturnPeriod)
+{
+    if (!IsReturnPeriod)
+        return Number;
+    return Number != 0 ? 1.0 / Number : 0;
+}
+
+bool SeriesNumberValid(double Number, bool IsReturnPeriod)
+{
+    return IsReturnPeriod ? Number >= 0.5 && Number <= 100 : Number >= 0.01 && Number <= 4;
+}
+
+QString BuildSeriesEntry(double N, const QString &Value, const QString &Duration, bool Depth)
+{
+    return FloatToStrFixed(N, 2) + QLatin1Char('|') + Value + QLatin1Char('|') + Duration +
+           QLatin1Char('|') + (Depth ? QStringLiteral("HR") : QString());
+}
+
+QStringList BuildSeriesEntries(double N, const QStringList &Durations, const QStringList &Values,
+                               bool Depth)
+{
+    QStringList entries;
+    for (int i = 0; i < Durations.size() && i < Values.size(); ++i) {
+        const QString d = Durations.at(i).trimmed();
+        const QString v = Values.at(i).trimmed();
+        if (d.isEmpty() || v.isEmpty())
+            continue;
+        if (ReadTolerant(d) <= 0)
+            continue;
+        entries << BuildSeriesEntry(N, v, d, Depth);
+    }
+    return entries;
+}
+
+QList<QPair<QString, QString>> ParseSeriesClipboard(const QString &Text)
+{
+    QList<QPair<QString, QString>> rows;
+    QString t = Text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = t.split(QLatin1Char('\n'));
+    for (int k = 0; k < lines.size() && k < 18; ++k) {
+        const QString &line = lines.at(k);
+        const QChar sep = line.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(';');
+        const QStringList f = line.split(sep);
+        const QString first = f.value(0).trimmed();
+        const QString second = f.value(1).trimmed();
+        if (first.isEmpty())
+            rows.append({QString(), QString()});
+        else if (second.isEmpty())
+            rows.append({QString(), first}); // a single value goes into the value column
+        else
+            rows.append({first, second});
+    }
+    return rows;
+}
+
+QString SeriesCountNote(int Count, bool &Enough)
+{
+    Enough = Count > 9;
+    if (Enough)
+        return QStringLiteral("Die örtliche Starkregenauswertung beinhaltet \"%1\" Wertepaare.").arg(Count);
+    return QStringLiteral("Eine örtliche Starkregenauswertung sollte mindestens 10 Wertepaare umfassen !");
+}
+
+} // namespace RRForm
