@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 class RRFormTest : public TRainDialogTest
@@ -62,6 +64,10 @@ TEST_F(RRFormTest, NewRainFileWithAWeekOfValuesSavedAndReopened)
     TFrmNRTab *y = YearDialog();
     ASSERT_TRUE(y);
     EXPECT_TRUE(y->EJahr->isVisible());
+    // The missing first and last day became today, without a time of day.
+    const TDateTime von = f->RainTabControl()->Von;
+    EXPECT_EQ(von, TodayAsDayNumber());
+    EXPECT_EQ(von, std::floor(von));
     y->EJahr->setText("2007");
     QTest::mouseClick(y->BtOk, Qt::LeftButton);
     Flush();
