@@ -1,50 +1,40 @@
-// Reading a 70-year daily rain series (25,568 days) day by day through the rain table control,
-// against plainly reading the same file and splitting it into lines.
+// Opening a 70-year daily rain series and reading every day through the rain table control,
+// against a plain std::getline loop over the same file. Goal: at most three times the plain read,
+// for a UTF-8 and a Windows-1252 file, by absolute and by relative file name.
 
+#include "BenchFair.h"
 #include "BenchRainSeries.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 
-#include <benchmark/benchmark.h>
-
-namespace {
-
-using BenchRain::SeriesFile;
-
-void BM_PlainReadAndSplit(benchmark::State &State)
-{
-    const QString file = SeriesFile();
-    for (auto _ : State) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
-            State.SkipWithError("Datei fehlt");
-        const QString text = QString::fromUtf8(f.readAll());
-        const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        benchmark::DoNotOptimize(lines.size());
-    }
-}
-BENCHMARK(BM_PlainReadAndSplit)->Unit(benchmark::kMillisecond);
-
-void BM_OpenAndReadEveryDay(benchmark::State &State)
-{
-    for (auto _ : State) {
-        TRainTabControl c;
-        const double sum = BenchRain::ReadEveryDay(c);
-        if (sum < 0)
-            State.SkipWithError("Datei nicht lesbar");
-        benchmark::DoNotOptimize(sum);
-    }
-}
-BENCHMARK(BM_OpenAndReadEveryDay)->Unit(benchmark::kMillisecond);
-
-} // namespace
+using namespace BenchFair;
 
 int main(int argc, char **argv)
 {
+    Prepare();
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    for (const bool ansi : {false, true}) {
+        const QString file = BenchRain::SeriesFile(ansi);
+        const std::string plain = file.toStdString();
+        const TVariant base{"std::getline", [plain] { return BenchRain::GetlineSum(plain); }};
+        const std::string kind = ansi ? "Windows-1252" : "UTF-8";
+        Compare("Tagesreihe lesen, " + kind + ", absoluter Name", base,
+                {"TRainTabControl", [file] {
+                     TRainTabControl c;
+                     return BenchRain::ReadEveryDay(c, file);
+                 }},
+                {3, false}, TCheck::Same);
+        // A relative name: the working folder is the series' folder.
+        QDir::setCurrent(QFileInfo(file).absolutePath());
+        const QString relative = QFileInfo(file).fileName();
+        Compare("Tagesreihe lesen, " + kind + ", relativer Name", base,
+                {"TRainTabControl", [relative] {
+                     TRainTabControl c;
+                     return BenchRain::ReadEveryDay(c, relative);
+                 }},
+                {3, false}, TCheck::Same);
+    }
+    return ExitCode();
 }

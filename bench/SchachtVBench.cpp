@@ -1,12 +1,18 @@
 // Infiltration shaft: the time-step simulation at the finest steps the input allows (rain
-// duration interval 1 min, time interval 1 s) and a full optimiser run on a failing shaft,
-// each against a single design step (the table design over one design-rain step).
+// duration interval 1 min, time interval 1 s) and a full optimiser run with a heavy-rain table of
+// 18 steps (5 min to 72 h), each against a single design step. Goal: both below 50 design steps.
+// The simulation's result is checked against a plain second-by-second loop.
+
+#include "BenchFair.h"
 
 #include "uSchachtV.h"
 
 #include <QCoreApplication>
 
-#include <benchmark/benchmark.h>
+#include <cmath>
+#include <numbers>
+
+using namespace BenchFair;
 
 namespace {
 
@@ -22,69 +28,84 @@ void Schacht(TSchachtV &s)
     s.n = 1;
 }
 
+// A heavy-rain table of 18 steps, frequency 1/a: duration (min) and rain intensity (l/(s*ha)).
 QStringList Stufen()
 {
-    return {QStringLiteral("1|300|5"),  QStringLiteral("1|200|10"), QStringLiteral("1|160|15"),
-            QStringLiteral("1|100|30"), QStringLiteral("1|60|60"),   QStringLiteral("1|35|120")};
+    const double tabelle[][2] = {{5, 300},    {10, 200},   {15, 160},   {20, 135},  {30, 100},  {45, 76},
+                                 {60, 60},    {90, 45},    {120, 37},   {180, 27},  {240, 22},  {360, 16},
+                                 {540, 11.5}, {720, 9.2},  {1080, 6.7}, {1440, 5.4}, {2880, 3.1}, {4320, 2.2}};
+    QStringList l;
+    for (const auto &z : tabelle)
+        l << QStringLiteral("1|%1|%2").arg(z[1]).arg(z[0]);
+    return l;
 }
 
-void BM_SchachtEinzelschritt(benchmark::State &State)
+// The impoundment height of the simulation, second by second from zero for every duration.
+double PlainSimulation(TSchachtV &s)
 {
-    TSchachtV s(nullptr);
-    Schacht(s);
-    s.SetRDatenTyp(vrdt_SNT);
-    const QStringList stufe{QStringLiteral("1|60|60")};
-    for (auto _ : State) {
-        s.Berechne(false, true, stufe, {});
-        benchmark::DoNotOptimize(s.z);
+    constexpr double pi = std::numbers::pi;
+    const double iha = s.rd / 2.0, da = s.Aussendurchmesser(), ra = da / 2.0;
+    const double grund = pi * da * da / 4.0, speicher = pi * iha * iha;
+    double Vmax = 0;
+    for (int T = 0; T <= 9000; T += s.rt * 60) {
+        const double zufluss = s.BerechneQz(s.GetAred(), T / 60.0, s.n, s.r151);
+        double V = 0, Q = 0;
+        for (int k = 1; k <= T; k += s.st) {
+            const double Qvor = Q, Vvor = V;
+            Q = s.kf / 2.0 * (grund + pi * ra * (Vvor / speicher));
+            V = s.st * zufluss - (Q + Qvor) / 2.0 * s.st + Vvor;
+            Vmax = std::max(Vmax, V);
+        }
     }
+    return Vmax / speicher;
 }
-BENCHMARK(BM_SchachtEinzelschritt)->Unit(benchmark::kMicrosecond);
-
-void BM_SchachtSimulationFeinsteSchritte(benchmark::State &State)
-{
-    // kf = 1E-5: the fill peaks at 140 minutes, so nearly every duration up to 150 minutes is
-    // simulated second by second.
-    TSchachtV s(nullptr);
-    Schacht(s);
-    s.SetRDatenTyp(vrdt_Reinhold);
-    s.rt = 1;
-    s.st = 1;
-    for (auto _ : State) {
-        s.Berechne(false, false, {}, {});
-        benchmark::DoNotOptimize(s.z);
-    }
-    if (s.Status != 1)
-        State.SkipWithError("Simulation ohne Ergebnis");
-}
-BENCHMARK(BM_SchachtSimulationFeinsteSchritte)->Unit(benchmark::kMillisecond);
-
-void BM_SchachtOptimierungOhneLoesung(benchmark::State &State)
-{
-    // Type B whose filter layer is far too tight for every diameter: the result has critical
-    // notes, and the optimiser tries every larger diameter up to 3 m without finding one.
-    TSchachtV s(nullptr);
-    Schacht(s);
-    s.SetRDatenTyp(vrdt_SNT);
-    s.SchachtTypB = true;
-    s.kfFilterschicht = 1e-9;
-    const QStringList stufen = Stufen();
-    for (auto _ : State) {
-        s.Berechne(true, true, stufen, {});
-        benchmark::DoNotOptimize(s.Status);
-    }
-    if (s.Status != 2)
-        State.SkipWithError("Schacht ohne kritische Hinweise");
-}
-BENCHMARK(BM_SchachtOptimierungOhneLoesung)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Prepare();
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+
+    TSchachtV einzeln(nullptr);
+    Schacht(einzeln);
+    einzeln.SetRDatenTyp(vrdt_SNT);
+    const QStringList stufe{QStringLiteral("1|60|60")};
+    const TVariant schritt{"ein Bemessungsschritt", [&] {
+                               einzeln.Berechne(false, true, stufe, {});
+                               return einzeln.z;
+                           }};
+
+    // kf = 1E-5: the fill peaks at 140 minutes, so nearly every duration up to 150 minutes is
+    // simulated second by second.
+    TSchachtV sim(nullptr);
+    Schacht(sim);
+    sim.SetRDatenTyp(vrdt_Reinhold);
+    sim.rt = 1;
+    sim.st = 1;
+    Compare("Schacht: Simulation mit 1 min / 1 s", schritt, {"Simulation", [&] {
+                                                                 sim.Berechne(false, false, {}, {});
+                                                                 return sim.Status == 1 ? sim.z : -1.0;
+                                                             }},
+            {50, true}, TCheck::Own);
+    const double plain = PlainSimulation(sim);
+    const double abw = std::fabs(sim.z - plain) / plain;
+    std::printf("%-58s z = %.12g m, Sekundenschleife %.12g m, Abweichung %.2g %s\n\n", "", sim.z, plain, abw,
+                abw <= 1e-9 ? "(gleich)" : "UNGÜLTIG");
+
+    // Type B whose filter layer is far too tight for every diameter: the result has critical
+    // notes, and the optimiser tries every larger diameter up to 3 m without finding one.
+    TSchachtV opt(nullptr);
+    Schacht(opt);
+    opt.SetRDatenTyp(vrdt_SNT);
+    opt.SchachtTypB = true;
+    opt.kfFilterschicht = 1e-9;
+    const QStringList stufen = Stufen();
+    Compare("Schacht Typ B: Optimierung, 18 Dauerstufen", schritt, {"Optimierung", [&] {
+                                                                       opt.rd = 1.0;
+                                                                       opt.Berechne(true, true, stufen, {});
+                                                                       return opt.Status == 2 ? opt.z : -1.0;
+                                                                   }},
+            {50, true}, TCheck::Own);
+    return ExitCode() || abw > 1e-9;
 }
