@@ -8,6 +8,7 @@
 #include "uRainTabControl.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 
 using namespace RainFormat;
 
@@ -220,14 +221,18 @@ bool TKOSTABReader::SaveToRainFile(const QString &Name, const QString &File)
     if (OnFileName)
         OnFileName(File, file);
     if (!file.isEmpty() && !QFileInfo::exists(file)) {
-        TFastIniFile create(file);
-        create.BeginUpdate();
-        create.WriteString(QStringLiteral("INFO"), QStringLiteral("Ort"), Ortsdaten);
-        create.WriteString(QStringLiteral("INFO"), QStringLiteral("Bezeichnung"), Titel);
-        create.EndUpdate();
-        // Neither value given: the file still has to exist to take the table.
-        if (!QFileInfo::exists(file))
-            create.UpdateFile();
+        // Both header lines are written as they are, an empty place name included, so that every
+        // new file carries them (the container would drop a line with an empty value).
+        const auto line = [](const QString &Key, QString Value) {
+            Value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            Value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            return QStringLiteral("INFO~") + Key + QLatin1Char('=') + Value + QStringLiteral("\r\n");
+        };
+        const QByteArray data =
+            EncodeWindows1252(line(QStringLiteral("Bezeichnung"), Titel) + line(QStringLiteral("Ort"), Ortsdaten));
+        QSaveFile create(file);
+        if (create.open(QIODevice::WriteOnly) && create.write(data) == data.size())
+            create.commit();
     }
     if (file.isEmpty() || !QFileInfo::exists(file)) {
         ReportFileError(QStringLiteral("Datei \"%1\" exisitiert nicht. Speichern der Tabelle \"%2\" "

@@ -48,6 +48,35 @@ QString DecodeTextFileBytes(const QByteArray &Bytes)
     return QString::fromLatin1(data);
 }
 
+QByteArray EncodeWindows1252(const QString &Text, bool *Lossy)
+{
+    // Code points of the bytes 0x80-0x9F; 0 marks the five bytes the code page leaves unused.
+    static const char16_t high[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QByteArray out;
+    out.reserve(Text.size());
+    bool lossy = false;
+    const auto codePoints = Text.toUcs4();
+    for (const char32_t c : codePoints) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out.append(char(c));
+            continue;
+        }
+        char mapped = '?';
+        for (int i = 0; i < 32; ++i)
+            if (high[i] != 0 && high[i] == c)
+                mapped = char(0x80 + i);
+        if (mapped == '?')
+            lossy = true;
+        out.append(mapped);
+    }
+    if (Lossy)
+        *Lossy = lossy;
+    return out;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TCustomIniFile::TCustomIniFile(const QString &FileName) : m_baseFileName(FileName) {}

@@ -15,6 +15,9 @@ bool AsciiSameText(QStringView A, QStringView B);
 
 // Reads a text file: UTF-8 when the bytes are valid UTF-8, else windows-1252.
 QString DecodeTextFileBytes(const QByteArray &Bytes);
+// The Windows-1252 bytes of Text, for files that other programs read in that code page. A character
+// the code page cannot hold becomes "?"; *Lossy (when given) is set when that happened.
+QByteArray EncodeWindows1252(const QString &Text, bool *Lossy = nullptr);
 
 // Common interface of the ini-style stores. The typed reads and writes go through ReadString and
 // WriteString.
@@ -63,7 +66,8 @@ class TFastIniFile : public TCustomIniFile
 public:
     // Loads FileName. With a ClassicMarker (the rain data files pass ".rn7" and "[INFO]") a file
     // in the classic ini form is converted: the new file takes the extension NewExt and FileName
-    // receives its name; the classic file is kept with the extension ".bak". A refused or failed
+    // receives its name; the classic file is kept with the extension ".bak" (an older ".bak" of that
+    // name is kept too, renamed to a free name "<name>_<n>.bak"). A refused or failed
     // conversion leaves both files as they were: ConversionError() then holds the German reason,
     // FileName is unchanged and the container does not write to disk (it holds the converted
     // values in memory so that they can still be read).
@@ -139,6 +143,8 @@ private:
     // Range [first, last) of the lines that begin with Prefix (case-insensitive).
     std::pair<int, int> PrefixRange(const QString &Prefix);
     bool ConvertClassic(const QString &NewExt, const QString &ClassicMarker, QString &FileName);
+    // The lines as the file holds them: Windows-1252, CR LF.
+    QByteArray FileBytes();
 
     QString m_fileName;
     QStringList m_lines;
@@ -146,6 +152,7 @@ private:
     bool m_sorted = true;
     bool m_saveBlocked = false;
     bool m_converted = false;
+    bool m_lossLogged = false;
     QString m_conversionError;
     QString m_lastSaveError;
 };

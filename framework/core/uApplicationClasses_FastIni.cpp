@@ -420,6 +420,26 @@ void TFastIniFile::Reload()
     SortLines();
 }
 
+QByteArray TFastIniFile::FileBytes()
+{
+    QString text;
+    for (const QString &l : std::as_const(m_lines)) {
+        text += l;
+        text += QLatin1String("\r\n");
+    }
+    bool lossy = false;
+    QByteArray data = EncodeWindows1252(text, &lossy);
+    if (lossy && !m_lossLogged) {
+        // Once per file: a rain editor may save the same text many times.
+        m_lossLogged = true;
+        EventHandler()->AddEvent(QStringLiteral("TFastIniFile.UpdateFile(%1)").arg(m_fileName),
+                                 QStringLiteral("Zeichen, die der Zeichensatz Windows-1252 nicht "
+                                                "enthält, wurden als \"?\" gespeichert."),
+                                 LOG_WARNING);
+    }
+    return data;
+}
+
 bool TFastIniFile::UpdateFile()
 {
     if (m_updateCount > 0)
@@ -443,11 +463,7 @@ bool TFastIniFile::UpdateFile()
         return false;
     }
     EventHandler()->AddEvent(QStringLiteral("Konfiguration wird gespeichert"), m_fileName, LOG_INFO);
-    QByteArray data;
-    for (const QString &l : std::as_const(m_lines)) {
-        data += l.toUtf8();
-        data += "\r\n";
-    }
+    const QByteArray data = FileBytes();
     QSaveFile f(m_fileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
         m_lastSaveError = QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden: %2")
@@ -578,19 +594,30 @@ bool TFastIniFile::ConvertClassic(const QString &NewExt, const QString &ClassicM
                             .arg(existing, original));
     }
     {
+        // An older backup of that name stays, under a free name of its own.
         const QString existing = ExistingAnyCase(bak);
-        if (!existing.isEmpty())
-            return fail(QStringLiteral("Die Sicherungsdatei \"%1\" existiert bereits. \"%2\" wurde "
-                                       "nicht konvertiert, beide Dateien bleiben unverändert.")
-                            .arg(existing, original));
+        if (!existing.isEmpty()) {
+            const QString stem = ChangeExt(bak, QString());
+            QString keep;
+            for (int n = 1; n < 10000 && keep.isEmpty(); ++n) {
+                const QString candidate = stem + QStringLiteral("_%1.bak").arg(n);
+                if (ExistingAnyCase(candidate).isEmpty())
+                    keep = candidate;
+            }
+            if (keep.isEmpty() || !QFile::rename(existing, keep))
+                return fail(QStringLiteral("Die ältere Sicherungsdatei \"%1\" konnte nicht umbenannt "
+                                           "werden. \"%2\" wurde nicht konvertiert, beide Dateien "
+                                           "bleiben unverändert.")
+                                .arg(existing, original));
+            EventHandler()->AddEvent(title,
+                                     QStringLiteral("Ältere Sicherungsdatei \"%1\" als \"%2\" behalten.")
+                                         .arg(existing, keep),
+                                     LOG_INFO);
+        }
     }
 
     // 3. Write the new file through a temporary file, 4. only then keep the original as ".bak".
-    QByteArray data;
-    for (const QString &l : std::as_const(m_lines)) {
-        data += l.toUtf8();
-        data += "\r\n";
-    }
+    const QByteArray data = FileBytes();
     if (sameFile && !QFile::copy(original, bak))
         return fail(QStringLiteral("Die Sicherungsdatei \"%1\" konnte nicht angelegt werden.").arg(bak));
     QSaveFile out(target);

@@ -23,7 +23,7 @@ QStringList FileLines(const QString &File)
     QFile f(File);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QString t = QString::fromUtf8(f.readAll());
+    QString t = DecodeTextFileBytes(f.readAll());
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList l = t.split('\n');
     if (!l.isEmpty() && l.last().isEmpty())
@@ -468,3 +468,49 @@ TEST_F(RainTabControlTest, ForeignFilesBecomeRainDataFiles)
 }
 
 } // namespace
+
+TEST_F(RainTabControlTest, NewFilesAreWindows1252WithBothHeaderLines)
+{
+    struct Case
+    {
+        QString ort;
+        QByteArray ortLine; // as the bytes of the file hold it
+    };
+    const Case cases[] = {
+        {QStringLiteral("Köln-Süd"), QByteArray("INFO~Ort=K\xF6ln-S\xFC" "d\r\n")},
+        {QString(), QByteArray("INFO~Ort=\r\n")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ortLine.constData());
+        const QString file = m_dir.filePath(QStringLiteral("tabelle.rnv"));
+        QFile::remove(file);
+        TKOSTABReader r;
+        ASSERT_EQ(r.LoadFromFile(QStringLiteral(OB_TEST_DATA "/kostra_text.txt")), 0);
+        r.Ortsdaten = c.ort;
+        r.Titel = QStringLiteral("Tabelle für Süd");
+        ASSERT_TRUE(r.SaveToRainFile(QStringLiteral("Tab"), file));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.startsWith(QByteArray("INFO~Bezeichnung=Tabelle f\xFCr S\xFC" "d\r\n") + c.ortLine))
+            << bytes.left(80).toStdString();
+        EXPECT_FALSE(bytes.contains('\xC3')) << "UTF-8 bytes in the file";
+
+        TRainTabControl control;
+        control.FileName = file;
+        ASSERT_TRUE(control.ReadRainInfo());
+        EXPECT_EQ(control.Ort, c.ort);
+        EXPECT_EQ(control.Bezeichnung, QStringLiteral("Tabelle für Süd"));
+    }
+
+    // A file the control creates is written in the same code page.
+    TRainTabControl c;
+    c.FileName = m_dir.filePath(QStringLiteral("tage.rns"));
+    c.Ort = QStringLiteral("Köln-Süd");
+    c.Von = Serial(2000, 1, 1);
+    c.Bis = Serial(2000, 1, 2);
+    ASSERT_TRUE(c.CreateRainFile(nullptr));
+    QFile f(c.FileName);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains(QByteArray("Info~Ort=K\xF6ln-S\xFC" "d\r\n")));
+}

@@ -192,7 +192,7 @@ TEST(FastIniFile, RefusedConversionsLeaveBothFiles)
     {
         const char *taken;
     };
-    for (const Case c : {Case{"regen.rn7"}, Case{"REGEN.RN7"}, Case{"regen.bak"}, Case{"Regen.BAK"}}) {
+    for (const Case c : {Case{"regen.rn7"}, Case{"REGEN.RN7"}}) {
         SCOPED_TRACE(c.taken);
         QTemporaryDir dir;
         QString name = Fixture(dir, QStringLiteral("regen.rna"));
@@ -255,4 +255,69 @@ TEST(FastIniFile, UnreadableFileIsNeverOverwritten)
     }
     QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(ReadAll(name), QByteArray("DATA~ND00001=1\r\n"));
+}
+
+TEST(FastIniFile, OlderBackupIsKeptUnderAFreeNameAndTheFileConverts)
+{
+    struct Case
+    {
+        QStringList present;  // backups already in the folder
+        const char *keptAs;   // where the first of them goes
+    };
+    const Case cases[] = {
+        {{QStringLiteral("regen.bak")}, "regen_1.bak"},
+        {{QStringLiteral("Regen.BAK")}, "regen_1.bak"},
+        {{QStringLiteral("regen.bak"), QStringLiteral("regen_1.bak")}, "regen_2.bak"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keptAs);
+        QTemporaryDir dir;
+        QString name = Fixture(dir, QStringLiteral("regen.rna"));
+        const QByteArray classic = ReadAll(name);
+        for (int i = 0; i < c.present.size(); ++i)
+            WriteAll(dir.filePath(c.present.at(i)), QByteArray("alt") + QByteArray::number(i) + "\r\n");
+        TFastIniFile ini(name, QStringLiteral(".rn7"), QStringLiteral("[INFO]"));
+        EXPECT_TRUE(ini.Converted());
+        EXPECT_TRUE(ini.ConversionError().isEmpty()) << ini.ConversionError().toStdString();
+        EXPECT_EQ(name, dir.filePath(QStringLiteral("regen.rn7")));
+        EXPECT_EQ(ReadAll(name), kConverted);
+        EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("regen.bak"))), classic);
+        EXPECT_EQ(ReadAll(dir.filePath(QString::fromLatin1(c.keptAs))), QByteArray("alt0\r\n"));
+        if (c.present.size() > 1) { // the older numbered backup is left where it was
+            EXPECT_EQ(ReadAll(dir.filePath(c.present.at(1))), QByteArray("alt1\r\n"));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.present.size() + 2);
+    }
+}
+
+TEST(FastIniFile, WritesWindows1252AndReadsBothEncodings)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("ort.rn7"));
+    {
+        TFastIniFile ini(name);
+        ini.BeginUpdate();
+        ini.WriteString(QStringLiteral("INFO"), QStringLiteral("Ort"), QStringLiteral("Köln-Süd"));
+        ini.WriteString(QStringLiteral("INFO"), QStringLiteral("Bezeichnung"),
+                        QStringLiteral("Straße 5 € – Łódź"));
+        ini.EndUpdate();
+        EXPECT_TRUE(ini.LastSaveError().isEmpty());
+    }
+    // "€" and "–" have their own bytes in the code page, "Ł" and "ź" do not.
+    EXPECT_EQ(ReadAll(name), QByteArray("INFO~Bezeichnung=Stra\xDF" "e 5 \x80 \x96 ?\xF3" "d?\r\n"
+                                        "INFO~Ort=K\xF6ln-S\xFC" "d\r\n"));
+    {
+        TFastIniFile back(name);
+        EXPECT_EQ(back.ReadString(QStringLiteral("INFO"), QStringLiteral("Ort"), QString()),
+                  QStringLiteral("Köln-Süd"));
+        EXPECT_EQ(back.ReadString(QStringLiteral("INFO"), QStringLiteral("Bezeichnung"), QString()),
+                  QStringLiteral("Straße 5 € – ?ód?"));
+    }
+    // A file another program wrote in UTF-8 is still read, and saved back in Windows-1252.
+    WriteAll(name, QStringLiteral("INFO~Ort=Köln-Süd\r\n").toUtf8());
+    TFastIniFile utf8(name);
+    EXPECT_EQ(utf8.ReadString(QStringLiteral("INFO"), QStringLiteral("Ort"), QString()),
+              QStringLiteral("Köln-Süd"));
+    EXPECT_TRUE(utf8.UpdateFile());
+    EXPECT_EQ(ReadAll(name), QByteArray("INFO~Ort=K\xF6ln-S\xFC" "d\r\n"));
 }
