@@ -432,10 +432,29 @@ int TSorbexTunnel::Reihen(bool Apply)
     return int(std::ceil(double(N) / P));
 }
 
+double TSorbexTunnel::GetSystemlaenge()
+{
+    const int rows = Reihen(false);
+    if (rows <= 0 || Le <= 0)
+        return 0;
+    // The elements spread over the rows; the longest row takes the remainder.
+    const int proReihe = (N + rows - 1) / rows;
+    return (proReihe * Le + 2.0 * Lk) * 1000.0;
+}
+
 double TSorbexTunnel::Systemvolumen(bool Kopien)
 {
     const int rows = Reihen(false);
     return (rows * 2.0 * (Kopien ? VkKopie : Vk) + N * (Kopien ? VeKopie : Ve)) / 1000.0;
+}
+
+int TSorbexTunnel::ElementeFuerLaenge() const
+{
+    // Rounded up: a row must never end short of the required length (10.4 elements are 11). The
+    // small allowance keeps a length of exactly N elements, carried with rounding noise, at N.
+    const double x = L / Le;
+    const double whole = std::nearbyint(x);
+    return int(std::abs(x - whole) <= 1e-9 ? whole : std::ceil(x));
 }
 
 bool TSorbexTunnel::PruefeAnzahl()
@@ -466,14 +485,14 @@ bool TSorbexTunnel::PruefeAnzahl()
     // A row must hold one element between its caps, also when the volume decides the rows.
     if (2.0 * Lk + Le > SysMaxLen) {
         if (!VolumenAbhaengig)
-            N = std::max(1, int(std::nearbyint(L / Le)));
+            N = std::max(1, ElementeFuerLaenge());
         return zuKurz(2.0 * Lk + Le);
     }
     if (VolumenAbhaengig) {
         Reihen(true);
         return true;
     }
-    N = int(std::nearbyint(L / Le));
+    N = ElementeFuerLaenge();
     if (N == 1 && L - (Le + 2.0 * Lk) > 0)
         N = 2;
     if (!BeachteKiesbett) {

@@ -78,6 +78,10 @@ public:
     int Reihen(bool Apply);
     // Element count and its checks; false with the message when the system does not fit.
     bool PruefeAnzahl();
+    // The number of element rows (start and end caps: one each per row).
+    int BerechneElementanzahl() { return Reihen(false); }
+    // Built length of the system in mm: the longest row with its elements and both end caps.
+    double GetSystemlaenge();
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {
         return std::make_unique<TSorbexTunnel>(Owner);
@@ -109,6 +113,8 @@ public:
     double Systemvolumen(bool Kopien);
 
 private:
+    // Elements for the length L, rounded up.
+    int ElementeFuerLaenge() const;
     QStringList m_fehlendeVorgaben;
 };
 

@@ -532,6 +532,26 @@ bool TCustomVersickerung::PruefeDauerstufen(const QStringList &Dauerstufen)
     return true;
 }
 
+bool TCustomVersickerung::PruefeFaktoren(quint8 Which)
+{
+    bool ok = true;
+    if ((Which & 1) && !(fz > 0)) {
+        AddMeldung(QStringLiteral("Der Zuschlagsfaktor fz muss größer als 0 sein.;"
+                                  "Geben Sie den Zuschlagsfaktor an (z. B. 1,15)."),
+                   3);
+        ok = false;
+    }
+    if ((Which & 2) && !(fa > 0)) {
+        AddMeldung(QStringLiteral("Der Abminderungsfaktor fa muss größer als 0 sein.;"
+                                  "Geben Sie den Abminderungsfaktor an (z. B. 1,0)."),
+                   3);
+        ok = false;
+    }
+    if (!ok)
+        Status = 0;
+    return ok;
+}
+
 bool TCustomVersickerung::WithRainAndSoil(double r151Value, double nValue, double kfValue,
                                           const std::function<bool()> &Evaluate)
 {

@@ -8,7 +8,8 @@
 //   defaults that a record leaves out. Never write stream code by hand.
 // * `Berechne(Suggest, UseTable, Dauerstufen, DauerstufenRigole)` is the design entry. An override
 //   first calls `BeginBerechne(UseTable)` (clears `Meldungen` through `PrepareCalculation`,
-//   stores `UseTable`; the base `Berechne` itself only says that no design is available), then runs its table design over the steps (use `CopyDauerstufen`,
+//   stores `UseTable`; the base `Berechne` itself only says that no design is available), then
+//   runs its table design over the steps (use `CopyDauerstufen`,
 //   `SkipDauerstufe`, `Ergebnisse->AddErgebnis`, `RTResultList`, then
 //   `ReportGoverningStatus(Ergebnisse->GoverningStatus())`) or its Reinhold design
 //   (`ReinholdIntensity`, `BerechneQz`, `CheckBemessungsdauer`), then escalates the status with
@@ -134,13 +135,16 @@ public:
     std::vector<TMeldung> Meldungen;
     quint8 Status = 0;
     bool UseTable = false;
+    // The last calculation used local rain data (a rain series or a heavy-rain table) instead of
+    // the Reinhold formula.
+    bool OertlicheRegendaten() const { return UseTable; }
     QStringList OrtWerte;
     double StufeR = 0, StufeD = 0, StufeN = 0;
     std::unique_ptr<TErgebnisList> Ergebnisse;
     quint8 RDatenTypen = RDatenTypBit(vrdt_Reinhold) | RDatenTypBit(vrdt_RR) | RDatenTypBit(vrdt_SNT);
     quint8 Zuflussarten = 0;   // bit 0 network inflow added, bit 1 throttle subtracted, bit 2 editor
     quint8 Eingabegruppen = 3; // bit 0 soil, bit 1 rain data
-    quint8 Faktoren = 3;       // bit 0 surcharge factor fz, bit 1 reduction factor fa (editor)
+    quint8 Faktoren = 0;       // bit 0 surcharge factor fz, bit 1 reduction factor fa (editor)
     quint8 Editoroptionen = 0;
     bool NeedsDauerVorgabe = false;
     bool SupportsVorgabeZufluss = false;
@@ -208,6 +212,10 @@ public:
     // The checks before a design over rain steps: steps given and a usable frequency in the
     // first; false with the level-3 message otherwise.
     bool PruefeDauerstufen(const QStringList &Dauerstufen);
+    // A surcharge or reduction factor at or below 0 would size the storage to nothing whatever
+    // the rain: the design is refused with a level-3 message naming the factor. Which: bit 0 fz,
+    // bit 1 fa. False when a factor was refused.
+    bool PruefeFaktoren(quint8 Which);
     // Runs Evaluate with r151, n and kf replaced by the given values (a value at or below -0.9
     // keeps the stored one); the stored values are back afterwards, whatever Evaluate did.
     bool WithRainAndSoil(double r151Value, double nValue, double kfValue, const std::function<bool()> &Evaluate);
@@ -218,9 +226,10 @@ public:
     bool HasInternenFehler() const;
     // Runs Design; an exception becomes the internal-error message with Code and gives false.
     bool RunGuarded(const QString &Code, const std::function<bool()> &Design);
-    // Step 3 of a design run: a level-2 message turns Status 1 into 2 (WithLevel1: also level 1).
+    // After the design: a level-2 message turns Status 1 into 2 (WithLevel1: also level 1).
     void EscalateStatus(bool WithLevel1 = false);
-    // Steps 3 to 5 of a design run.
+    // Closing of every design run: escalates the status and, for a table design left with
+    // critical notes, adds the optimiser's suggestions; returns Success.
     bool FinishBerechne(bool Success, bool Suggest, const QStringList &Dauerstufen,
                         const QStringList &DauerstufenRigole, bool WithLevel1 = false);
 

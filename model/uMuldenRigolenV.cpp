@@ -337,7 +337,9 @@ bool TMuldenRigolenV::BerechneMuldenRigole(const QStringList &Dauerstufen, const
     TRigole = ErgebnisseRigole.GetD(-1);
     nRigole = ErgebnisseRigole.GetN(-1);
     AAsRigole = (h / 2.0 + b) * L;
-    QsRigole = AAsRigole * kf / 2.0;
+    // The trench infiltrates into its own soil, as its balance does: the bottom with kfRigole,
+    // the sides with their kf (the swale bed's kf belongs to the swale stage only).
+    QsRigole = L * (b * kfRigole / 2.0 + GetkfSeitenflaechen() / 2.0 * h / 2.0);
 
     // The swale on top of the trench.
     if (AlternativBerechnung) {
@@ -388,7 +390,8 @@ bool TMuldenRigolenV::Berechne(bool Suggest, bool UseTableValue, const QStringLi
                    3);
         return false;
     }
-    bool ok = RunGuarded(QStringLiteral("[EMR02]"),
+    bool ok = PruefeFaktoren(1) &&
+              RunGuarded(QStringLiteral("[EMR02]"),
                          [&] { return BerechneMuldenRigole(Dauerstufen, DauerstufenRigole); });
     // A run that ends with an error has no result, whatever the later checks found.
     if (HasMeldung(3)) {

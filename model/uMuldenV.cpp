@@ -36,6 +36,7 @@ TMuldenV::TMuldenV(TProjekt *Owner) : TCustomVersickerung(Owner)
     t = 0;
     kf = 1e-5;
     Zuflussarten = 1 | 2 | 4;
+    Faktoren = 1;
     Editoroptionen = 1;
 }
 
@@ -113,6 +114,8 @@ bool TMuldenV::BerechneTabelle(const QStringList &Dauerstufen)
     Status = 0;
     VMulde = 0;
     tleer = 0;
+    if (!PruefeFaktoren(1))
+        return false;
     if (Dauerstufen.isEmpty())
         return false;
     bool valid = false;

@@ -33,6 +33,7 @@ TRigolenV::TRigolenV(TProjekt *Owner) : TCustomVersickerung(Owner)
 {
     SupportsVorgabeZufluss = true;
     Zuflussarten = 1 | 2;
+    Faktoren = 1;
     Editoroptionen = 1;
 }
 
@@ -205,6 +206,8 @@ bool TRigolenV::RigolenTabelle(const QStringList &Dauerstufen, bool Rohr)
         h = 0;
     else
         L = 0;
+    if (!PruefeFaktoren(1))
+        return false;
     if (!PruefeDauerstufen(Dauerstufen))
         return false;
     CopyDauerstufen(OrtWerte, Dauerstufen);

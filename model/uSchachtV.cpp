@@ -390,6 +390,9 @@ quint8 TSchachtV::BerechneSchacht(const QStringList &Dauerstufen)
         AddMeldung(fehler, 3);
         return 0;
     }
+    // The table design of type A holds the inflow of D * fz minutes.
+    if (UseTable && !SchachtTypB && !PruefeFaktoren(1))
+        return 0;
     if (SchachtTypB) {
         if (!UseTable) {
             // Reported, not thrown: the caller gets a message like for every other refusal.
@@ -483,9 +486,8 @@ void TSchachtV::GetParamText(TVersickStrRequest &Request, QString &Text)
     case 114: put(QStringLiteral("Max. As pro Schacht bei geg. zMax [As,zMax] = "), FloatToStrF(AsProSchacht, 8, 3), QStringLiteral(" m²")); break;
     case 115: put(QStringLiteral("Anzahl erforderlicher Schächte bei geg. zMax [Anz] = "), FloatToStrF(Schachtanzahl, 8, 0), QStringLiteral("Stück")); break;
     case 116:
-        // The smallest centre distance of two shafts: their outer walls touch.
-        put(QStringLiteral("Minimaler rechnerischer Schachtabstand [lx] = "), FloatToStrF(Aussendurchmesser(), 8, 3),
-            QStringLiteral(" m"));
+        // No rule for the distance between shafts is settled: no figure rather than an invented one.
+        put(QStringLiteral("Minimaler rechnerischer Schachtabstand [lx] = "), QStringLiteral("---"), QString());
         break;
     case 117: put(QStringLiteral("Max. Qs pro Schacht bei geg. zMax [Qs,zMax] = "), FloatToStrF(QsProSchacht, 8, 5), QStringLiteral(" m³/s")); break;
     case 118: put(QStringLiteral("Ges. As pro Schacht bei geg. Anz u. zMax [As,zMax] = "), FloatToStrF(AsGesamt, 8, 3), QStringLiteral(" m²")); break;

@@ -238,7 +238,8 @@ bool TVersBecken::Berechne(bool Suggest, bool UseTableValue, const QStringList &
 {
     BerechnetScope scope(Berechnet);
     BeginBerechne(UseTableValue);
-    bool ok = RunGuarded(QStringLiteral("[EVB01]"),
+    bool ok = PruefeFaktoren(1 | 2) &&
+              RunGuarded(QStringLiteral("[EVB01]"),
                          [&] { return UseTable ? BerechneTabelle(Dauerstufen) : BerechneReinhold(); });
     // A run that ends with an error has no result, even when a later check found the throttle
     // sufficient: the error stays in the list and must not stand next to a reported result.
@@ -362,6 +363,9 @@ int TRegenRR::BerechneRueckhaltung(const QStringList &Dauerstufen)
     fA = 0;
     qdrru = Qdrges = V = VLetzte = Vsu = 0;
     const bool ok = RunGuarded(QStringLiteral("[ERH01]"), [&] {
+        // The user's fa has no part here: fA follows from the throttle (DWA-A 117).
+        if (!PruefeFaktoren(1))
+            return false;
         if (!PruefeDauerstufen(Dauerstufen))
             return false;
         const double aub = GetAGesamt() / 10000.0;

@@ -352,10 +352,10 @@ TEST(SorbexTunnel, CountsFromTheLength)
     TCustomVersickerung::SetVorgabenOrdnerOverride(QString());
     struct Fall { const char *Name; double SysMaxLen, L; bool Ok; int N, Reihen; };
     const Fall faelle[] = {
-        // 10 / 1.2 = 8.33 -> 8; 1 row of at most 16 elements; 2500 l need 9 elements (80 + 2700 l).
+        // 10 / 1.2 = 8.33 -> 9 (rounded up); 1 row of at most 16 elements; 2500 l fit into 80 + 2700 l.
         {"ten metres", 20, 10, true, 9, 1},
-        // 1.5 / 1.2 -> 1; 375 l fit into 80 + 300 l.
-        {"one element", 20, 1.5, true, 1, 1},
+        // 1.5 / 1.2 = 1.25 -> 2: one element would leave the row short of its length.
+        {"one element and a quarter", 20, 1.5, true, 2, 1},
         // caps alone: 0.5 m <= 2 * 0.3 m.
         {"caps only", 20, 0.5, true, 0, 1},
         // 30 m: 25 -> 7500 l need 25 elements (2 rows: 160 + 7500 l); rows of 16 elements.
@@ -669,5 +669,42 @@ TEST(SorbexKasten, EachBlockValueIsChecked)
         const TMeldung *m = FindMeldung(k, f.Meldung);
         ASSERT_NE(m, nullptr) << f.Datei << AllMeldungen(k).toStdString();
         EXPECT_EQ(m->Level, 3);
+    }
+}
+
+TEST(SorbexTunnel, ElementCountIsNeverShortOfTheLength)
+{
+    // With gravel bed there is no volume top-up: the count alone must cover L. Le = 1.2 m, end
+    // cap blocks 0.45 m; rows of at most Trunc((20 - 0.9) / 1.2) = 15 elements.
+    TCustomVersickerung::SetVorgabenOrdnerOverride(QString());
+    struct Fall
+    {
+        const char *Name;
+        double L;
+        int N, Reihen;
+        double Systemlaenge; // mm: longest row with both caps
+    };
+    const Fall faelle[] = {
+        // 12.48 / 1.2 = 10.4 elements -> 11 (rounding to the nearest gave 10, 0.48 m short);
+        // 11 * 1.2 + 2 * 0.45 = 14.1 m.
+        {"10.4 elements", 12.48, 11, 1, 14100},
+        // 12.0 / 1.2 is 10 up to rounding noise: 10 elements, 12.9 m.
+        {"exactly 10 elements", 12.0, 10, 1, 12900},
+        // 20.46 / 1.2 = 17.05 -> 18 elements in 2 rows of 9: 9 * 1.2 + 0.9 = 11.7 m.
+        {"two rows", 20.46, 18, 2, 11700},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.Name);
+        TSorbexTunnel t(nullptr);
+        Tunnelelement(t);
+        t.BeachteKiesbett = true;
+        t.SysMaxLen = 20;
+        ASSERT_TRUE(t.BereiteVor()) << AllMeldungen(t).toStdString();
+        t.L = f.L;
+        EXPECT_TRUE(t.PruefeAnzahl()) << AllMeldungen(t).toStdString();
+        EXPECT_EQ(t.N, f.N);
+        EXPECT_GE(t.N * t.Le, f.L - 1e-9);
+        EXPECT_EQ(t.BerechneElementanzahl(), f.Reihen);
+        EXPECT_NEAR(t.GetSystemlaenge(), f.Systemlaenge, 1e-6);
     }
 }

@@ -289,3 +289,28 @@ TEST(MuldenRigolenV, RainDataCopyAndQueries)
     a.AlternativBerechnung = false;
     EXPECT_TRUE(a.SkipMuldenChecks());
 }
+
+TEST(MuldenRigolenV, TrenchUsesTheKfOfItsOwnSoil)
+{
+    // Swale bed kf = 1E-5 (VMulde = 21.96 m³ as above), trench soil kR = kS = 5E-6:
+    // M = kS/2 * h/2 + kR/2 * b + b * h * s / T = 3.75E-6 + 0.35 / T, N = 1100 * r * 1E-7 - 21.96 / T.
+    // D = 60: 0.0005 / 1.0097222E-4 = 4.95186; D = 90: 5.53333E-4 / 6.856481E-5 = 8.07020;
+    // D = 120: 0.00025 / 5.236111E-5 = 4.77454; D = 180: 1.66667E-4 / 3.615741E-5 = 4.60950.
+    // The trench's rate uses the same soil: Qs = L * (b * kR / 2 + kS / 2 * h / 2) = L * 3.75E-6.
+    TMuldenRigolenV m(nullptr);
+    Element(m);
+    m.kfRigole = 5e-6;
+    m.kfSeitenflaechen = 5e-6;
+    ASSERT_TRUE(m.Berechne(false, true, kMulde, kRigole)) << AllMeldungen(m).toStdString();
+    EXPECT_NEAR(m.VMulde, 21.96, 1e-9);
+    const double L = (0.00462 - 21.96 / 5400) / (3.75e-6 + 0.35 / 5400);
+    EXPECT_NEAR(L, 8.0702, 1e-4);
+    EXPECT_NEAR(m.L, L, 1e-9);
+    EXPECT_EQ(m.TRigole, 90);
+    EXPECT_NEAR(m.AAsRigole, 1.5 * L, 1e-9);
+    EXPECT_NEAR(m.QsRigole, L * 3.75e-6, 1e-15);
+    // Bed and trench soil differ by more than the bed's: the bed's kf would give twice the rate.
+    EXPECT_GT(m.AAsRigole * m.kf / 2.0, 1.5 * m.QsRigole);
+    // The swale stage keeps the bed's kf: tE = 0.2196 / 1E-5 * 2 / 3600 = 12.2 h.
+    EXPECT_NEAR(m.tleer, 12.2, 1e-9);
+}

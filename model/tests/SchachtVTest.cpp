@@ -249,9 +249,12 @@ TEST(SchachtV, SplitTextsShowTheirOwnValues)
     EXPECT_EQ(textOf(112), QStringLiteral("Max. Einstauhöhe (max. MHGV-hRohr-") + Dec("1.5") +
                                QStringLiteral("m) [zMax] =  ") + Dec("2.000") + QStringLiteral("  m"));
     EXPECT_EQ(textOf(115), QStringLiteral("Anzahl erforderlicher Schächte bei geg. zMax [Anz] =  3 Stück"));
-    // The distance row shows a distance (the outer diameter: walls touching), not the height zMax.
-    EXPECT_EQ(textOf(116), QStringLiteral("Minimaler rechnerischer Schachtabstand [lx] =  ") + Dec("1.200") +
-                               QStringLiteral("  m"));
+    // No rule gives the distance between shafts: the row shows no figure (neither the outer
+    // diameter nor the height zMax).
+    EXPECT_EQ(textOf(116), QStringLiteral("Minimaler rechnerischer Schachtabstand [lx] =  --- "));
+    req.Form = 3;
+    EXPECT_EQ(textOf(116), QStringLiteral("---"));
+    req.Form = 0;
     // Rates in m³/s: 4.90088 * 5E-5 = 0.00024504; three shafts 0.00073513.
     EXPECT_EQ(textOf(117), QStringLiteral("Max. Qs pro Schacht bei geg. zMax [Qs,zMax] =  ") + Dec("0.00025") +
                                QStringLiteral("  m³/s"));

@@ -1,16 +1,20 @@
 // Infiltration system base: design rain, inflow, steps, messages, results, copies and the
 // defaults files. Expected numbers are worked out by hand from the formulas.
 
+#include "DesignTestSupport.h"
 #include "Utanlage.h"
 #include "uCisternoV.h"
 #include "uEventClasses.h"
 #include "uFlachenV.h"
 #include "uGruendach.h"
+#include "uMuldenRigolenV.h"
 #include "uMuldenV.h"
 #include "uRigolenV.h"
 #include "uSafeMath.h"
 #include "uSchachtV.h"
 #include "uStrassenVersickerung.h"
+#include "uVersBecken.h"
+#include "uVersickerungItem.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -550,4 +554,132 @@ TEST(Parametertexte, BaseCodesComposeCaptionValueAndUnit)
     req.VersEnum = 43;
     m.GetParamText(req, text);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Wiederkehrzeit der Bemessungsregenspende [a] = 1")));
+}
+
+TEST(Typen, FactorFlagsOfTheSeventeenTypes)
+{
+    // Bit 0: the editor shows the surcharge factor fz, bit 1: the reduction factor fa.
+    struct Case
+    {
+        TVerfuegInfos Typ;
+        quint8 Faktoren;
+    };
+    const Case cases[] = {
+        {viFV, 0}, {viMV, 1}, {viRV, 1}, {viRR, 1}, {viSV, 1}, {viPS, 0},
+        {viCI, 1}, {viGD, 0}, {viRS, 1}, {viMR, 1}, {viVB, 3}, {viRH, 3},
+        {viSK, 1}, {viST, 1}, {viSG, 1}, {viMS, 0}, {viBS, 0},
+    };
+    ASSERT_EQ(std::size(cases), size_t(VerfuegInfosCount));
+    TProjekt p;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(VerfuegInfoName(c.Typ).toStdString());
+        const TCustomVersickerung *s = p.AktiveVariante()->System(c.Typ);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Faktoren, c.Faktoren);
+    }
+}
+
+TEST(Faktoren, FactorAtOrBelowZeroRefusesTheDesign)
+{
+    // Each design first runs with its factors as set (and succeeds), then with one factor at 0
+    // and at -1: refused with the level-3 message naming that factor, no result.
+    const QString fzText = QStringLiteral("Der Zuschlagsfaktor fz muss größer als 0 sein.");
+    const QString faText = QStringLiteral("Der Abminderungsfaktor fa muss größer als 0 sein.");
+    const QStringList stufen = Stufen({{10, 200}, {30, 100}, {60, 60}, {120, 30}});
+    struct Fall
+    {
+        const char *Name;
+        std::function<std::unique_ptr<TCustomVersickerung>()> Neu;
+        std::function<bool(TCustomVersickerung &)> Rechne;
+    };
+    const auto tabelle = [&](TCustomVersickerung &V) { return V.Berechne(false, true, stufen, {}); };
+    const Fall faelle[] = {
+        {"Mulde",
+         [] {
+             auto m = std::make_unique<TMuldenV>(nullptr);
+             m->SetRDatenTyp(vrdt_RR);
+             m->Ared = 1000, m->AAs = 100, m->kf = 1e-5, m->fz = 1;
+             return m;
+         },
+         tabelle},
+        {"Rigole",
+         [] {
+             auto r = std::make_unique<TRigolenV>(nullptr);
+             r->SetRDatenTyp(vrdt_RR);
+             r->b = 0.6, r->h = 1, r->s = 0.35, r->kf = 1e-5, r->Ared = 1000, r->fz = 1;
+             return r;
+         },
+         tabelle},
+        {"Rohrrigole",
+         [] {
+             auto r = std::make_unique<TRoRilV>(nullptr);
+             r->SetRDatenTyp(vrdt_RR);
+             r->b = 0.6, r->h = 1, r->s = 0.35, r->kf = 1e-5, r->Ared = 1000, r->fz = 1;
+             r->d = 0.3, r->dd = 0.35, r->sneu = 0.35;
+             return r;
+         },
+         tabelle},
+        {"Schacht",
+         [] {
+             auto s = std::make_unique<TSchachtV>(nullptr);
+             s->SetRDatenTyp(vrdt_SNT);
+             s->rd = 1, s->rw = 0.1, s->kf = 1e-4, s->Ared = 300, s->fz = 1, s->Zulauf = 0.5;
+             s->rt = 5, s->st = 60;
+             return s;
+         },
+         tabelle},
+        {"Mulden-Rigolen-Element",
+         [] {
+             auto m = std::make_unique<TMuldenRigolenV>(nullptr);
+             m->SetRDatenTyp(vrdt_SNT);
+             m->RDatenTypRigole = vrdt_SNT;
+             m->zAnhandAAsVorgabe = true;
+             m->Ared = 1000, m->AAs = 100, m->kf = 1e-5, m->fz = 1;
+             m->b = 1, m->bMulde = 1, m->h = 1, m->s = 0.35, m->kfRigole = 1e-5, m->UDS = 4320;
+             return m;
+         },
+         [&](TCustomVersickerung &V) {
+             return V.Berechne(false, true, stufen, Stufen({{60, 60}, {90, 42}, {120, 30}, {180, 20}}));
+         }},
+        {"Becken",
+         [] {
+             auto b = std::make_unique<TVersBecken>(nullptr);
+             b->SetRDatenTyp(vrdt_SNT);
+             b->Ared = 10000, b->vb_qsIn = 10, b->fz = 1.2, b->fa = 1, b->kf = 1e-4;
+             b->vb_Seitenlaenge = 15, b->vb_Seitenbreite = 12, b->vb_BTiefe = 1, b->vb_BoeschNeigung = 2;
+             return b;
+         },
+         tabelle},
+        {"Regenrueckhalteraum",
+         [] {
+             auto r = std::make_unique<TRegenRR>(nullptr);
+             r->SetRDatenTyp(vrdt_SNT);
+             r->Ared = 20000, r->Qdr = 3, r->Qdrv = 1, r->Qt24 = 1, r->tf = 0, r->fz = 1.2;
+             return r;
+         },
+         [&](TCustomVersickerung &V) {
+             return dynamic_cast<TRegenRR &>(V).BerechneRueckhaltung(Stufen({{15, 120}, {60, 50}}, 0.5)) == 1;
+         }},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.Name);
+        {
+            auto v = f.Neu();
+            EXPECT_TRUE(f.Rechne(*v)) << AllMeldungen(*v).toStdString();
+            EXPECT_EQ(FindMeldung(*v, fzText), nullptr);
+        }
+        const bool mitFa = dynamic_cast<TVersBecken *>(f.Neu().get()) != nullptr;
+        for (const double wert : {0.0, -1.0}) {
+            for (int faktor = 0; faktor < (mitFa ? 2 : 1); ++faktor) {
+                SCOPED_TRACE(faktor == 0 ? "fz" : "fa");
+                auto v = f.Neu();
+                (faktor == 0 ? v->fz : v->fa) = wert;
+                EXPECT_FALSE(f.Rechne(*v));
+                EXPECT_EQ(v->Status, 0);
+                const TMeldung *m = FindMeldung(*v, faktor == 0 ? fzText : faText);
+                ASSERT_NE(m, nullptr) << AllMeldungen(*v).toStdString();
+                EXPECT_EQ(m->Level, 3);
+            }
+        }
+    }
 }
