@@ -163,8 +163,11 @@ TVerfuegInfos TProjekt::GetVersickerungsTyp() const
 
 void TProjekt::SetVersickerungsTyp(int Value)
 {
-    if (m_aktiv)
+    if (m_aktiv) {
+        if (m_aktiv->VIndex != Value)
+            VersickerungBerechnet = false;
         m_aktiv->VIndex = Value;
+    }
 }
 
 void TProjekt::SetZuschlag(int Value)
@@ -257,8 +260,71 @@ TRinneRohrAbfluss *TProjekt::GetSelectedRinneRohrAbfluss() const
 int TProjekt::SelectVersickerungItem(int Index)
 {
     TVersickerungItem *item = m_items ? m_items->GetItem(Index) : nullptr;
+    if (item != m_aktiv)
+        VersickerungBerechnet = false;
     m_aktiv = item;
+    HandOnSimulationEvents();
     return item ? item->VIndex : -1;
+}
+
+void TProjekt::SetOnSimulationStart(TSimulationStartEvent Handler)
+{
+    m_onStart = std::move(Handler);
+    HandOnSimulationEvents();
+}
+
+void TProjekt::SetOnSimulationStep(TSimulationStepEvent Handler)
+{
+    m_onStep = std::move(Handler);
+    HandOnSimulationEvents();
+}
+
+void TProjekt::HandOnSimulationEvents()
+{
+    auto *schacht = dynamic_cast<TSchachtV *>(CurrentSystem(viSV));
+    if (!schacht)
+        return;
+    // The shaft runs its own time loop; the editor's progress bar follows it through the
+    // project's events.
+    if (m_onStart)
+        schacht->OnSimulationStart = [this](TSchachtV *, int A, int B, int C) {
+            if (m_onStart)
+                m_onStart(this, A, B, C);
+        };
+    else
+        schacht->OnSimulationStart = nullptr;
+    if (m_onStep)
+        schacht->OnSimulationPosition = [this](TSchachtV *, int Position) {
+            if (m_onStep)
+                m_onStep(this, Position);
+        };
+    else
+        schacht->OnSimulationPosition = nullptr;
+}
+
+const QStringList *TProjekt::GetActiveErgebnisTexte()
+{
+    TCustomVersickerung *system = getVersickerungsItem();
+    return system ? &system->RTResultList : nullptr;
+}
+
+double TProjekt::GetJahresniederschlag() const
+{
+    TRainTabControl *rain = m_rain.get();
+    if (!rain)
+        return 0;
+    if (rain->IsOpen() && !rain->StatisticsValid) {
+        int days = 0;
+        double sum = 0;
+        rain->GetStatistics(days, sum);
+    }
+    return rain->Avg;
+}
+
+double TProjekt::GetJahresniederschlagMitZuschlag() const
+{
+    const double avg = GetJahresniederschlag();
+    return avg + avg * Zuschlag / 100.0;
 }
 
 TCustomVersickerung *TProjekt::CurrentSystem(int Typ) const

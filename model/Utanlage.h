@@ -140,6 +140,11 @@ public:
     // The current system object of a type (of the active variant).
     TCustomVersickerung *CurrentSystem(int Typ) const;
     TCustomVersickerung *getVersickerungsItem();
+    // The active system object of the active variant and type, or nullptr.
+    TCustomVersickerung *GetActiveVersickerung() { return getVersickerungsItem(); }
+    // The result texts of the active system (one per design-rain step of its last table
+    // design), or nullptr without an active system.
+    const QStringList *GetActiveErgebnisTexte();
     QStringList *getVersickerungsOrtWerte(bool Rigole);
     void VersickStr(int Anlagentyp, int VerNr, QString &Text, int VersEnum);
     quint8 GetSchachtModus(TCustomVersickerung *Schacht) const;
@@ -153,6 +158,11 @@ public:
     double GetJahresbedarfVerbraucher(int Index) const;
     double GetJahresbedarf() const;
     int CountActiveConsumers(int Tag) const;
+    // Mean annual rain of the rain data file in mm, as its controller reports it (the totals are
+    // computed first when the controller does not hold them yet); 0 without an open file.
+    double GetJahresniederschlag() const;
+    // That value plus Zuschlag percent of it.
+    double GetJahresniederschlagMitZuschlag() const;
     void BerechneDachErtraege();
     // The share charts: values from DachErtraege (first line the total, line k + 1 item k); for
     // the consumers the caller fills it beforehand with their annual demands. Raise the start
@@ -176,6 +186,9 @@ public:
     // Simulation state flags (storage simulation and pump).
     bool SimulationFinished = false;
     bool PumpeBerechnet = false;
+    // The design of the active system type is current: set by the editor's calculation run,
+    // cleared by its edits and whenever another variant or type becomes the active one.
+    bool VersickerungBerechnet = false;
 
     // ---- storage simulation ----
     // The controller of the project's rain data file.
@@ -183,11 +196,13 @@ public:
     // Result of tank size 0..4 (2 is the chosen tank), nullptr for another index.
     TAnlageResult *GetAnlageResult(int Index) const;
     // Start: (project, 0, 0, number of days) once before the first day. Step: (project, day)
-    // before each day and (project, 0) after the last.
+    // before each day and (project, 0) after the last. Both are handed on to the current shaft
+    // (also after SelectVersickerungItem), whose simulation raises them with the project as
+    // sender: start (0, 0, 9000), position (elapsed rain seconds, 0 at the end).
     using TSimulationStartEvent = std::function<void(TProjekt *, int, int, int)>;
     using TSimulationStepEvent = std::function<void(TProjekt *, int)>;
-    void SetOnSimulationStart(TSimulationStartEvent Handler) { m_onStart = std::move(Handler); }
-    void SetOnSimulationStep(TSimulationStepEvent Handler) { m_onStep = std::move(Handler); }
+    void SetOnSimulationStart(TSimulationStartEvent Handler);
+    void SetOnSimulationStep(TSimulationStepEvent Handler);
     // Fills the five tank sizes from the chosen one (tank 2).
     void PrepareTankVariants();
     // Plain form for the five tanks; false when the run was stopped.
@@ -205,6 +220,7 @@ public:
 
 private:
     bool Simulate(bool Detailliert, TSimulationsVerlaufList *List);
+    void HandOnSimulationEvents();
 
     std::unique_ptr<TRainTabControl> m_rain;
     std::array<std::unique_ptr<TAnlageResult>, 5> m_anlageResults;

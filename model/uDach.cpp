@@ -289,33 +289,57 @@ void TVerbraucher::SetLiterPQMJahr(double Value)
 
 void TVerbraucher::SetVon(int Index, double Value)
 {
+    if (Index < 0 || size_t(Index) >= Von.size())
+        return;
     Von[size_t(Index)] = Value;
     m_tageAktuell = false;
 }
 
 void TVerbraucher::SetBis(int Index, double Value)
 {
+    if (Index < 0 || size_t(Index) >= Bis.size())
+        return;
     Bis[size_t(Index)] = Value;
     m_tageAktuell = false;
 }
 
 void TVerbraucher::SetAktiv(int Index, bool Value)
 {
+    if (Index < 0 || size_t(Index) >= Aktiv.size())
+        return;
     Aktiv[size_t(Index)] = Value;
     m_tageAktuell = false;
 }
 
 void TVerbraucher::SetExclude(int Index, bool Value)
 {
+    if (Index < 0 || size_t(Index) >= Exclude.size())
+        return;
     Exclude[size_t(Index)] = Value;
     m_tageAktuell = false;
 }
 
 void TVerbraucher::SetWochentag(int Index, double Value)
 {
+    if (Index < 0 || size_t(Index) >= Wochentag.size())
+        return;
     Wochentag[size_t(Index)] = Value;
     m_tageAktuell = false;
 }
+
+namespace {
+template <typename T, size_t N>
+T ValueAt(const std::array<T, N> &Values, int Index)
+{
+    return Index >= 0 && size_t(Index) < N ? Values[size_t(Index)] : T{};
+}
+} // namespace
+
+double TVerbraucher::GetVon(int Index) const { return ValueAt(Von, Index); }
+double TVerbraucher::GetBis(int Index) const { return ValueAt(Bis, Index); }
+bool TVerbraucher::GetAktiv(int Index) const { return ValueAt(Aktiv, Index); }
+bool TVerbraucher::GetExclude(int Index) const { return ValueAt(Exclude, Index); }
+double TVerbraucher::GetWochentag(int Index) const { return ValueAt(Wochentag, Index); }
 
 int TVerbraucher::DayOfYear(double DateSerial)
 {

@@ -110,6 +110,13 @@ public:
     void SetAktiv(int Index, bool Value);
     void SetExclude(int Index, bool Value);
     void SetWochentag(int Index, double Value);
+    // The demand periods 0 to 4 (0 is the design period) and the weekdays 0 (Monday) to
+    // 6 (Sunday); an index outside gives 0 or false (and a setter does nothing).
+    double GetVon(int Index) const;
+    double GetBis(int Index) const;
+    bool GetAktiv(int Index) const;
+    bool GetExclude(int Index) const;
+    double GetWochentag(int Index) const;
 
     double GetTagesbedarf(int Tag, bool Bewasserung, double Regen);
     bool UpdateActiveDays();

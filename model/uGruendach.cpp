@@ -28,6 +28,8 @@ TGruendach::TGruendach(TProjekt *Owner) : TCustomVersickerung(Owner)
     Zuflussarten = 0;
     Eingabegruppen = 2;
     Faktoren = 0;
+    // One return period of a heavy-rain table only: the variant's rain data choice reads this.
+    NeedsDauerVorgabe = true;
 }
 
 const TClassInfo &TEinstaudach::StaticClassInfo()

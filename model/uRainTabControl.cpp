@@ -1,5 +1,7 @@
 #include "uRainTabControl.h"
 
+#include "Utanlage.h"
+
 #include "uApplicationClasses.h"
 #include "uDauerstufe.h"
 #include "uEventClasses.h"
@@ -753,31 +755,7 @@ bool TRainTabControl::EraseSection(const QString &Section)
 
 double TRainTabControl::GetDauerstufenWert(QString &Step, int Kind)
 {
-    QString name, xs, vs, ds, k1, k2;
-    if (!ParseDauerstufe(Step, name, xs, vs, ds, k1, k2))
-        return 0;
-    Step = Kind == 0 ? name : QString();
-    const double x = ReadFloat(xs, 0), v = ReadFloat(vs, 0), d = ReadFloat(ds, 0);
-    const bool hr = k1 == QStringLiteral("HR");
-    const bool wz = k2 == QStringLiteral("WZ");
-    switch (Kind) {
-    case 1:
-        return wz && x != 0 ? 1 / x : x;
-    case 2:
-        if (!hr)
-            return v;
-        return d > 0 ? v / d * 166.67 : 0;
-    case 3:
-        return d;
-    case 4:
-        return hr ? v : v * d * 60 / 10000;
-    case 6:
-        if (wz)
-            return x;
-        return x != 0 ? 1 / x : 0;
-    default:
-        return 0;
-    }
+    return DauerstufenWert(Step, Kind);
 }
 
 // ------------------------------------------------------------------------------------------------

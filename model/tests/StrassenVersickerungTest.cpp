@@ -6,6 +6,9 @@
 #include "DesignTestSupport.h"
 #include "uStrassenVersickerung.h"
 
+#include <QFile>
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -232,4 +235,25 @@ TEST(Bordrinne, MissingCrossSlopeIsReported)
     EXPECT_FALSE(c.BerechneQRinne({}));
     ASSERT_FALSE(c.Meldungen.empty());
     EXPECT_EQ(c.Meldungen.back().Level, 3);
+}
+
+// The shipped roughness list that the road gutters offer: a header line, then name=kSt with a
+// usable value; road swales need grassed channels (kSt of short and long grass, overgrown ditch).
+TEST(StrassenVersickerung, ShippedStricklerListHasGrassedChannels)
+{
+    QFile f(QStringLiteral(OB_SOURCE_DATA "/System/de/strickler.dat"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.first(), QStringLiteral("Bezeichnung=Rauheit nach Strickler kSt in m^(1/3)/s"));
+    QMap<QString, int> werte;
+    for (int i = 1; i < lines.size(); ++i) {
+        bool ok = false;
+        const int v = lines[i].section(QLatin1Char('='), 1).toInt(&ok);
+        EXPECT_TRUE(ok && v >= 10 && v <= 120) << lines[i].toStdString();
+        werte.insert(lines[i].section(QLatin1Char('='), 0, 0), v);
+    }
+    EXPECT_EQ(werte.value(QStringLiteral("Rasen - kurzes Gras")), 28);
+    EXPECT_EQ(werte.value(QStringLiteral("Rasen - hohes Gras")), 20);
+    EXPECT_EQ(werte.value(QStringLiteral("Graben - stark bewachsen")), 20);
 }
