@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -329,12 +330,15 @@ void TRainTabControl::InvalidateDays()
 {
     m_daysValid = false;
     m_days.clear();
+    m_sparseDays.clear();
 }
 
 void TRainTabControl::BuildDayIndex()
 {
     m_days.clear();
+    m_sparseDays.clear();
     m_dayFirst = 0;
+    m_dayLast = -1;
     m_daysValid = true;
     if (!IniFile)
         return;
@@ -363,20 +367,40 @@ void TRainTabControl::BuildDayIndex()
     if (entries.empty())
         return;
     m_dayFirst = lo;
-    m_days.assign(size_t(hi - lo + 1), std::numeric_limits<double>::quiet_NaN());
-    std::vector<bool> seen(m_days.size(), false);
-    for (const auto &[key, v] : entries) {
-        // The first line of a key counts, as a lookup by key finds it.
-        const size_t i = size_t(key - lo);
-        if (!seen[i]) {
-            m_days[i] = v;
-            seen[i] = true;
+    m_dayLast = hi;
+    // A table by key number is only as large as the lines justify; keys scattered over a wide
+    // range (a damaged file) are kept sorted instead, so memory follows the file size.
+    const qint64 span = qint64(hi) - qint64(lo) + 1;
+    if (span <= qint64(entries.size()) * 4 + 1024) {
+        m_days.assign(size_t(span), std::numeric_limits<double>::quiet_NaN());
+        std::vector<bool> seen(m_days.size(), false);
+        for (const auto &[key, v] : entries) {
+            // The first line of a key counts, as a lookup by key finds it.
+            const size_t i = size_t(qint64(key) - lo);
+            if (!seen[i]) {
+                m_days[i] = v;
+                seen[i] = true;
+            }
         }
+        return;
     }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [](const auto &a, const auto &b) { return a.first == b.first; }),
+                  entries.end());
+    m_sparseDays = std::move(entries);
 }
 
 double TRainTabControl::DayValue(int Key) const
 {
+    if (!m_sparseDays.empty()) {
+        const auto it = std::lower_bound(m_sparseDays.begin(), m_sparseDays.end(), Key,
+                                         [](const auto &e, int k) { return e.first < k; });
+        if (it == m_sparseDays.end() || it->first != Key)
+            return std::numeric_limits<double>::quiet_NaN();
+        return it->second;
+    }
     const qint64 i = qint64(Key) - m_dayFirst;
     if (i < 0 || i >= qint64(m_days.size()))
         return std::numeric_limits<double>::quiet_NaN();
@@ -395,11 +419,11 @@ bool TRainTabControl::ReadDailyRain(int Day, double &Depth, bool Raw)
         BuildDayIndex();
     double v;
     const qint64 von = std::llround(Von);
-    if (!m_days.empty() && von > 1 && m_dayFirst >= von) {
+    if (m_dayLast >= m_dayFirst && von > 1 && m_dayFirst >= von) {
         // Keys are date serials: a running day number d means the serial Von + d - 1. Only a
         // number beyond the series can be a serial itself.
-        const qint64 span = qint64(m_dayFirst) + qint64(m_days.size()) - von;
-        v = (Day >= 1 && Day <= span) ? DayValue(int(Day + von - 1)) : DayValue(Day);
+        const qint64 span = qint64(m_dayLast) + 1 - von;
+        v = (Day >= 1 && Day <= span) ? DayValue(int(qint64(Day) + von - 1)) : DayValue(Day);
     } else {
         v = DayValue(Day);
     }
@@ -443,8 +467,18 @@ bool TRainTabControl::ReadRainInfo()
     Bis = DDMMYYYYToSerial(text("Bis"));
     Avg = ReadFloat(text("Avg"), 0);
     Sum = ReadFloat(text("Sum"), 0);
-    Dys = int(std::trunc(ReadFloat(text("Dys"), 0)));
-    StatisticsValid = has("Avg") && has("Sum") && has("Dys");
+    // A day count no series can have (a damaged header) is not taken: the statistics are then
+    // computed again from the daily values.
+    const double dys = std::trunc(ReadFloat(text("Dys"), 0));
+    const bool dysOk = dys >= 0 && dys <= double(std::numeric_limits<int>::max());
+    Dys = dysOk ? int(dys) : 0;
+    if (!dysOk)
+        EventHandler()->AddEvent(QStringLiteral("Niederschlagsdaten"),
+                                 QStringLiteral("Die Anzahl der Tage \"%1\" in \"%2\" ist ungültig; die "
+                                                "Statistik wird neu berechnet.")
+                                     .arg(text("Dys").left(40), FileName),
+                                 LOG_WARNING);
+    StatisticsValid = dysOk && has("Avg") && has("Sum") && has("Dys");
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -128,7 +129,10 @@ private:
     // The daily depths of DATA by key number, built on the first daily read after a load.
     bool m_daysValid = false;
     int m_dayFirst = 0;
+    int m_dayLast = -1;
     std::vector<double> m_days; // NaN where the file holds no key
+    // Used instead of m_days when the keys lie too far apart: (key, depth) sorted by key.
+    std::vector<std::pair<int, double>> m_sparseDays;
 };
 
 // Tests base name + ".rns", ".rnv", ".rna", ".rn7" in the own rain data folder (flag set) or the

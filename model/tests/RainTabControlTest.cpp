@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 int Serial(int Y, int M, int D) { return RainFormat::DateToSerial(QDate(Y, M, D)); }
@@ -145,6 +147,59 @@ TEST_F(RainTabControlTest, LongSeriesFrom1961ReadsEveryDayOfItsOwn)
     ASSERT_TRUE(c.ReadDailyRain(Serial(2031, 1, 1), depth, true));
     EXPECT_DOUBLE_EQ(depth, (days - 1) % 997);
     EXPECT_FALSE(c.ReadDailyRain(Serial(2031, 1, 2), depth, true));
+}
+
+// Keys far apart (damaged files) must neither overflow nor size the day table by their span.
+TEST_F(RainTabControlTest, DayKeysFarApartAreReadWithoutAHugeTable)
+{
+    struct Case
+    {
+        const char *Fixture;
+        int Day;
+        bool Ok;
+        double Depth;
+    } cases[] = {
+        {"nd_weite_spanne.rns", 1, true, 2},
+        {"nd_weite_spanne.rns", 400000000, true, 3},
+        {"nd_weite_spanne.rns", 2, false, -1},
+        {"nd_weite_spanne.rns", 399999999, false, -1},
+        {"nd_milliarde.rns", 1, true, 1.5},
+        {"nd_milliarde.rns", 1000000000, true, 4},
+        {"nd_milliarde.rns", 999999999, false, -1},
+        {"nd_intgrenzen.rns", std::numeric_limits<int>::min(), true, 1},
+        {"nd_intgrenzen.rns", std::numeric_limits<int>::max(), true, 5},
+        {"nd_intgrenzen.rns", 7, true, 6},
+        {"nd_intgrenzen.rns", 0, false, -1},
+        // numbered by date serial from 03.01.2000: running day numbers still map onto serials
+        {"nd_datum_weit.rns", 1, true, 1},
+        {"nd_datum_weit.rns", 2, true, 2},
+        {"nd_datum_weit.rns", 3, false, -1},
+        {"nd_datum_weit.rns", 900000000 - 36527, true, 9},
+    };
+    for (const Case &k : cases) {
+        const QString file = Copy(k.Fixture);
+        TRainTabControl c;
+        c.FileName = file;
+        ASSERT_TRUE(c.ReadRainInfo()) << k.Fixture;
+        double depth = 99;
+        EXPECT_EQ(c.ReadDailyRain(k.Day, depth, true), k.Ok) << k.Fixture << " " << k.Day;
+        EXPECT_DOUBLE_EQ(depth, k.Depth) << k.Fixture << " " << k.Day;
+    }
+}
+
+TEST_F(RainTabControlTest, DayCountNoIntegerHoldsIsComputedAgain)
+{
+    const QString file = Copy("info_dys_riesig.rns");
+    TRainTabControl c;
+    c.FileName = file;
+    ASSERT_TRUE(c.ReadRainInfo());
+    EXPECT_EQ(c.Dys, 0);
+    EXPECT_FALSE(c.StatisticsValid);
+    int days = -1;
+    double sum = -1;
+    ASSERT_TRUE(c.GetStatistics(days, sum));
+    EXPECT_EQ(days, 2);
+    EXPECT_DOUBLE_EQ(sum, 5);
 }
 
 TEST_F(RainTabControlTest, NewFileForOneYearWithSurcharge)
