@@ -5,12 +5,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace {
 
 const QString kHotline =
     QStringLiteral("Wenden Sie sich an die Hotline (siehe auch Menüpunkt \"Hilfe\")!");
+
+// No element is shorter than a millimetre or holds less than a millilitre: smaller values in an
+// element file are damage, and would turn the element counts into numbers no integer holds.
+constexpr double kKleinstesMass = 0.001;
+
+// An element count computed in double as a whole number that an int holds (0 for no number).
+int Anzahl(double X)
+{
+    if (!(X > 0))
+        return 0;
+    return X >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(X);
+}
 
 // Whether the list holds a readable value for Name (the defaults reader's test, without
 // writing anything).
@@ -196,7 +209,7 @@ bool TCisternoV::PruefeElement()
 {
     bool ok = true;
     auto pruefe = [&](double Wert, const QString &Text) {
-        if (Wert > 0)
+        if (Wert >= kKleinstesMass)
             return;
         AddMeldung(Text + QStringLiteral(";;") + kHotline, 3);
         ok = false;
@@ -207,13 +220,24 @@ bool TCisternoV::PruefeElement()
     return ok;
 }
 
-void TCisternoV::BerechneAnzahl()
+bool TCisternoV::BerechneAnzahl()
 {
     // A length that is a whole number of elements needs no further element.
     const double x = SafeMath::Div(L, TankLaenge);
-    const int k = std::max(1, int(std::ceil(x - 1e-9)));
-    Tankanzahl = k * Tankstapel * Tankreihen;
+    const double k = std::max(1.0, std::ceil(x - 1e-9));
+    const double anzahl = k * Tankstapel * Tankreihen;
     Systemvolumen = b * h * L;
+    if (!(anzahl <= double(std::numeric_limits<int>::max()))) {
+        Tankanzahl = 0;
+        AddMeldung(QStringLiteral("Die erforderliche Anzahl der Elemente ist zu groß.;"
+                                  "Die Länge der Rigole entspricht %1 Elementen.;"
+                                  "Überprüfen Sie die Elementlänge und die Geometrie der Anlage.")
+                       .arg(FloatToStrF(x, 8, 0)),
+                   3);
+        return false;
+    }
+    Tankanzahl = int(anzahl);
+    return true;
 }
 
 bool TCisternoV::Berechne(bool Suggest, bool UseTableValue, const QStringList &Dauerstufen,
@@ -227,19 +251,13 @@ bool TCisternoV::Berechne(bool Suggest, bool UseTableValue, const QStringList &D
     } else if (UseTable) {
         ok = RigolenDesign(true, Dauerstufen, false);
         if (ok)
-            ok = RunGuarded(QStringLiteral("[EDR02]"), [this] {
-                BerechneAnzahl();
-                return true;
-            });
+            ok = RunGuarded(QStringLiteral("[EDR02]"), [this] { return BerechneAnzahl(); });
     } else {
         // The design's own failure is the result; a successful design is further judged by its
         // duration.
         ok = RigolenDesign(false, Dauerstufen, false);
         if (ok)
-            ok = RunGuarded(QStringLiteral("[EDR02]"), [this] {
-                BerechneAnzahl();
-                return true;
-            });
+            ok = RunGuarded(QStringLiteral("[EDR02]"), [this] { return BerechneAnzahl(); });
         if (ok)
             ok = CheckBemessungsdauer(t);
     }
@@ -347,16 +365,16 @@ bool TSorbexTunnel::BereiteVor()
             AddMeldung(Text + kHotline, 3);
     };
     MeldeFehlendeVorgaben(*this, m_fehlendeVorgaben);
-    pruefe(b_tunnel <= 0, QStringLiteral("Die interne Angabe der Systembreite ist ungültig.;;"));
-    pruefe(h_tunnel <= 0, QStringLiteral("Die interne Angabe der Tunnelhöhe ist ungültig.;;"));
-    pruefe(Ve <= 0, QStringLiteral("Die interne Angabe des Tunnelvolumens ist ungültig.;;"));
-    pruefe(Le <= 0, QStringLiteral("Die interne Angabe der Tunnellänge ist ungültig.;;"));
-    pruefe(bk <= 0, QStringLiteral("Die interne Angabe der Kalottenbreite ist ungültig.;;"));
-    pruefe(hk <= 0, QStringLiteral("Die interne Angabe der Kalottenhöhe ist ungültig.;;"));
-    pruefe(Lk <= 0, QStringLiteral("Die interne Angabe der Kalottenlänge ist ungültig.;;"));
-    pruefe(Vk <= 0, QStringLiteral("Die interne Angabe des Kalottenvolumens ist ungültig.;;"));
+    pruefe(b_tunnel < kKleinstesMass, QStringLiteral("Die interne Angabe der Systembreite ist ungültig.;;"));
+    pruefe(h_tunnel < kKleinstesMass, QStringLiteral("Die interne Angabe der Tunnelhöhe ist ungültig.;;"));
+    pruefe(Ve < kKleinstesMass, QStringLiteral("Die interne Angabe des Tunnelvolumens ist ungültig.;;"));
+    pruefe(Le < kKleinstesMass, QStringLiteral("Die interne Angabe der Tunnellänge ist ungültig.;;"));
+    pruefe(bk < kKleinstesMass, QStringLiteral("Die interne Angabe der Kalottenbreite ist ungültig.;;"));
+    pruefe(hk < kKleinstesMass, QStringLiteral("Die interne Angabe der Kalottenhöhe ist ungültig.;;"));
+    pruefe(Lk < kKleinstesMass, QStringLiteral("Die interne Angabe der Kalottenlänge ist ungültig.;;"));
+    pruefe(Vk < kKleinstesMass, QStringLiteral("Die interne Angabe des Kalottenvolumens ist ungültig.;;"));
     if (BeachteKiesbett) {
-        pruefe(kalotte_laenge_im_kiesbett <= 0,
+        pruefe(kalotte_laenge_im_kiesbett < kKleinstesMass,
                QStringLiteral("Die interne Angabe der Kalottenlänge im Kiesbett ist ungültig.;;"));
         if (b_kiesbett <= 0)
             pruefe(true, QStringLiteral("Die interne Angabe der Blockbreite im Kiesbett ist ungültig.;;"));
@@ -402,7 +420,9 @@ int TSorbexTunnel::Reihen(bool Apply)
 {
     if (Le <= 0)
         return 0;
-    const int P = int(std::trunc((SysMaxLen - 2.0 * Lk) / Le));
+    // Counted in double: the element data are checked before a design, but the parameter texts
+    // ask for the rows of any object.
+    const double P = std::trunc((SysMaxLen - 2.0 * Lk) / Le);
     const double Vreq = GetSpeichervolumen() * 1000.0;
     const bool nurKalotten = VolumenAbhaengig ? Vreq <= 2.0 * Vk : 2.0 * Lk >= L;
     if (nurKalotten) {
@@ -412,24 +432,24 @@ int TSorbexTunnel::Reihen(bool Apply)
     }
     // No element fits into a row of the greatest length: there are no rows (the count check
     // reports the length).
-    if (P <= 0)
+    if (!(P > 0))
         return 0;
     if (VolumenAbhaengig) {
         const double Vr = P * Ve + 2.0 * Vk;
         const double q = Vreq / Vr;
-        int rows = int(std::trunc(q));
-        int count = rows * P;
+        double rows = std::trunc(q);
+        double count = rows * P;
         const double rest = Vr * (q - rows);
         if (CompareFloat(rest, 0) > 0) {
             ++rows;
             if (rest - 2.0 * Vk > 0)
-                count += int(std::ceil((rest - 2.0 * Vk) / Ve));
+                count += std::ceil((rest - 2.0 * Vk) / Ve);
         }
         if (Apply)
-            N = count;
-        return rows;
+            N = Anzahl(count);
+        return Anzahl(rows);
     }
-    return int(std::ceil(double(N) / P));
+    return Anzahl(std::ceil(double(N) / P));
 }
 
 double TSorbexTunnel::GetSystemlaenge()
@@ -454,7 +474,7 @@ int TSorbexTunnel::ElementeFuerLaenge() const
     // small allowance keeps a length of exactly N elements, carried with rounding noise, at N.
     const double x = L / Le;
     const double whole = std::nearbyint(x);
-    return int(std::abs(x - whole) <= 1e-9 ? whole : std::ceil(x));
+    return Anzahl(std::abs(x - whole) <= 1e-9 ? whole : std::ceil(x));
 }
 
 bool TSorbexTunnel::PruefeAnzahl()

@@ -24,8 +24,9 @@ public:
     void GetParamText(TVersickStrRequest &Request, QString &Text) override;
     // Rows and layers at least 1; b, h and s from the element.
     void BerechneGeometrie();
-    // Element count and system volume from the computed length.
-    void BerechneAnzahl();
+    // Element count and system volume from the computed length; false, with a level-3 message,
+    // when no whole number of elements holds the count.
+    bool BerechneAnzahl();
     void GetErgebnisName(bool Part, QString &Text) override;
     std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const override
     {

@@ -355,7 +355,8 @@ bool TKOSTABReader::CheckValues(QString &Fehler) const
             double t = 0, d = 0, h = 0, r = 0;
             const bool ok = TryReadFloat(f.at(0), t) && TryReadFloat(f.at(1), d) &&
                             TryReadFloat(f.at(2), h) && TryReadFloat(f.at(3), r);
-            if (!ok || t <= 0 || d <= 0 || h <= 0 || r <= 0) {
+            // No heavy rain lasts longer than a year: a longer duration is a damaged value.
+            if (!ok || t <= 0 || d <= 0 || d > 525600 || h <= 0 || r <= 0) {
                 Fehler = QStringLiteral("Die Starkniederschlagstabelle enthält in der Spalte T = "
                                         "%1, Zeile %2 [%3] einen fehlenden oder ungültigen Wert.")
                              .arg(c.Name)
@@ -588,7 +589,8 @@ bool TKOSTABReader::LoadBufferIntoGrid(TKostraGrid &Grid) const
         const QString dText = SplitKostraRow(m_columns.front().Rows.value(i)).at(1);
         double d = 0;
         QString label;
-        if (TryReadFloat(dText, d) && std::nearbyint(d) >= 120)
+        // A duration beyond any table (a damaged file) keeps its text rather than overflowing.
+        if (TryReadFloat(dText, d) && std::nearbyint(d) >= 120 && d / 60 < 1e15)
             label = QString::number(qint64(std::nearbyint(d / 60))) + QStringLiteral(" h");
         else
             label = dText + QStringLiteral(" min");

@@ -15,7 +15,7 @@ using namespace RainFormat;
 namespace {
 QString Section(const QString &Name) { return QStringLiteral("SNT") + Name; }
 
-QString RowKey(int I) { return QString::number(I).rightJustified(2, QLatin1Char('0')); }
+QString RowKey(qsizetype I) { return QString::number(I).rightJustified(2, QLatin1Char('0')); }
 
 // 0 plain text rows, 1 virtual table, 2 version 2006 ("VERSION" wins).
 quint8 KindOf(TFastIniFile &Ini, const QString &Sec)
@@ -77,9 +77,23 @@ bool TKOSTABReader::loadVersion2006(TFastIniFile &Ini, const QString &Name)
     Ortsdaten = Ini.ReadString(sec, QStringLiteral("Ortsdaten"), QString());
     Kurzname = Ini.ReadString(sec, QStringLiteral("Kurzname"), QString());
     Erstellungsdatum = StampToDateTime(Ini.ReadString(sec, QStringLiteral("Erstellungsdatum"), QString()));
-    const int count = int(ReadFloat(Ini.ReadString(sec, QStringLiteral("COUNT"), QString()), 0));
+    // The section cannot hold more rows than keys: a damaged COUNT reads only the rows that are
+    // there, and one that is no count at all is noted.
+    QStringList keys;
+    Ini.ReadSection(sec, keys);
+    const QString countText = Ini.ReadString(sec, QStringLiteral("COUNT"), QString());
+    const double stated = ReadFloat(countText, 0);
+    qsizetype count = keys.size();
+    if (stated >= 0 && stated <= double(keys.size()))
+        count = qsizetype(stated);
+    else
+        EventHandler()->AddEvent(QStringLiteral("loadVersion2006"),
+                                 QStringLiteral("Die Zeilenzahl \"%1\" der Tabelle \"%2\" ist ungültig; "
+                                                "es werden die vorhandenen Zeilen gelesen.")
+                                     .arg(countText.left(40), Name),
+                                 LOG_WARNING);
     QStringList rows;
-    for (int i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         const QString row = Ini.ReadString(sec, RowKey(i), QString());
         if (!row.trimmed().isEmpty())
             rows << row;

@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <QSet>
+#include <QtNumeric>
 
 #include <algorithm>
 #include <stdexcept>
@@ -302,14 +303,18 @@ bool TDNTable::ReadRecord(QString &Record)
     if (!m_file || m_file->atEnd())
         return false;
     m_file->RecordStart = m_file->pos();
-    // The whole line, however long: a record is never cut in two.
-    QByteArray bytes = m_file->readLine(MaxRecordBytes);
-    while (!bytes.endsWith('\n') && !m_file->atEnd()) {
-        const QByteArray more = m_file->readLine(MaxRecordBytes);
-        if (more.isEmpty())
+    // The whole line, however long: a record is never cut in two. It is read in small pieces, so
+    // a short record costs no more than its own length.
+    QByteArray bytes;
+    char chunk[4096];
+    for (;;) {
+        const qint64 n = m_file->readLine(chunk, qint64(sizeof(chunk)));
+        if (n <= 0)
             break;
-        if (more.endsWith('\n'))
-            bytes.append('\n');
+        if (bytes.size() < MaxRecordBytes)
+            bytes.append(chunk, qsizetype(std::min<qint64>(n, MaxRecordBytes - bytes.size())));
+        if (chunk[n - 1] == '\n')
+            break;
     }
     while (bytes.endsWith('\n') || bytes.endsWith('\r'))
         bytes.chop(1);
@@ -383,7 +388,11 @@ void TDNTable::Calculate()
     if (factor < 0)
         return;
     static const qint64 factors[] = {1, 10, 100, 1000};
-    anzahl->Value = QString::number(count * factors[factor]);
+    // A count too large for the product is as unreadable as text.
+    qint64 product = 0;
+    if (qMulOverflow(count, factors[factor], &product))
+        product = 0;
+    anzahl->Value = QString::number(product);
 }
 
 bool TDNTable::IsArticle(const QString &Record) const

@@ -708,3 +708,65 @@ TEST(SorbexTunnel, ElementCountIsNeverShortOfTheLength)
         EXPECT_NEAR(t.GetSystemlaenge(), f.Systemlaenge, 1e-6);
     }
 }
+
+// ---- damaged element files ----------------------------------------------------------------------
+
+// An element of 1e-300 m would make counts no integer holds: the design refuses it by name, and
+// the parameter texts of the refused object still read.
+TEST(ElementDateien, WinzigeMasseWerdenAbgelehnt)
+{
+    struct Case
+    {
+        const char *Fixture;
+        const char *Datei;
+        const char *Meldung;
+    } cases[] = {
+        {"TCisternoV_laenge_winzig.DAT", "TCisternoV.DAT", "Die Angabe der Elementlänge ist ungültig."},
+        {"TSorbexTunnel_laenge_winzig.DAT", "TSorbexTunnel.DAT",
+         "Die interne Angabe der Tunnellänge ist ungültig."},
+        {"TSorbexTunnel_kalotte_winzig.DAT", "TSorbexTunnel.DAT",
+         "Die interne Angabe des Kalottenvolumens ist ungültig."},
+    };
+    for (const Case &k : cases) {
+        VorgabenOrdner ordner;
+        QFile f(QStringLiteral(OB_TEST_DATA "/elemente/") + QString::fromLatin1(k.Fixture));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ordner.Write(QString::fromLatin1(k.Datei), f.readAll());
+        std::unique_ptr<TRigolenV> v;
+        if (QByteArray(k.Datei) == "TCisternoV.DAT")
+            v = std::make_unique<TCisternoV>(nullptr);
+        else
+            v = std::make_unique<TSorbexTunnel>(nullptr);
+        Reinhold(*v);
+        v->L = 25;
+        if (auto *t = dynamic_cast<TSorbexTunnel *>(v.get()))
+            t->SysMaxLen = 30;
+        EXPECT_FALSE(v->Berechne(false, false, {}, {})) << k.Fixture;
+        EXPECT_EQ(v->Status, 0) << k.Fixture;
+        const TMeldung *m = FindMeldung(*v, QString::fromUtf8(k.Meldung));
+        ASSERT_NE(m, nullptr) << k.Fixture << ": " << AllMeldungen(*v).toStdString();
+        EXPECT_EQ(m->Level, 3);
+        for (int code : {71, 72, 74, 75, 92})
+            Param(*v, code, 3);
+    }
+}
+
+// The same tiny length entered for the tunnel itself: the rows are counted without overflow.
+TEST(SorbexTunnel, RowsOfATinyElementStayWholeNumbers)
+{
+    TCustomVersickerung::SetVorgabenOrdnerOverride(QString());
+    TSorbexTunnel t(nullptr);
+    Tunnelelement(t);
+    t.Le = 1e-300;
+    t.SysMaxLen = 30;
+    t.L = 25, t.b = 1.2, t.h = 0.8, t.s = 0.5;
+    // 5 elements fit into one row of 30 m
+    t.N = 5;
+    t.VolumenAbhaengig = false;
+    EXPECT_EQ(t.Reihen(false), 1);
+    // Vreq = 25 * 1.2 * 0.8 * 0.5 * 1000 = 12000 l in one row: 2 caps of 40 l and
+    // ceil((12000 - 80) / 300) = 40 elements
+    t.VolumenAbhaengig = true;
+    EXPECT_EQ(t.Reihen(true), 1);
+    EXPECT_EQ(t.N, 40);
+}

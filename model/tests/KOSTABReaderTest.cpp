@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -262,3 +263,39 @@ TEST_F(KOSTABReaderTest, MissingDurationComputedFromTheTablesCorners)
 }
 
 } // namespace
+
+// Damaged version-2006 sections of a rain data file: a row count beyond the section's keys reads
+// the rows that are there; a duration beyond any heavy rain is refused with its row named.
+TEST_F(KOSTABReaderTest, DamagedVersion2006SectionsOfARainFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case
+    {
+        const char *Fixture;
+        int Result;
+        int Rows;
+        const char *Fehler;
+    } cases[] = {
+        {"snt_count_riesig.rnv", 0, 2, ""},
+        {"snt_count_1e300.rnv", 0, 2, ""},
+        {"snt_dauer_1e300.rnv", 3, 2, "Zeile 2"},
+    };
+    for (const Case &k : cases) {
+        const QString file = dir.filePath(QString::fromLatin1(k.Fixture));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OB_TEST_DATA "/") + QString::fromLatin1(k.Fixture), file));
+        TKOSTABReader r;
+        EXPECT_EQ(r.LoadBufferFromRainFile(QStringLiteral("Test"), file), k.Result) << k.Fixture;
+        ASSERT_EQ(r.GetReturnPeriodCount(), 2) << k.Fixture;
+        EXPECT_EQ(r.GetColumn(1)->size(), k.Rows) << k.Fixture;
+        EXPECT_TRUE(r.LastError.contains(QLatin1String(k.Fehler))) << r.LastError.toStdString();
+        // the grid of the damaged table shows the stored text of a duration no hour count holds
+        TKostraGrid grid;
+        ASSERT_TRUE(r.LoadBufferIntoGrid(grid));
+        EXPECT_EQ(grid.Cell(0, 2), "15,0 min");
+        if (k.Result == 3)
+            EXPECT_EQ(grid.Cell(0, 3), "1e300 min");
+        else
+            EXPECT_EQ(grid.Cell(0, 3), "60,0 min");
+    }
+}

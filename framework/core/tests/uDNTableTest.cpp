@@ -347,3 +347,47 @@ TEST_F(DNTable, OpenErrors)
     EXPECT_EQ(errors, 1);
     EXPECT_FALSE(table.First());
 }
+
+// Quantity codes beyond any count: a product no 64-bit number holds reads as unreadable (0).
+TEST_F(DNTable, QuantityCodesBeyondAnyCount)
+{
+    const QString data = dir.filePath("DATANORM_ANZAHL.001");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OB_TEST_DATA "/DATANORM_ANZAHL.001"), data));
+    TDNTable table;
+    table.SetFileName(data);
+    ASSERT_TRUE(table.Open());
+    struct Case { int Entry; const char *ArtNr; const char *Anzahl; };
+    const Case cases[] = {
+        {0, "1000", "9223372036854775807"},
+        {1, "1001", "0"},
+        {2, "1002", "9223372036854775800"},
+        {3, "1003", "0"},
+        {4, "1004", "0"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(table.GoTo(c.Entry)) << c.ArtNr;
+        EXPECT_EQ(Value(table, "ArtNr"), c.ArtNr);
+        EXPECT_EQ(Value(table, "Anzahl"), c.Anzahl) << c.ArtNr;
+    }
+}
+
+// Many short articles and one line far longer than any record: every article is indexed at its
+// own position, and the long line is consumed whole without cutting the next record.
+TEST_F(DNTable, ManyArticlesAndAnOverlongLine)
+{
+    QByteArray bytes = "V;040;Vantorel Musterhandel GmbH;DATANORM 4.0;EUR;\r\n";
+    for (int i = 0; i < 20000; ++i)
+        bytes += "A;N;" + QByteArray::number(100000 + i) + ";00;Artikel;;1;0;Stk;1;1;G" +
+                 QByteArray::number(i % 7) + ";L;\r\n";
+    bytes += "T;N;X;00;" + QByteArray(3 * 1024 * 1024, 'x') + ";\r\n";
+    bytes += "A;N;999999;00;Letzter;;7;1;Stk;1;1;G9;L;\r\n";
+    TDNTable table;
+    table.SetFileName(Write("VIELE.001", bytes));
+    ASSERT_TRUE(table.Open());
+    ASSERT_EQ(table.RecordCount(), 20001);
+    ASSERT_TRUE(table.GoTo(19999));
+    EXPECT_EQ(Value(table, "ArtNr"), "119999");
+    ASSERT_TRUE(table.GoTo(20000));
+    EXPECT_EQ(Value(table, "ArtNr"), "999999");
+    EXPECT_EQ(Value(table, "Anzahl"), "70");
+}
