@@ -58,7 +58,6 @@ const QList<TIdentEntry> &VTRColorIdents()
     return Table;
 }
 
-TVTRPaperSize VTRDefaultPrinterPaperSize();
 
 // ---------------------------------------------------------------------------------------------
 // Font, frame, printer settings
@@ -594,8 +593,6 @@ const TClassInfo &TVTRRep::StaticClassInfo()
     return info;
 }
 
-TVTRPaperSize VTRDefaultPrinterPaperSize();
-
 TVTRRep::TVTRRep(TComponent *Owner) : TVTRBasePanel(Owner), Bands(this), m_controller(this)
 {
     Font.SetSize(10);
@@ -908,9 +905,4 @@ void RegisterReportClasses()
     RegisterClass<TVTRBand>();
     RegisterClass<TVTRGroup>();
     RegisterClass<TVTRChildBand>();
-}
-
-TVTRPaperSize VTRDefaultPrinterPaperSize()
-{
-    return A4;
 }
