@@ -254,10 +254,12 @@ void TVTREvaluator::Compile(const QString &Text)
 {
     Release();
     m_queue = std::make_unique<TVTRFiFo>();
+    // Expressions are texts of at most 255 characters; the bound also bounds the nesting of a
+    // damaged template's expression.
     if (Text.isEmpty())
         ParseComparison(QStringLiteral("' '"));
     else
-        ParseComparison(Text);
+        ParseComparison(Text.left(VTRMaxExprLength));
     m_compiled = true;
 }
 

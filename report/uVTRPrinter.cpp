@@ -1,5 +1,6 @@
 #include "uVTRPrinter.h"
 
+#include "uVTRRep.h"
 #include "uWindowMessages.h"
 
 #include <QCoreApplication>
@@ -438,6 +439,31 @@ bool TVTRPrinter::SetPrinterIndex(int Index)
     return true;
 }
 
+void TVTRPrinter::SetupFromReport(const TVTRRep &Report)
+{
+    const TVTRRepPrinterSettings &Choice = Report.PrinterSettings;
+    if (Choice.PrinterIndex >= 0)
+        SetPrinterIndex(Choice.PrinterIndex);
+    const TVTRPage &Page = Report.Page;
+    const bool Landscape = Page.Orientation() == poLandscape;
+    SetPaperSize(Page.PaperSize());
+    if (Page.PaperSize() == Custom) {
+        // The printer keeps the paper upright; the page's dimensions are after orientation.
+        const int W = RoundEven(Page.NativeValue(TVTRPage::dWidth));
+        const int L = RoundEven(Page.NativeValue(TVTRPage::dLength));
+        SetPaperWidth(Landscape ? L : W);
+        SetPaperLength(Landscape ? W : L);
+    }
+    SetOrientation(Page.Orientation());
+    SetCopies(Choice.Copies);
+    SetOutputBin(Choice.OutputBin);
+    m_settings.Duplex = Choice.Duplex;
+    FirstPage = Choice.FirstPage;
+    LastPage = Choice.LastPage;
+    Title = Report.ReportTitle;
+    SetCompression((Report.Options & TVTRReportOption::Compression) != 0);
+}
+
 bool TVTRPrinter::SetPaperSize(int Code)
 {
     return m_settings.SetPaperSize(Code);
@@ -743,6 +769,12 @@ bool TVTRPrinter::PrintStoredPages()
 
 TVTRPrinter &SharedReportPrinter()
 {
-    static TVTRPrinter Printer;
-    return Printer;
+    // Freed with the application object, while the printer system is still there.
+    static std::unique_ptr<TVTRPrinter> Printer;
+    if (!Printer) {
+        Printer = std::make_unique<TVTRPrinter>();
+        if (QCoreApplication *App = QCoreApplication::instance())
+            QObject::connect(App, &QObject::destroyed, [] { Printer.reset(); });
+    }
+    return *Printer;
 }

@@ -24,6 +24,7 @@ class QPaintDevice;
 class QPrinter;
 class QPdfWriter;
 class QSaveFile;
+class TVTRRep;
 
 // The message number with which the printer tells an attached preview the finished pages
 // (WParam = count).
@@ -170,7 +171,9 @@ public:
     TPrinterSettings &Settings() { return m_settings; }
     QPrinter *Printer() const { return m_printer.get(); }
 
-    // Set-up before a job
+    // Set-up before a job. SetupFromReport takes a report's choices: printer, paper and
+    // orientation, copies, bin, duplex, print range, title and the page store's compression.
+    void SetupFromReport(const TVTRRep &Report);
     void SetDestination(TDestination D) { m_destination = D; }
     TDestination Destination() const { return m_destination; }
     // Output of a printer job to another device (PDF, images) instead of the system printer.

@@ -7,6 +7,7 @@
 #include "uComponentStream.h"
 #include "uVTRUnits.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,7 @@
 
 class QPainter;
 class QRect;
+class TVTRPrinter;
 
 // Colours as the templates store them (RGB in the low three bytes, system colours with the high
 // bit), and their identifiers.
@@ -176,7 +178,9 @@ public:
     void ApplyUnits(TVTRUnit Unit);
     void ApplyZoom(int Zoom);
 
-    // Print state used by generation.
+    // Print state used by generation: the band's rectangle in device pixels while it prints
+    // and how far its elements grew it (native).
+    QRect PrintRect;
     qint32 ExpandOffset = 0;
 
 protected:
@@ -262,6 +266,8 @@ public:
     TVTRCustomBand *DetailBand = nullptr;
     TVTRCustomBand *FooterBand = nullptr;
     std::vector<TVTRGroup *> Groups;
+    // Elements told of every new detail record (expressions with aggregates).
+    std::vector<TComponent *> NotifyClients;
 };
 
 class TVTRRep : public TVTRBasePanel
@@ -289,6 +295,14 @@ public:
     bool PrintIfEmpty() const { return m_controller.PrintIfEmpty; }
     void SetPrintIfEmpty(bool V) { m_controller.PrintIfEmpty = V; }
     TVTRController &Controller() { return m_controller; }
+    void AddNotifyClient(TComponent *Element) { m_controller.NotifyClients.push_back(Element); }
+
+    // Internal events set by the template manager (not stored): the data source of the detail
+    // loop, and the output canvas once per generation after the first page was started.
+    std::function<void(TVTRRep &Sender, bool &MoreData, bool First)> OnNeedRecord;
+    std::function<void(QPainter *Canvas)> OnCanvasReady;
+    // The output device while a generation, print or preview runs.
+    TVTRPrinter *Printer = nullptr;
 
     // A new band of the given type on this report.
     TVTRBand *CreateBand(TVTRBandType Type);

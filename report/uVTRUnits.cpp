@@ -269,6 +269,12 @@ void TVTRPage::SetPaperSize(TVTRPaperSize PaperSize)
     m_paperSize = PaperSize;
 }
 
+void TVTRPage::ValuesLoaded()
+{
+    // The report's pixel size follows the stored paper at once.
+    SetParentSizes();
+}
+
 void TVTRPage::SetRuler(bool Ruler)
 {
     m_ruler = Ruler;

@@ -130,6 +130,9 @@ public:
     bool Ruler() const { return m_ruler; }
     void SetRuler(bool Ruler);
 
+protected:
+    void ValuesLoaded() override;
+
 private:
     int m_columns = 1;
     TPrinterOrientation m_orientation = poPortrait;

@@ -259,12 +259,25 @@ TEST(Evaluator, FindsOperatorsOnlyOutsideQuotesAndBrackets)
 
 TEST(Evaluator, StringValuesAreCutAt255Characters)
 {
-    TVTREvaluator Ev;
-    const QString A = QStringLiteral("'") + QString(200, QLatin1Char('a')) + QStringLiteral("'");
-    Ev.Compile(A + QStringLiteral("+") + A);
-    const TVTREvValue V = Ev.Evaluate();
+    const TVTREvValue A = TVTREvValue::String(QString(200, QLatin1Char('a')));
+    const TVTREvValue V = TVTREvElementOperator::Apply(opPlus, A, A);
     ASSERT_EQ(V.Kind, vkString);
     EXPECT_EQ(V.StringValue.size(), 255);
+    // Expression texts are bounded alike: an operator past the 255th character is not seen.
+    TVTREvaluator Ev;
+    Ev.Compile(QStringLiteral("'") + QString(300, QLatin1Char('b')) + QStringLiteral("'"));
+    EXPECT_EQ(Ev.Evaluate().Kind, vkError);
+}
+
+TEST(Evaluator, DeepNestingOfADamagedTemplateGivesTheErrorValue)
+{
+    TVTREvaluator Ev;
+    Ev.Compile(QString(5000, QLatin1Char('(')) + QStringLiteral("1") + QString(5000, QLatin1Char(')')));
+    EXPECT_EQ(Ev.Evaluate().Kind, vkError);
+    Ev.Compile(QString(100, QLatin1Char('(')) + QStringLiteral("1") + QString(100, QLatin1Char(')')));
+    const TVTREvValue V = Ev.Evaluate();
+    ASSERT_EQ(V.Kind, vkInteger);
+    EXPECT_EQ(V.IntValue, 1);
 }
 
 // An evaluator whose names read a detail value, as a data supplier would feed it.

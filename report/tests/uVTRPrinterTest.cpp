@@ -3,6 +3,7 @@
 
 #include "uVTRPrinter.h"
 
+#include "uVTRRep.h"
 #include "uWindowMessages.h"
 
 #include <QCoreApplication>
@@ -290,6 +291,44 @@ TEST(VTRPrinter, AbortedPdfLeavesNoFile)
     DrawPage(P, 1);
     P.AbortDoc();
     EXPECT_FALSE(QFileInfo::exists(Name));
+}
+
+TEST(VTRPrinter, TakesPaperRangeTitleAndCompressionFromTheReport)
+{
+    TVTRRep Rep;
+    Rep.ReportTitle = QStringLiteral("Regenwassernutzung");
+    Rep.Options |= Compression;
+    Rep.Page.SetOrientation(poLandscape);
+    Rep.Page.SetPaperSize(A5);
+    Rep.PrinterSettings.FirstPage = 2;
+    Rep.PrinterSettings.Copies = 3;
+    TVTRPrinter P;
+    P.SetupFromReport(Rep);
+    EXPECT_EQ(P.Title, Rep.ReportTitle);
+    EXPECT_EQ(P.FirstPage, 2);
+    EXPECT_EQ(P.Settings().Copies, 3);
+    EXPECT_EQ(P.GetPageWidth(), 2100);
+    EXPECT_EQ(P.GetPageLength(), 1480);
+    ASSERT_TRUE(P.Compression());
+    Generate(P, 2);
+    QByteArray Header(128, '\0');
+    TVTRStream *S = P.PageList().Stream();
+    S->Seek(0);
+    S->Read(Header.data(), Header.size());
+    EXPECT_EQ(Header[25], 1); // the page store codes the pages
+    EXPECT_TRUE(P.GetPage(2));
+
+    // A custom page is handed over upright.
+    TVTRRep Custom100x50;
+    Custom100x50.Page.SetPaperSize(Custom);
+    Custom100x50.Page.SetDimension(TVTRPage::dWidth, 100);
+    Custom100x50.Page.SetDimension(TVTRPage::dLength, 50);
+    Custom100x50.Page.SetOrientation(poLandscape);
+    TVTRPrinter Q;
+    Q.SetupFromReport(Custom100x50);
+    EXPECT_FALSE(Q.Compression());
+    EXPECT_EQ(Q.GetPageWidth(), 1000);
+    EXPECT_EQ(Q.GetPageLength(), 500);
 }
 
 } // namespace
