@@ -1,6 +1,6 @@
 #pragma once
 // Side-by-side comparison of a variant with its plain baseline in one process: both are warmed
-// up, then timed in rounds in shuffled order; every round gives one ratio, and the median ratio
+// up, then timed (thread CPU time) in rounds in shuffled order; every round gives one ratio, and the median ratio
 // is printed with its goal. Each run returns a check value; variants that should compute the same
 // result are compared, so a fast variant that computes something else cannot pass.
 //
@@ -13,9 +13,9 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,16 +60,24 @@ struct TGoal
 };
 
 namespace detail {
-using Clock = std::chrono::steady_clock;
+
+// The thread's CPU time (user and system) in seconds: on a machine shared with other work the
+// wall clock measures the neighbours as much as the variant.
+inline double CpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 inline double Seconds(const std::function<double()> &Run, int Repeats, double &Value)
 {
-    const auto t0 = Clock::now();
+    const double t0 = CpuSeconds();
     for (int i = 0; i < Repeats; ++i) {
         Value = Run();
         benchmark::DoNotOptimize(static_cast<const double &>(Value)); // the non-const form may clobber a double
     }
-    return std::chrono::duration<double>(Clock::now() - t0).count() / Repeats;
+    return (CpuSeconds() - t0) / Repeats;
 }
 
 inline double Median(std::vector<double> v)
@@ -94,7 +102,7 @@ inline int &Failures()
 // Times Base and Variant interleaved and prints the median ratio Variant / Base with the goal.
 // False when a check value differed (the comparison is then worthless).
 inline bool Compare(const std::string &Title, const TVariant &Base, const TVariant &Variant, TGoal Goal,
-                    TCheck Check, int Rounds = 9)
+                    TCheck Check, int Rounds = 15)
 {
     using namespace detail;
     std::vector<const TVariant *> vs{&Base, &Variant};
@@ -134,7 +142,7 @@ inline bool Compare(const std::string &Title, const TVariant &Base, const TVaria
     }
     const double ratio = Median(ratios);
     const bool reached = Goal.Strict ? ratio < Goal.Ratio : ratio <= Goal.Ratio;
-    std::printf("%-58s %-34s %10.3f ms\n%-58s %-34s %10.3f ms\n", Title.c_str(), Base.Name.c_str(),
+    std::printf("%-58s %-34s %10.3f ms CPU\n%-58s %-34s %10.3f ms CPU\n", Title.c_str(), Base.Name.c_str(),
                 Median(tBase) * 1e3, "", Variant.Name.c_str(), Median(tVar) * 1e3);
     std::printf("%-58s Verhältnis (Median aus %zu Runden) %8.2f   Ziel %s %g   %s\n\n", "", ratios.size(), ratio,
                 Goal.Strict ? "<" : "<=", Goal.Ratio, !ok ? "UNGÜLTIG" : reached ? "erreicht" : "verfehlt");

@@ -20,9 +20,12 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include <time.h>
 
 using namespace RainFormat;
 
@@ -76,6 +79,13 @@ QHash<QString, quint64> &Generations()
     return g;
 }
 
+// Counts every write noted above: while it stands still, no generation has changed.
+std::atomic<quint64> &WriteCount()
+{
+    static std::atomic<quint64> c{0};
+    return c;
+}
+
 QString GenerationKey(const QString &FileName)
 {
     return QFileInfo(FileName).absoluteFilePath();
@@ -88,6 +98,32 @@ bool ParseDayValue(QStringView Text, double &Value)
     const qsizetype n = Text.size();
     if (n == 0)
         return false;
+    {
+        // Up to 15 digits with at most one decimal mark: mantissa and power of ten are both exact
+        // doubles, so one division gives the correctly rounded value, as from_chars does.
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        qint64 m = 0;
+        int digits = 0, decimals = -1;
+        qsizetype i = 0;
+        for (; i < n && digits <= 15; ++i) {
+            const char16_t c = Text[i].unicode();
+            if (c >= u'0' && c <= u'9') {
+                m = m * 10 + (c - u'0');
+                ++digits;
+                if (decimals >= 0)
+                    ++decimals;
+            } else if ((c == u'.' || c == u',') && decimals < 0) {
+                decimals = 0;
+            } else {
+                break;
+            }
+        }
+        if (i == n && digits > 0 && digits <= 15 && decimals != 0) {
+            Value = decimals > 0 ? double(m) / kPow10[decimals] : double(m);
+            return true;
+        }
+    }
     if (n < qsizetype(sizeof(buf))) {
         bool plain = true;
         for (qsizetype i = 0; i < n; ++i) {
@@ -112,12 +148,49 @@ bool ParseDayValue(QStringView Text, double &Value)
     return TryReadFloat(Text.toString(), Value);
 }
 
+// "DATA~ND" at the start without regard to case. c | 0x20 equals a lower-case ASCII letter only
+// for that letter in either case.
+bool IsDayLine(const QString &Line)
+{
+    if (Line.size() < 7)
+        return false;
+    const QChar *c = Line.constData();
+    const auto is = [&](int i, char16_t Lower) { return (c[i].unicode() | 0x20) == Lower; };
+    return is(0, u'd') && is(1, u'a') && is(2, u't') && is(3, u'a') && c[4].unicode() == u'~' && is(5, u'n') &&
+           is(6, u'd');
+}
+
+// The day number of a key: plain digits directly, anything else as the integer reader takes it.
+bool ParseDayKey(QStringView Text, int &Key)
+{
+    const qsizetype n = Text.size();
+    if (n > 0 && n <= 9) {
+        int v = 0;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t c = Text[i].unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            v = v * 10 + int(c - u'0');
+        }
+        if (i == n) {
+            Key = v;
+            return true;
+        }
+    }
+    bool ok = false;
+    Key = Text.toInt(&ok);
+    return ok;
+}
+
 } // namespace
 
 void NoteRainFileWritten(const QString &FileName)
 {
-    if (!FileName.isEmpty())
-        ++Generations()[GenerationKey(FileName)];
+    if (FileName.isEmpty())
+        return;
+    ++Generations()[GenerationKey(FileName)];
+    WriteCount().fetch_add(1, std::memory_order_relaxed);
 }
 
 TRainFolders TRainTabControl::Folders()
@@ -274,14 +347,26 @@ bool TRainTabControl::OpenRainFile()
 // ------------------------------------------------------------------------------------------------
 
 namespace {
+// Milliseconds since the first call. The coarse clock (a few ms resolution) is enough for the
+// once-a-second look at the disk and costs far less on every daily read.
 qint64 MonotonicMs()
 {
+#ifdef CLOCK_MONOTONIC_COARSE
+    const auto read = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    };
+    static const qint64 start = read() - 1; // never 0: 0 means "not looked yet"
+    return read() - start;
+#else
     static QElapsedTimer clock = [] {
         QElapsedTimer t;
         t.start();
         return t;
     }();
     return clock.elapsed();
+#endif
 }
 } // namespace
 
@@ -289,9 +374,21 @@ void TRainTabControl::RefreshFromDisk(bool Force)
 {
     if (!IniFile || IniFile->IsUpdating())
         return;
+    const quint64 writes = WriteCount().load(std::memory_order_relaxed);
+    // The daily reads: with no write by this program since the last full check, the same
+    // container and the disk looked at less than a second ago, nothing the check below notices
+    // can have changed. Building the absolute path for every day cost as much as the read itself;
+    // even the clock is read only every 16th time.
+    const bool same = !Force && m_lastDiskCheckMs != 0 && writes == m_checkedWrites && IniFile.get() == m_checkedIni;
+    if (same && (++m_readsSinceClock & 15) != 0)
+        return;
+    const qint64 now = MonotonicMs();
+    if (same && now - m_lastDiskCheckMs < 1000)
+        return;
+    m_checkedWrites = writes;
+    m_checkedIni = IniFile.get();
     const QString key = GenerationKey(IniFile->GetFileName());
     bool changed = key != m_loadedPath || Generations().value(key) != m_generation;
-    const qint64 now = MonotonicMs();
     QFileInfo fi;
     // Other programs are noticed by size and modification time; the daily reads look at the
     // disk at most once a second.
@@ -343,22 +440,32 @@ void TRainTabControl::BuildDayIndex()
     if (!IniFile)
         return;
     const QStringList &lines = IniFile->Lines();
-    const QString prefix = QStringLiteral("DATA~ND");
+    constexpr qsizetype prefix = 7; // "DATA~ND"
     std::vector<std::pair<int, double>> entries;
     entries.reserve(size_t(lines.size()));
     int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
     for (const QString &line : lines) {
-        if (!line.startsWith(prefix, Qt::CaseInsensitive))
+        if (!IsDayLine(line))
             continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='), prefix.size());
-        if (eq < 0)
-            continue;
-        bool ok = false;
-        const int key = QStringView(line).mid(prefix.size(), eq - prefix.size()).toInt(&ok);
-        if (!ok)
-            continue;
+        // The usual line: digits, "=", a value without surrounding blanks.
+        const QChar *c = line.constData();
+        const qsizetype n = line.size();
+        qsizetype eq = prefix;
+        int key = 0;
+        while (eq < n && eq < prefix + 9 && c[eq].unicode() >= u'0' && c[eq].unicode() <= u'9')
+            key = key * 10 + int(c[eq++].unicode() - u'0');
+        if (eq == prefix || eq >= n || c[eq] != QLatin1Char('=')) {
+            eq = line.indexOf(QLatin1Char('='), prefix);
+            if (eq < 0)
+                continue;
+            if (!ParseDayKey(QStringView(line).mid(prefix, eq - prefix), key))
+                continue;
+        }
+        QStringView value = QStringView(line).mid(eq + 1);
+        if (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()))
+            value = value.trimmed();
         double v = std::numeric_limits<double>::quiet_NaN();
-        if (!ParseDayValue(QStringView(line).mid(eq + 1).trimmed(), v) || v < 0)
+        if (!ParseDayValue(value, v) || v < 0)
             v = std::numeric_limits<double>::quiet_NaN();
         entries.emplace_back(key, v);
         lo = std::min(lo, key);
@@ -840,6 +947,7 @@ bool TRainTabControl::RenameByContent()
         QFile::setPermissions(newName, QFile::permissions(oldName));
     }
     IniFile->SetFileName(newName);
+    m_checkedIni = nullptr; // the next read looks at the new name
     if (QFileInfo::exists(oldName) && !QFile::remove(oldName))
         EventHandler()->AddEvent(QStringLiteral("Umbenennen der Niederschlagsdatei"),
                                  QStringLiteral("Die alte Datei ") + oldName +
@@ -892,6 +1000,7 @@ void TRainTabControl::AdjustTableFileName(const QString &Name, QString &NewName)
     if (result != Name && IniFile && IniFile->GetFileName() == Name) {
         // The open file moved with it.
         IniFile->SetFileName(result);
+        m_checkedIni = nullptr;
         FileName = result;
         NoteOwnWrite();
     }

@@ -125,6 +125,11 @@ private:
     qint64 m_diskSize = -1;
     QDateTime m_diskTime;
     qint64 m_lastDiskCheckMs = 0;
+    // The container and the program's write count at the last full check; the container's
+    // name changes only where this control renames the file, which clears it.
+    const TFastIniFile *m_checkedIni = nullptr;
+    quint64 m_checkedWrites = 0;
+    quint32 m_readsSinceClock = 0;
 
     // The daily depths of DATA by key number, built on the first daily read after a load.
     bool m_daysValid = false;

@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 inline char16_t FoldAscii(char16_t c)
@@ -17,7 +20,19 @@ int AsciiCompareText(QStringView A, QStringView B)
     const qsizetype n = std::min(A.size(), B.size());
     const QChar *a = A.data();
     const QChar *b = B.data();
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+    // Equal characters are equal folded too; sorted lines share long prefixes, skipped four
+    // characters at a time.
+    for (; i + 4 <= n; i += 4) {
+        quint64 x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            break;
+    }
+    for (; i < n; ++i) {
+        if (a[i] == b[i])
+            continue;
         const char16_t x = FoldAscii(a[i].unicode());
         const char16_t y = FoldAscii(b[i].unicode());
         if (x != y)
@@ -31,21 +46,6 @@ int AsciiCompareText(QStringView A, QStringView B)
 bool AsciiSameText(QStringView A, QStringView B)
 {
     return A.size() == B.size() && AsciiCompareText(A, B) == 0;
-}
-
-QString DecodeTextFileBytes(const QByteArray &Bytes)
-{
-    QByteArray data = Bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder cp1252("windows-1252");
-    if (cp1252.isValid())
-        return cp1252.decode(data);
-    return QString::fromLatin1(data);
 }
 
 QByteArray EncodeWindows1252(const QString &Text, bool *Lossy)

@@ -13,8 +13,12 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -136,6 +140,202 @@ QList<TClassicSection> ParseClassicIni(const QString &Text)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Decoding of text files
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Index of the first byte at or after From that is not ASCII, or Size. Eight bytes at a time:
+// rain data files are mostly digits.
+qsizetype FirstNonAscii(const char *Data, qsizetype Size, qsizetype From = 0)
+{
+    qsizetype i = From;
+    for (; i + 8 <= Size; i += 8) {
+        quint64 w;
+        std::memcpy(&w, Data + i, 8);
+        if (w & 0x8080808080808080ull)
+            break;
+    }
+    for (; i < Size; ++i)
+        if (static_cast<unsigned char>(Data[i]) >= 0x80)
+            return i;
+    return Size;
+}
+
+// How often C occurs: byte counters in blocks of 16, which the compiler turns into vector code.
+qsizetype CountByte(const char *Data, qsizetype Size, char C)
+{
+    qsizetype total = 0;
+    while (Size > 0) {
+        const qsizetype block = std::min<qsizetype>(Size, 255 * 16);
+        unsigned char acc[16] = {};
+        qsizetype i = 0;
+        for (; i + 16 <= block; i += 16)
+            for (int k = 0; k < 16; ++k)
+                acc[k] += static_cast<unsigned char>(Data[i + k] == C);
+        for (const unsigned char a : acc)
+            total += a;
+        for (; i < block; ++i)
+            total += Data[i] == C;
+        Data += block;
+        Size -= block;
+    }
+    return total;
+}
+
+// Well-formed UTF-8 after the Unicode standard (no overlong forms, no surrogates, nothing beyond
+// U+10FFFF, no cut sequence), which is what the UTF-8 decoder accepts without error.
+bool IsWellFormedUtf8(const char *Data, qsizetype Size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(Data);
+    qsizetype i = FirstNonAscii(Data, Size);
+    while (i < Size) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            i = FirstNonAscii(Data, Size, i + 1);
+            continue;
+        }
+        int n = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + n >= Size)
+            return false;
+        if (p[i + 1] < lo || p[i + 1] > hi)
+            return false;
+        for (int k = 2; k <= n; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+// The Windows-1252 decoder's answer for every byte, asked once; empty when a byte does not give
+// exactly one character (then the decoder itself is used).
+const std::array<char16_t, 256> *Cp1252Table()
+{
+    static const std::optional<std::array<char16_t, 256>> table = []() -> std::optional<std::array<char16_t, 256>> {
+        QStringDecoder cp1252("windows-1252");
+        if (!cp1252.isValid())
+            return std::nullopt;
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            QStringDecoder one("windows-1252");
+            const char c = char(b);
+            const QString s = one.decode(QByteArrayView(&c, 1));
+            if (s.size() != 1)
+                return std::nullopt;
+            t[size_t(b)] = s.at(0).unicode();
+        }
+        return t;
+    }();
+    return table ? &*table : nullptr;
+}
+
+} // namespace
+
+QString DecodeTextFileBytes(const QByteArray &Bytes)
+{
+    QByteArrayView data(Bytes);
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data = data.sliced(3);
+    // One pass decides the encoding, so that a Windows-1252 file is decoded once, not first as
+    // UTF-8 and then again.
+    if (IsWellFormedUtf8(data.data(), data.size())) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(data);
+        if (!utf8.hasError())
+            return text;
+    }
+    if (const auto *table = Cp1252Table()) {
+        QString text(data.size(), Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        const auto *in = reinterpret_cast<const unsigned char *>(data.data());
+        for (qsizetype i = 0; i < data.size(); ++i)
+            out[i] = (*table)[in[i]];
+        return text;
+    }
+    QStringDecoder cp1252("windows-1252");
+    if (cp1252.isValid())
+        return cp1252.decode(data);
+    return QString::fromLatin1(data);
+}
+
+namespace {
+
+// The non-empty lines of a text file (split at "\n", a trailing "\r" removed), each decoded as
+// DecodeTextFileBytes decodes the whole file.
+QStringList DecodeTextFileLines(const QByteArray &Bytes)
+{
+    QByteArrayView data(Bytes);
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data = data.sliced(3);
+    const bool utf8 = IsWellFormedUtf8(data.data(), data.size());
+    const std::array<char16_t, 256> *table = utf8 ? nullptr : Cp1252Table();
+    QStringList lines;
+    if (!utf8 && !table) {
+        const QString text = DecodeTextFileBytes(Bytes);
+        for (QStringView l : QStringView(text).split(QLatin1Char('\n'))) {
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+            if (!l.isEmpty())
+                lines.append(l.toString());
+        }
+        return lines;
+    }
+    const char *p = data.data();
+    const qsizetype size = data.size();
+    lines.reserve(CountByte(p, size, '\n') + 1);
+    // Line breaks are ASCII in both encodings, so each line decodes on its own as it would inside
+    // the whole text; lines without other bytes than ASCII are widened directly.
+    qsizetype nonAscii = FirstNonAscii(p, size);
+    qsizetype from = 0;
+    while (from <= size) {
+        const void *nl = std::memchr(p + from, '\n', size_t(size - from));
+        const qsizetype end = nl ? static_cast<const char *>(nl) - p : size;
+        qsizetype len = end - from;
+        if (len > 0 && p[from + len - 1] == '\r')
+            --len;
+        if (len > 0) {
+            if (nonAscii >= from + len) {
+                lines.append(QString::fromLatin1(p + from, len));
+            } else if (utf8) {
+                lines.append(QString::fromUtf8(p + from, len));
+            } else {
+                QString l(len, Qt::Uninitialized);
+                char16_t *out = reinterpret_cast<char16_t *>(l.data());
+                const auto *in = reinterpret_cast<const unsigned char *>(p + from);
+                for (qsizetype i = 0; i < len; ++i)
+                    out[i] = (*table)[in[i]];
+                lines.append(std::move(l));
+            }
+        }
+        from = end + 1;
+        if (nonAscii < from && from < size)
+            nonAscii = FirstNonAscii(p, size, from);
+    }
+    return lines;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
 
 TFastIniFile::TFastIniFile(QString &FileName, const QString &NewExt, const QString &ClassicMarker)
     : TCustomIniFile(FileName), m_fileName(FileName)
@@ -181,8 +381,13 @@ QString TFastIniFile::LineValue(const QString &Line)
 
 void TFastIniFile::SortLines()
 {
-    std::stable_sort(m_lines.begin(), m_lines.end(),
-                     [](const QString &a, const QString &b) { return AsciiCompareText(a, b) < 0; });
+    // The container writes its files sorted: reading one back needs no sort.
+    const auto less = [](const QString &a, const QString &b) { return AsciiCompareText(a, b) < 0; };
+    if (std::is_sorted(m_lines.cbegin(), m_lines.cend(), less)) {
+        m_sorted = true;
+        return;
+    }
+    std::stable_sort(m_lines.begin(), m_lines.end(), less);
     m_sorted = true;
 }
 
@@ -399,15 +604,7 @@ void TFastIniFile::Reload()
                                             QStringLiteral("TFastIniFile.Reload(%1): %2")
                                                 .arg(m_fileName, f.errorString()));
         } else {
-            const QString text = DecodeTextFileBytes(f.readAll());
-            QStringList lines;
-            for (QStringView l : QStringView(text).split(QLatin1Char('\n'))) {
-                if (l.endsWith(QLatin1Char('\r')))
-                    l.chop(1);
-                if (!l.isEmpty())
-                    lines.append(l.toString());
-            }
-            m_lines = lines;
+            m_lines = DecodeTextFileLines(f.readAll());
             m_sorted = false;
             if (!m_converted && m_conversionError.isEmpty()) {
                 m_saveBlocked = false;
@@ -521,8 +718,16 @@ bool TFastIniFile::ConvertClassic(const QString &NewExt, const QString &ClassicM
                                   QString &FileName)
 {
     const QString title = QStringLiteral("Konvertierung nach ") + NewExt;
+    const QStringView marker = QStringView(ClassicMarker).trimmed();
     const bool classic = std::any_of(m_lines.cbegin(), m_lines.cend(), [&](const QString &l) {
-        return AsciiSameText(l.trimmed(), ClassicMarker);
+        // Most lines are told apart by their first character.
+        if (l.size() < marker.size() || marker.isEmpty())
+            return false;
+        const auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+        const char16_t c = l.front().unicode();
+        if (c > u' ' && c < 0x80 && fold(c) != fold(marker.front().unicode()))
+            return false;
+        return AsciiSameText(QStringView(l).trimmed(), ClassicMarker);
     });
     if (!classic) {
         EventHandler()->AddEvent(title, QStringLiteral("Konvertierung nicht notwendig."), LOG_INFO);
