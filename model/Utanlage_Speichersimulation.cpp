@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 TAnlageResult *TProjekt::GetAnlageResult(int Index) const
 {
@@ -110,7 +111,39 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
     if (m_onStart)
         m_onStart(this, 0, 0, tage);
 
-    const auto inhaltText = [](double V) { return FloatToStr(V); };
+    // FloatToStr for every day, with the locale's decimal separator looked up once per run.
+    const QChar dezimal = LocaleDecimalSeparator();
+    const auto inhaltText = [dezimal](double V) { return FloatToStrGeneral(V, 15, dezimal); };
+    // The band's volumes are constant in a run.
+    const double bandUnten = band ? opt.GetVolumenUnten() : 0;
+    const double bandOben = band ? opt.GetVolumenOben() : 0;
+    const double bandHysterese = band ? bandOben - bandUnten : 0;
+    const bool untenImBand = band && opt.GetFuellstand(bandUnten) <= opt.HystereseMUnten;
+    // The fill level rises with the content in steps: the two comparisons with the lower band
+    // edge become comparisons of the content with the first content at which they change, found
+    // once per run by bisection over the doubles (exact, as the level is a step function).
+    const auto ersterInhalt = [&](auto Bedingung) {
+        if (!band)
+            return 0.0;
+        quint64 lo = 0, hi = 0x7FF0000000000000ull; // 0 .. +inf
+        const auto wert = [](quint64 Bits) {
+            double v;
+            std::memcpy(&v, &Bits, sizeof v);
+            return v;
+        };
+        if (Bedingung(wert(lo)))
+            return 0.0;
+        while (hi - lo > 1) {
+            const quint64 mitte = lo + (hi - lo) / 2;
+            (Bedingung(wert(mitte)) ? hi : lo) = mitte;
+        }
+        return wert(hi);
+    };
+    // Contents from 0 up: level <= lower edge below the first, level >= lower edge from the second.
+    const double fuellstandUeberUnten =
+        ersterInhalt([&](double V) { return !(opt.GetFuellstand(V) <= opt.HystereseMUnten); });
+    const double fuellstandAbUnten =
+        ersterInhalt([&](double V) { return opt.GetFuellstand(V) >= opt.HystereseMUnten; });
     Tagesinhalte.reserve(tage);
     QElapsedTimer sinceEvents;
     sinceEvents.start();
@@ -172,8 +205,9 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
         Konstantzuflusssumme += Konstanterzufluss;
 
         // The window stays responsive and can stop the run; asking the event loop every day
-        // would cost more than the day itself, so it is asked at most every 20 ms.
-        if (QCoreApplication::instance() && (i == 1 || sinceEvents.elapsed() >= 20)) {
+        // would cost more than the day itself, so it is asked at most every 20 ms (and the clock
+        // only every 32nd day).
+        if (QCoreApplication::instance() && (i == 1 || ((i & 31) == 0 && sinceEvents.elapsed() >= 20))) {
             QCoreApplication::processEvents();
             sinceEvents.restart();
         }
@@ -209,9 +243,10 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
                 continue;
             }
 
-            // Detailed form.
+            // Detailed form; the day row only when it is asked for.
+            const bool zeileT2 = istT2 && List;
             TSimulationsVerlauf zeile;
-            if (istT2) {
+            if (zeileT2) {
                 zeile.Inhalt = r.Inhalt;
                 zeile.Zufluss = zufluss;
                 zeile.Bedarf = bedarf;
@@ -222,20 +257,20 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
             }
             r.Zuflusssumme += zufluss;
             r.Inhalt += zufluss;
-            const double vUnten = band ? opt.GetVolumenUnten() : 0;
+            const double vUnten = bandUnten;
             if (band) {
                 if (r.Nachspeisemodus) {
-                    if (!(opt.GetVolumenOben() > r.Inhalt))
+                    if (!(bandOben > r.Inhalt))
                         r.Nachspeisemodus = false;
                 } else if (vUnten >= r.Inhalt) {
                     r.Nachspeisemodus = true;
                 }
-                if (istT2)
+                if (zeileT2)
                     zeile.HystereseAlt = r.Nachspeisemodus;
             }
             if (r.Inhalt > r.Volumen) {
                 const double ueber = r.Inhalt - r.Volumen;
-                if (istT2)
+                if (zeileT2)
                     zeile.Ueberlauf = ueber;
                 r.Ueberlaufsumme += ueber;
                 r.Inhalt = r.Volumen;
@@ -263,18 +298,19 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
                 if (r.Inhalt - bedarf >= vUnten) {
                     r.Inhalt -= bedarf;
                     entnahme = bedarf;
-                    const double h = opt.GetFuellstand(r.Inhalt);
-                    if (h <= opt.HystereseMUnten)
+                    const bool positiv = r.Inhalt >= 0; // the thresholds cover contents from 0 up
+                    if (positiv ? r.Inhalt < fuellstandUeberUnten : opt.GetFuellstand(r.Inhalt) <= opt.HystereseMUnten)
                         r.Nachspeisemodus = true;
-                    if (mitBedarf && h >= opt.HystereseMUnten)
+                    if (mitBedarf &&
+                        (positiv ? r.Inhalt >= fuellstandAbUnten : opt.GetFuellstand(r.Inhalt) >= opt.HystereseMUnten))
                         ++r.Deckungstage;
                 } else {
                     entnahme = r.Inhalt - vUnten;
                     r.Inhalt = vUnten;
-                    if (opt.GetFuellstand(r.Inhalt) <= opt.HystereseMUnten)
+                    if (untenImBand)
                         r.Nachspeisemodus = true;
                     if (nachspeisen)
-                        nachspeisung = bedarf - entnahme + (opt.NachspeisungInTank ? opt.GetHystereseVolumen() : 0);
+                        nachspeisung = bedarf - entnahme + (opt.NachspeisungInTank ? bandHysterese : 0);
                 }
             } else if (nachspeisen) {
                 nachspeisung = bedarf; // the tank gives nothing in the make-up state
@@ -284,7 +320,7 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
                 r.Entnahmesumme += std::clamp(entnahme, 0.0, bedarf);
             if (r.Inhalt < 0)
                 r.Inhalt = 0;
-            if (istT2) {
+            if (zeileT2) {
                 zeile.Entnahme = entnahme;
                 zeile.Nachspeisung = nachspeisung;
                 zeile.InhaltNeu = r.Inhalt;

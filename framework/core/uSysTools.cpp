@@ -96,14 +96,60 @@ void DecimalDigits(double Value, int Precision, QString &Digits, int &Exponent)
         Digits.chop(1);
 }
 
-QString ScientificText(bool Negative, const QString &Digits, int Exponent, QChar Sep)
+// The digits and exponent DecimalDigits gives, without Qt's formatting and without any heap
+// memory, from the shortest round-trip form S of the value (std::to_chars). For Precision <= 15
+// the rounding steps are far wider than one ulp, so:
+// - S with at most Precision digits is the rounded value itself;
+// - S with more digits rounds to the same Precision digits as the value, because a rounding
+//   midpoint M (Precision + 1 digits, ending in 5) can lie between the value and S only if M
+//   itself were a shortest form closer to the value than S. The one case left is S == M: an
+//   exact tie, which Qt and the round-to-even rule may decide differently: false, the caller
+//   asks Qt.
+bool FastDecimalDigits(double Abs, int Precision, char *Digits, int &Count, int &Exponent)
 {
-    QString R = Negative ? QStringLiteral("-") : QString();
-    R += Digits.at(0);
-    if (Digits.size() > 1)
-        R += Sep + Digits.mid(1);
-    R += QLatin1Char('E') + QString::number(Exponent);
-    return R;
+    if (Precision > 15 || !(Abs > 0) || !std::isfinite(Abs))
+        return false;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, Abs, std::chars_format::scientific);
+    if (r.ec != std::errc())
+        return false;
+    // d[.ddd]e[+-]xx
+    Count = 0;
+    const char *p = buf;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            Digits[Count++] = *p;
+    if (p == r.ptr || Count == 0)
+        return false;
+    ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    int e = 0;
+    for (; p < r.ptr; ++p)
+        e = e * 10 + (*p - '0');
+    Exponent = negative ? -e : e;
+    if (Count > Precision) {
+        if (Count == Precision + 1 && Digits[Precision] == '5')
+            return false;
+        const bool up = Digits[Precision] >= '5';
+        Count = Precision;
+        if (up) {
+            int i = Count - 1;
+            while (i >= 0 && Digits[i] == '9')
+                Digits[i--] = '0';
+            if (i >= 0) {
+                ++Digits[i];
+            } else {
+                Digits[0] = '1';
+                Count = 1;
+                ++Exponent;
+            }
+        }
+    }
+    while (Count > 1 && Digits[Count - 1] == '0')
+        --Count;
+    return true;
 }
 
 } // namespace
@@ -389,27 +435,53 @@ QString FloatToStrGeneral(double Value, int Precision, QChar DecimalSeparator)
     if (Value == 0.0)
         return QStringLiteral("0");
     Precision = qBound(1, Precision, 17);
-    QString Digits;
+    char Digits[40];
+    int Count = 0;
     int Exp = 0;
-    DecimalDigits(Value, Precision, Digits, Exp);
-    const bool Negative = Value < 0;
-    if (Exp < -5 || Exp >= Precision)
-        return ScientificText(Negative, Digits, Exp, DecimalSeparator);
-    QString IntPart, FracPart;
-    if (Exp >= 0) {
-        IntPart = Digits.left(Exp + 1);
-        while (IntPart.size() < Exp + 1)
-            IntPart += QLatin1Char('0');
-        FracPart = Digits.mid(Exp + 1);
-    } else {
-        IntPart = QStringLiteral("0");
-        FracPart = QString(-Exp - 1, QLatin1Char('0')) + Digits;
+    if (!FastDecimalDigits(std::fabs(Value), Precision, Digits, Count, Exp)) {
+        QString Text;
+        DecimalDigits(Value, Precision, Text, Exp);
+        Count = int(std::min<qsizetype>(Text.size(), qsizetype(sizeof Digits)));
+        for (int i = 0; i < Count; ++i)
+            Digits[i] = char(Text.at(i).unicode());
     }
-    QString R = Negative ? QStringLiteral("-") : QString();
-    R += IntPart;
-    if (!FracPart.isEmpty())
-        R += DecimalSeparator + FracPart;
-    return R;
+    // Written into a buffer and turned into the string once: this runs for every simulated day.
+    char16_t Out[96];
+    int k = 0;
+    const char16_t Sep = DecimalSeparator.unicode();
+    if (Value < 0)
+        Out[k++] = u'-';
+    if (Exp < -5 || Exp >= Precision) {
+        Out[k++] = char16_t(Digits[0]);
+        if (Count > 1) {
+            Out[k++] = Sep;
+            for (int i = 1; i < Count; ++i)
+                Out[k++] = char16_t(Digits[i]);
+        }
+        Out[k++] = u'E';
+        if (Exp < 0)
+            Out[k++] = u'-';
+        char E[8];
+        const auto r = std::to_chars(E, E + sizeof E, Exp < 0 ? -Exp : Exp);
+        for (const char *p = E; p < r.ptr; ++p)
+            Out[k++] = char16_t(*p);
+    } else if (Exp >= 0) {
+        for (int i = 0; i <= Exp; ++i)
+            Out[k++] = i < Count ? char16_t(Digits[i]) : u'0';
+        if (Count > Exp + 1) {
+            Out[k++] = Sep;
+            for (int i = Exp + 1; i < Count; ++i)
+                Out[k++] = char16_t(Digits[i]);
+        }
+    } else {
+        Out[k++] = u'0';
+        Out[k++] = Sep;
+        for (int i = 0; i < -Exp - 1; ++i)
+            Out[k++] = u'0';
+        for (int i = 0; i < Count; ++i)
+            Out[k++] = char16_t(Digits[i]);
+    }
+    return QString(reinterpret_cast<const QChar *>(Out), k);
 }
 
 QString FloatToStr(double Value)
@@ -450,6 +522,17 @@ int CompareFloatAtDecimals(double X, double Y, int Digits)
         return std::isnan(X) == std::isnan(Y) ? 0 : (std::isnan(X) ? -1 : 1);
     if (std::isinf(X) || std::isinf(Y))
         return X < Y ? -1 : (X > Y ? 1 : 0);
+    if (Digits >= 0 && Digits <= 15 && std::fabs(X) < 1e15 && std::fabs(Y) < 1e15) {
+        // Each value moves by at most half a unit of the last decimal when rounded: values more
+        // than one unit apart keep their order, without writing them.
+        static constexpr double kUnit[] = {1e0, 1e-1, 1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                           1e-8, 1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15};
+        const double margin = kUnit[Digits] * (1 + 1e-9);
+        if (X - Y > margin)
+            return 1;
+        if (Y - X > margin)
+            return -1;
+    }
     const TFixedParts A = SplitFixed(QString::number(X, 'f', Digits));
     const TFixedParts B = SplitFixed(QString::number(Y, 'f', Digits));
     if (A.Negative != B.Negative)

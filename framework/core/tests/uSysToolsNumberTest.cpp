@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -121,6 +124,61 @@ TEST(FloatFormatting, FixedGeneralAndPrecision)
     EXPECT_EQ(FloatToStrF(123456, 3, 2), "1,23E5");       // integer part too long
     EXPECT_EQ(TTools::FormatFloatText("2.5", 15, 3), "2,500");
     EXPECT_EQ(TTools::FormatFloatText("Unsinn", 15, 1), "0,0");
+}
+
+namespace {
+// The general format written plainly from Qt's rounding to Precision significant digits: the
+// reference the fast writer must match character for character.
+QString QtGeneral(double Value, int Precision, QChar Sep)
+{
+    if (Value == 0.0)
+        return QStringLiteral("0");
+    const QString e = QString::number(std::fabs(Value), 'e', Precision - 1);
+    const qsizetype at = e.indexOf(QLatin1Char('e'));
+    QString digits = e.left(at);
+    digits.remove(QLatin1Char('.'));
+    const int exp = e.mid(at + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    QString r = Value < 0 ? QStringLiteral("-") : QString();
+    if (exp < -5 || exp >= Precision) {
+        r += digits.at(0);
+        if (digits.size() > 1)
+            r += Sep + digits.mid(1);
+        return r + QLatin1Char('E') + QString::number(exp);
+    }
+    if (exp >= 0) {
+        r += digits.left(exp + 1).leftJustified(exp + 1, QLatin1Char('0'));
+        if (digits.size() > exp + 1)
+            r += Sep + digits.mid(exp + 1);
+        return r;
+    }
+    return r + QLatin1Char('0') + Sep + QString(-exp - 1, QLatin1Char('0')) + digits;
+}
+} // namespace
+
+TEST(FloatFormatting, GeneralMatchesQtRoundingForRandomValues)
+{
+    std::mt19937_64 rng(36);
+    std::vector<double> values = {0.125, 0.5, 2.5, 1.0000000000000005, 0.30000000000000004, 123456789012345.5,
+                                  9.9999999999999995, 999999999999999.5, 1e-5, 9.99999e-6, 5e-324, 1.7976931348623157e308};
+    // Exact ties at the 16th digit (sums of few powers of two) and plain decimals.
+    for (int i = 0; i < 4000; ++i) {
+        values.push_back(std::ldexp(double(rng() % (1ull << 20)) * 2 + 1, int(rng() % 40) - 30));
+        values.push_back(double(rng() % 100000000) / std::pow(10.0, int(rng() % 9)));
+        values.push_back(double(rng() % 1000000) * 0.05 + double(rng() % 7) * 0.1);
+        quint64 bits = rng();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any))
+            values.push_back(any);
+    }
+    for (const double v : values)
+        for (const double x : {v, -v})
+            for (int precision : {1, 2, 3, 5, 8, 10, 12, 14, 15, 16, 17}) {
+                ASSERT_EQ(FloatToStrGeneral(x, precision, QLatin1Char(',')), QtGeneral(x, precision, QLatin1Char(',')))
+                    << x << " precision " << precision;
+            }
 }
 
 TEST(Rounding, HalfToEven)
