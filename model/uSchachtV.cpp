@@ -15,6 +15,35 @@ constexpr double kPi = std::numbers::pi;
 constexpr int kSimulationsdauer = 9000; // s
 
 const QString kKeinMaximum = QStringLiteral("Der Berechnungsdurchlauf lieferte kein eindeutiges Maximalergebnis.");
+
+// Up to this many steps a duration is simulated step by step.
+constexpr int kSchleifenschritte = 64;
+
+// x -> M x + t on the state (V, Q) of the simulation.
+struct TAffinSchritt
+{
+    double m00, m01, m10, m11, t0, t1;
+
+    // this after Vorher
+    TAffinSchritt Nach(const TAffinSchritt &Vorher) const
+    {
+        return {m00 * Vorher.m00 + m01 * Vorher.m10, m00 * Vorher.m01 + m01 * Vorher.m11,
+                m10 * Vorher.m00 + m11 * Vorher.m10, m10 * Vorher.m01 + m11 * Vorher.m11,
+                m00 * Vorher.t0 + m01 * Vorher.t1 + t0,  m10 * Vorher.t0 + m11 * Vorher.t1 + t1};
+    }
+
+    // N steps one after the other, by repeated squaring.
+    TAffinSchritt Hoch(int N) const
+    {
+        TAffinSchritt r{1, 0, 0, 1, 0, 0}, p = *this;
+        for (; N > 0; N >>= 1) {
+            if (N & 1)
+                r = p.Nach(r);
+            p = p.Nach(p);
+        }
+        return r;
+    }
+};
 } // namespace
 
 const TClassInfo &TSchachtV::StaticClassInfo()
@@ -172,20 +201,51 @@ quint8 TSchachtV::Simulation()
     int T = 0;
     bool fertig = false;
     const double schritt = st;
+    // The step is affine in (V, Q): Q' = a + b V, V' = (1 - s b / 2) V - s / 2 Q + s Qz - s a / 2.
+    const double a = iha <= 0 ? 0.0 : kf / 2.0 * grund;
+    const double b = iha <= 0 ? 0.0 : kf / 2.0 * kPi * ra / speicher;
+    const double spur = 1.0 - schritt * b / 2.0, det = schritt * b / 2.0;
+    // With real eigenvalues >= 0 the increments of V are a sum of two powers (or a power times a
+    // line) and change sign at most once: positive at the first and at the last step, the fill
+    // rises at every step in between.
+    const bool reelleEigenwerte = spur >= 0 && det >= 0 && spur * spur - 4.0 * det >= 0;
     while (T <= kSimulationsdauer && !fertig && !m_cancel) {
         const double D = T / 60.0;
         // The inflow depends on the rain duration only: once per duration.
         const double zufluss = BerechneQz(GetAred(), D, n, r151);
         double V = 0, Q = 0;
-        for (int k = 1; k <= T; k += st) {
-            const double Qvor = Q, Vvor = V;
+        const int schritte = T >= 1 ? (T - 1) / st + 1 : 0;
+        bool geschlossen = false;
+        if (reelleEigenwerte && schritte > kSchleifenschritte && schritte * schritt * zufluss > 0) {
+            // The state after all but the last step by repeated squaring of the step, the last
+            // step as the loop takes it.
+            const TAffinSchritt einer{spur, -schritt / 2.0, b, 0.0, schritt * zufluss - schritt * a / 2.0, a};
+            const TAffinSchritt alle = einer.Hoch(schritte - 1);
+            const double Vvor = alle.t0, Qvor = alle.t1;
             Q = versickerung(Vvor);
             V = schritt * zufluss - (Q + Qvor) / 2.0 * schritt + Vvor;
-            if (V > Vmax) {
+            // Rising at the first step (from V = 0) and at the last one: rising throughout, so
+            // the last fill is the largest of this duration.
+            geschlossen = schritt * zufluss - schritt * a / 2.0 > 0 && V - Vvor > 0;
+            if (geschlossen && V > Vmax) {
                 Vmax = V;
                 Dmax = D;
                 Qs = Q;
                 Qz = zufluss;
+            }
+        }
+        if (!geschlossen) {
+            V = 0, Q = 0;
+            for (int k = 1; k <= T; k += st) {
+                const double Qvor = Q, Vvor = V;
+                Q = versickerung(Vvor);
+                V = schritt * zufluss - (Q + Qvor) / 2.0 * schritt + Vvor;
+                if (V > Vmax) {
+                    Vmax = V;
+                    Dmax = D;
+                    Qs = Q;
+                    Qz = zufluss;
+                }
             }
         }
         // Past the maximum: the fill of this duration stays below the largest one.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -310,6 +311,76 @@ TEST(SchachtV, SimulationHeightDurationAndEndCondition)
         EXPECT_EQ(starts, 1);
         EXPECT_EQ(letztePosition, 0);
         EXPECT_NEAR(s.Grundwassertiefe, 2.0 + f.z, 1e-9);
+    }
+}
+
+namespace {
+struct TSchrittErgebnis
+{
+    double z = 0, t = 0, Qs = 0, Qz = 0;
+};
+
+// The simulation written out plainly: every duration filled step by step from zero.
+TSchrittErgebnis SchrittFuerSchritt(TSchachtV &s)
+{
+    const double pi = std::numbers::pi;
+    const double iha = s.rd / 2.0, da = s.rd + 2.0 * s.rw, ra = da / 2.0;
+    const double grund = pi * da * da / 4.0, speicher = pi * iha * iha;
+    TSchrittErgebnis e;
+    double Vmax = 0, Dmax = 0;
+    int T = 0;
+    for (bool fertig = false; T <= 9000 && !fertig; T += s.rt * 60) {
+        const double D = T / 60.0;
+        const double zufluss = s.BerechneQz(s.GetAred(), D, s.n, s.r151);
+        double V = 0, Q = 0;
+        for (int k = 1; k <= T; k += s.st) {
+            const double Qvor = Q, Vvor = V;
+            Q = s.kf / 2.0 * (grund + pi * ra * (Vvor / speicher));
+            V = s.st * zufluss - (Q + Qvor) / 2.0 * s.st + Vvor;
+            if (V > Vmax) {
+                Vmax = V, Dmax = D, e.Qs = Q, e.Qz = zufluss;
+            }
+        }
+        fertig = V < Vmax && D > Dmax;
+    }
+    e.z = Vmax / speicher;
+    e.t = T < 9001 ? Dmax : 151;
+    return e;
+}
+} // namespace
+
+TEST(SchachtV, SimulationAgreesWithTheStepByStepFill)
+{
+    // Long durations are taken in closed form where the fill rises throughout; the results must
+    // be those of the plain step-by-step fill.
+    struct Fall
+    {
+        const char *Name;
+        double Kf, Ared, Rd;
+        quint16 Rt, St;
+    };
+    const Fall faelle[] = {
+        {"feinste Schritte, Maximum spät", 1e-5, 300, 1.0, 1, 1},
+        {"feinste Schritte, Maximum früh", 1e-3, 300, 1.0, 1, 1},
+        {"steigt bis zum Ende", 0, 300, 1.0, 1, 7},
+        {"große Fläche, grobe Schritte", 1e-4, 2000, 2.0, 3, 13},
+        {"Versickerung überwiegt", 5e-2, 20, 0.5, 2, 1},
+        {"kleiner Schacht", 2e-5, 150, 0.6, 1, 30},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.Name);
+        TSchachtV s(nullptr);
+        Schacht(s, f.Rd);
+        s.SetRDatenTyp(vrdt_Reinhold);
+        s.kf = f.Kf, s.Ared = f.Ared, s.rt = f.Rt, s.st = f.St;
+        s.r151 = 100, s.n = 1;
+        ASSERT_TRUE(s.Berechne(false, false, {}, {})) << AllMeldungen(s).toStdString();
+        const TSchrittErgebnis e = SchrittFuerSchritt(s);
+        ASSERT_GT(e.z, 0);
+        EXPECT_NEAR(s.z, e.z, 1e-9 * e.z);
+        EXPECT_EQ(s.t, e.t);
+        EXPECT_NEAR(s.Qs, e.Qs, 1e-9 * std::max(e.Qs, 1e-12));
+        EXPECT_NEAR(s.Qz, e.Qz, 1e-9 * e.Qz);
     }
 }
 
