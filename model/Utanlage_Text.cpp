@@ -5,6 +5,7 @@
 #include "uEventClasses.h"
 #include "uSysTools.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -18,9 +19,64 @@ struct Decimal
     bool Negative = false;
 };
 
+// Five significant digits of |x| (> 0) from its shortest round-trip form: with more digits than
+// five the form rounds to the value's own five digits unless it is exactly a midpoint (six digits
+// ending in 5), which is left to Qt (its tie rule may differ). False then.
+bool FastDecimal5(double x, Decimal &d)
+{
+    const double a = std::fabs(x);
+    if (!(a > 0) || !std::isfinite(a))
+        return false;
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+    if (r.ec != std::errc())
+        return false;
+    char digits[24];
+    int count = 0;
+    const char *p = buf;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.' && count < 20)
+            digits[count++] = *p;
+    if (p == r.ptr || count == 0)
+        return false;
+    ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    int e = 0;
+    for (; p < r.ptr; ++p)
+        e = e * 10 + (*p - '0');
+    e = negative ? -e : e;
+    if (count > 5) {
+        if (count == 6 && digits[5] == '5')
+            return false;
+        const bool up = digits[5] >= '5';
+        count = 5;
+        if (up) {
+            int i = 4;
+            while (i >= 0 && digits[i] == '9')
+                digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits[0] = '1';
+                ++e;
+            }
+        }
+    }
+    for (; count < 5; ++count)
+        digits[count] = '0';
+    d.Negative = std::signbit(x);
+    d.Digits = QString::fromLatin1(digits, 5);
+    d.Exp = e + 1;
+    return true;
+}
+
 Decimal ToDecimal(double x, int Precision)
 {
     Decimal d;
+    if (Precision == 5 && FastDecimal5(x, d))
+        return d;
     d.Negative = std::signbit(x) && x != 0.0;
     const QString e = QString::number(std::fabs(x), 'e', Precision - 1); // "d.dddde+XX"
     const qsizetype ePos = e.indexOf(QLatin1Char('e'));
@@ -45,10 +101,25 @@ QString FormatSortKey(double Number)
     if (std::isinf(Number))
         return Number > 0 ? QStringLiteral(":999") : QStringLiteral(",");
     const Decimal d = ToDecimal(Number, 5);
-    const double v5 = QString(QStringLiteral("0.") + d.Digits + QStringLiteral("e") + QString::number(d.Exp)).toDouble();
-    const double a = std::fabs(v5);
-    if (a < 1e14) {
-        QString fixed = QString::number(a, 'f', 4);
+    // From 1 to below 1E14 the rounded value 0.ddddd * 10^Exp has at most four decimals, so its
+    // text with four decimals is its digits (it is held exactly enough for that): written
+    // directly. Below 1 the value itself is rounded again, by Qt.
+    QString fixed;
+    if (d.Exp >= 1 && d.Exp <= 14 && d.Digits.size() == 5) {
+        fixed.reserve(d.Exp + 5);
+        for (int i = 0; i < d.Exp; ++i)
+            fixed += i < 5 ? d.Digits.at(i) : QLatin1Char('0');
+        fixed += QLatin1Char('.');
+        for (int i = d.Exp; i < d.Exp + 4; ++i)
+            fixed += i < 5 ? d.Digits.at(i) : QLatin1Char('0');
+    } else {
+        const double v5 =
+            QString(QStringLiteral("0.") + d.Digits + QStringLiteral("e") + QString::number(d.Exp)).toDouble();
+        const double a = std::fabs(v5);
+        if (a < 1e14)
+            fixed = QString::number(a, 'f', 4);
+    }
+    if (!fixed.isEmpty()) {
         if (!d.Negative || fixed.count(QLatin1Char('0')) + 1 == fixed.size())
             return fixed.rightJustified(20, QLatin1Char('0'), true);
         fixed = fixed.rightJustified(19, QLatin1Char('0'), true);

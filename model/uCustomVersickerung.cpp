@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -627,6 +628,44 @@ void TCustomVersickerung::CopyDauerstufen(QStringList &Ziel, const QStringList &
             Ziel << line;
 }
 
+namespace {
+// The values of the step texts during one optimiser run: every candidate runs the same steps, and
+// reading a step text costs more than designing with it. Neither the texts nor the locale change
+// inside a run.
+struct TStufenWerte
+{
+    double R = 0, D = 0, N = 0;
+};
+struct TStufenCache
+{
+    bool Aktiv = false;
+    QHash<QString, TStufenWerte> Werte;
+};
+TStufenCache &StufenCache()
+{
+    static thread_local TStufenCache c;
+    return c;
+}
+// Keeps the step values for as long as the outermost optimiser run lasts.
+class TStufenCacheScope
+{
+public:
+    TStufenCacheScope() : m_aeusserer(!StufenCache().Aktiv) { StufenCache().Aktiv = true; }
+    ~TStufenCacheScope()
+    {
+        if (m_aeusserer) {
+            StufenCache().Aktiv = false;
+            StufenCache().Werte.clear();
+        }
+    }
+    TStufenCacheScope(const TStufenCacheScope &) = delete;
+    TStufenCacheScope &operator=(const TStufenCacheScope &) = delete;
+
+private:
+    bool m_aeusserer;
+};
+} // namespace
+
 quint8 TCustomVersickerung::SkipDauerstufe(const QString &Text, int Kind, double LDSValue,
                                            double UDSValue)
 {
@@ -637,16 +676,28 @@ quint8 TCustomVersickerung::SkipDauerstufe(const QString &Text, int Kind, double
         if (UDSValue < 0)
             UDSValue = UDS;
         bool skip = Text == QLatin1String("*");
-        StufeR = GetDauerstufeR(Text);
-        StufeD = GetDauerstufeD(Text);
+        TStufenCache &cache = StufenCache();
+        const auto bekannt = cache.Aktiv ? cache.Werte.constFind(Text) : cache.Werte.constEnd();
+        TStufenWerte werte;
+        if (bekannt != cache.Werte.constEnd()) {
+            werte = *bekannt;
+        } else {
+            werte.R = GetDauerstufeR(Text);
+            werte.D = GetDauerstufeD(Text);
+            bool valid = false;
+            werte.N = GetDauerstufeN(Text, valid);
+            if (cache.Aktiv)
+                cache.Werte.insert(Text, werte);
+        }
+        StufeR = werte.R;
+        StufeD = werte.D;
         if ((kind == vrdt_RR || kind == vrdt_SNT) && CompareFloat2Dec(LDSValue, 0) == 2 &&
             CompareFloat2Dec(UDSValue, 0) == 2) {
             if (CompareFloat2Dec(StufeD, 0) == 2 &&
                 (CompareFloat2Dec(StufeD, LDSValue) == 0 || CompareFloat2Dec(StufeD, UDSValue) == 2))
                 skip = true;
         }
-        bool valid = false;
-        StufeN = GetDauerstufeN(Text, valid);
+        StufeN = werte.N;
         if (CompareFloat2Dec(StufeN, 0) == 1)
             skip = true;
         return skip ? 1 : 0;
@@ -775,6 +826,7 @@ bool TCustomVersickerung::OptimizeParameter(double &Param, const QString &ParamN
                           FloatToStrF(Step, 8, 3);
     const double remembered = Param;
     bool found = false;
+    const TStufenCacheScope stufen;
     try {
         if (Step == 0)
             throw std::runtime_error("Schrittweite <= 0 nicht erlaubt!");
@@ -824,6 +876,7 @@ bool TCustomVersickerung::OptimizeToMaxI(int Start, int Stop, const QStringList 
 {
     const int remembered = Param;
     bool found = false;
+    const TStufenCacheScope stufen;
     try {
         if (Step <= 0)
             throw std::runtime_error("Schrittweite <= 0 nicht erlaubt!");

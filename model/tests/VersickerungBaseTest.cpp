@@ -23,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 TEST(Reinhold, TimeFactorOfTheFifteenMinuteRainOnceAYearIsAboutOne)
 {
@@ -293,6 +296,54 @@ TEST(Ergebnisse, SortKeyKeepsNumericOrderForEveryValue)
         const QString b = FormatSortKey(values[i + 1]);
         EXPECT_LT(a, b) << values[i] << " / " << values[i + 1] << ": " << a.toStdString() << " " << b.toStdString();
     }
+}
+
+namespace {
+// The sort key written plainly through Qt's rounding: the reference for the direct writer.
+QString QtSortKey(double Number)
+{
+    const bool negative = std::signbit(Number) && Number != 0.0;
+    const QString e = QString::number(std::fabs(Number), 'e', 4);
+    const qsizetype at = e.indexOf(QLatin1Char('e'));
+    QString digits = e.left(at);
+    digits.remove(QLatin1Char('.'));
+    const int exp = e.mid(at + 1).toInt() + 1;
+    const double a = std::fabs(
+        QString(QStringLiteral("0.") + digits + QStringLiteral("e") + QString::number(exp)).toDouble());
+    if (a < 1e14) {
+        QString fixed = QString::number(a, 'f', 4);
+        if (!negative || fixed.count(QLatin1Char('0')) + 1 == fixed.size())
+            return fixed.rightJustified(20, QLatin1Char('0'), true);
+        fixed = fixed.rightJustified(19, QLatin1Char('0'), true);
+        for (QChar &c : fixed)
+            if (c.isDigit())
+                c = QChar(u'9' - (c.unicode() - u'0'));
+        return QStringLiteral("-") + fixed;
+    }
+    if (!negative)
+        return QStringLiteral(":%1%2").arg(exp + 500, 3, 10, QLatin1Char('0')).arg(digits);
+    for (QChar &c : digits)
+        c = QChar(u'9' - (c.unicode() - u'0'));
+    return QStringLiteral(",%1%2").arg(999 - (exp + 500), 3, 10, QLatin1Char('0')).arg(digits);
+}
+} // namespace
+
+TEST(Ergebnisse, SortKeyMatchesQtRoundingForRandomValues)
+{
+    std::mt19937_64 rng(36);
+    std::vector<double> values = {1.23455, 0.03125, 2.5, 99999.5, 9.99995, 12345.5, 1e-5, 123456789.5, 0.5};
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(double(rng() % 10000000) / std::pow(10.0, int(rng() % 12)));
+        values.push_back(std::ldexp(double(rng() % (1ull << 24)), int(rng() % 60) - 40));
+        quint64 bits = rng();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any))
+            values.push_back(any);
+    }
+    for (const double v : values)
+        for (const double x : {v, -v})
+            ASSERT_EQ(FormatSortKey(x), QtSortKey(x)) << x;
 }
 
 TEST(Texte, DurationTexts)
