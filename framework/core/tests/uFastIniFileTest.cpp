@@ -2,9 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -320,4 +324,64 @@ TEST(FastIniFile, WritesWindows1252AndReadsBothEncodings)
               QStringLiteral("Köln-Süd"));
     EXPECT_TRUE(utf8.UpdateFile());
     EXPECT_EQ(ReadAll(name), QByteArray("INFO~Ort=K\xF6ln-S\xFC" "d\r\n"));
+
+namespace {
+// How a text file was read before its decoding was made to take one pass: UTF-8 when the
+// decoder reports no error, else Windows-1252.
+QString DecodeTwice(QByteArray Bytes)
+{
+    if (Bytes.startsWith("\xEF\xBB\xBF"))
+        Bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(Bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder cp1252("windows-1252");
+    return cp1252.isValid() ? cp1252.decode(Bytes) : QString::fromLatin1(Bytes);
+}
+
+// Random text-file bytes: ASCII lines, line breaks of both kinds, empty lines, umlauts in UTF-8
+// and in Windows-1252, cut, overlong and surrogate sequences, and now and then a BOM.
+QByteArray RandomTextBytes(std::mt19937 &Rng)
+{
+    static const char *const pieces[] = {"DATA~ND00001=1,5", "INFO~Ort=", "\r\n", "\n", "\r", "\r\n\r\n",
+                                         "\xC3\xBC",  "\xC3\x9F", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xFC",
+                                         "\x80",      "\x81",     "\x9D",         "\xC3",             "\xE2\x82",
+                                         "\xC0\xAF",  "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xEF\xBF\xBE", " x ",
+                                         "=",         "~",        "\t"};
+    QByteArray b = Rng() % 8 == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    const int n = int(Rng() % 40);
+    for (int i = 0; i < n; ++i) {
+        // Mostly ASCII, so that a file is often valid UTF-8 and often not.
+        const size_t k = Rng() % 10 < 7 ? size_t(Rng() % 6) : size_t(Rng() % std::size(pieces));
+        b += pieces[k];
+    }
+    return b;
+}
+} // namespace
+
+TEST(FastIniFile, DecodingMatchesTheTwoPassReadingForRandomBytes)
+{
+    QTemporaryDir dir;
+    std::mt19937 rng(36);
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray bytes = RandomTextBytes(rng);
+        const QString expected = DecodeTwice(bytes);
+        ASSERT_EQ(DecodeTextFileBytes(bytes), expected) << bytes.toHex().toStdString();
+        // The container's lines: the same text split at "\n", "\r" at a line end removed, empty
+        // lines left out, sorted without regard to case.
+        QStringList lines;
+        for (QStringView l : QStringView(expected).split(QLatin1Char('\n'))) {
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+            if (!l.isEmpty())
+                lines.append(l.toString());
+        }
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const QString &a, const QString &b) { return AsciiCompareText(a, b) < 0; });
+        const QString name = dir.filePath(QStringLiteral("zufall%1.ini").arg(i % 7));
+        WriteAll(name, bytes);
+        TFastIniFile ini(name);
+        ASSERT_EQ(ini.Lines(), lines) << bytes.toHex().toStdString();
+    }
 }
