@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -286,16 +287,37 @@ double RoundToStep(double Step, double X)
 // Numbers
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// The separators of the default locale, asked again only when the default locale is another one:
+// asking the system locale costs far more than the numbers read and written with them.
+struct TLocaleSeparators
+{
+    QLocale Locale;
+    QChar Decimal, Thousand;
+};
+
+const TLocaleSeparators &CurrentSeparators()
+{
+    static thread_local std::optional<TLocaleSeparators> cache;
+    const QLocale now;
+    if (!cache || !(cache->Locale == now)) {
+        const QString d = now.decimalPoint();
+        const QString g = now.groupSeparator();
+        cache = TLocaleSeparators{now, d.isEmpty() ? QChar(QLatin1Char('.')) : d.at(0),
+                                  g.isEmpty() ? QChar(QLatin1Char(',')) : g.at(0)};
+    }
+    return *cache;
+}
+} // namespace
+
 QChar LocaleDecimalSeparator()
 {
-    const QString S = QLocale().decimalPoint();
-    return S.isEmpty() ? QChar(QLatin1Char('.')) : S.at(0);
+    return CurrentSeparators().Decimal;
 }
 
 QChar LocaleThousandSeparator()
 {
-    const QString S = QLocale().groupSeparator();
-    return S.isEmpty() ? QChar(QLatin1Char(',')) : S.at(0);
+    return CurrentSeparators().Thousand;
 }
 
 namespace {
@@ -522,6 +544,8 @@ int CompareFloatAtDecimals(double X, double Y, int Digits)
         return std::isnan(X) == std::isnan(Y) ? 0 : (std::isnan(X) ? -1 : 1);
     if (std::isinf(X) || std::isinf(Y))
         return X < Y ? -1 : (X > Y ? 1 : 0);
+    if (X == Y && std::signbit(X) == std::signbit(Y))
+        return 0; // the same number, the same text
     if (Digits >= 0 && Digits <= 15 && std::fabs(X) < 1e15 && std::fabs(Y) < 1e15) {
         // Each value moves by at most half a unit of the last decimal when rounded: values more
         // than one unit apart keep their order, without writing them.

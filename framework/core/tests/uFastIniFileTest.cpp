@@ -324,6 +324,7 @@ TEST(FastIniFile, WritesWindows1252AndReadsBothEncodings)
               QStringLiteral("Köln-Süd"));
     EXPECT_TRUE(utf8.UpdateFile());
     EXPECT_EQ(ReadAll(name), QByteArray("INFO~Ort=K\xF6ln-S\xFC" "d\r\n"));
+}
 
 namespace {
 // How a text file was read before its decoding was made to take one pass: UTF-8 when the

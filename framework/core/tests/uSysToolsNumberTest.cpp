@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -179,6 +180,39 @@ TEST(FloatFormatting, GeneralMatchesQtRoundingForRandomValues)
                 ASSERT_EQ(FloatToStrGeneral(x, precision, QLatin1Char(',')), QtGeneral(x, precision, QLatin1Char(',')))
                     << x << " precision " << precision;
             }
+}
+
+TEST(Compare, RoundedComparisonMatchesTheWrittenNumbers)
+{
+    // The order of the two numbers as written with the given decimals (a written zero has no sign).
+    const auto written = [](double X, double Y, int Digits) {
+        const auto parts = [&](double V) {
+            QString t = QString::number(V, 'f', Digits);
+            const bool negative = t.startsWith(QLatin1Char('-'));
+            if (negative)
+                t.remove(0, 1);
+            QString whole = t.section(QLatin1Char('.'), 0, 0), frac = t.section(QLatin1Char('.'), 1);
+            while (whole.startsWith(QLatin1Char('0')))
+                whole.remove(0, 1);
+            const bool zero = whole.isEmpty() && frac.count(QLatin1Char('0')) == frac.size();
+            return std::tuple{negative && !zero, whole, frac};
+        };
+        const auto [na, wa, fa] = parts(X);
+        const auto [nb, wb, fb] = parts(Y);
+        if (na != nb)
+            return na ? -1 : 1;
+        int m = wa.size() != wb.size() ? (wa.size() < wb.size() ? -1 : 1)
+                                       : (wa != wb ? (wa < wb ? -1 : 1) : (fa == fb ? 0 : (fa < fb ? -1 : 1)));
+        return na ? -m : m;
+    };
+    std::mt19937_64 rng(36);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = int(rng() % 5);
+        const double x = double(int64_t(rng() % 2000001) - 1000000) / std::pow(10.0, int(rng() % 7));
+        const double d = (rng() % 3 == 0) ? 0.0 : double(int64_t(rng() % 2001) - 1000) / std::pow(10.0, int(rng() % 6));
+        const double y = rng() % 5 == 0 ? -x : x + d;
+        ASSERT_EQ(CompareFloatAtDecimals(x, y, digits), written(x, y, digits)) << x << " " << y << " " << digits;
+    }
 }
 
 TEST(Rounding, HalfToEven)
