@@ -25,7 +25,7 @@ struct Decimal
 bool FastDecimal5(double x, Decimal &d)
 {
     const double a = std::fabs(x);
-    if (!(a > 0) || !std::isfinite(a))
+    if (!(a > 0) || !std::isnormal(a)) // subnormal numbers: left to Qt
         return false;
     char buf[40];
     const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);

@@ -307,7 +307,7 @@ QStringList DecodeTextFileLines(const QByteArray &Bytes)
     qsizetype nonAscii = FirstNonAscii(p, size);
     qsizetype from = 0;
     while (from <= size) {
-        const void *nl = std::memchr(p + from, '\n', size_t(size - from));
+        const void *nl = from < size ? std::memchr(p + from, '\n', size_t(size - from)) : nullptr;
         const qsizetype end = nl ? static_cast<const char *>(nl) - p : size;
         qsizetype len = end - from;
         if (len > 0 && p[from + len - 1] == '\r')

@@ -108,7 +108,8 @@ void DecimalDigits(double Value, int Precision, QString &Digits, int &Exponent)
 //   asks Qt.
 bool FastDecimalDigits(double Abs, int Precision, char *Digits, int &Count, int &Exponent)
 {
-    if (Precision > 15 || !(Abs > 0) || !std::isfinite(Abs))
+    // Subnormal numbers are spaced far wider than their digits suggest: left to Qt.
+    if (Precision > 15 || !(Abs > 0) || !std::isnormal(Abs))
         return false;
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, Abs, std::chars_format::scientific);
