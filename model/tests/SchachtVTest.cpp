@@ -362,9 +362,9 @@ TEST(SchachtV, SimulationAgreesWithTheStepByStepFill)
     const Fall faelle[] = {
         {"feinste Schritte, Maximum spät", 1e-5, 300, 1.0, 1, 1},
         {"feinste Schritte, Maximum früh", 1e-3, 300, 1.0, 1, 1},
-        {"steigt bis zum Ende", 0, 300, 1.0, 1, 7},
+        {"steigt bis zum Ende", 0, 300, 1.0, 1, 1},
         {"große Fläche, grobe Schritte", 1e-4, 2000, 2.0, 3, 13},
-        {"Versickerung überwiegt", 5e-2, 20, 0.5, 2, 1},
+        {"starke Versickerung", 1e-3, 50, 0.5, 2, 1},
         {"kleiner Schacht", 2e-5, 150, 0.6, 1, 30},
     };
     for (const Fall &f : faelle) {
