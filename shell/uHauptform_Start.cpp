@@ -4,6 +4,7 @@
 #include "uHauptform.h"
 
 #include "uEventClasses.h"
+#include "uFolderProfile.h"
 #include "uMainRoutines.h"
 #include "uOB5Cls.h"
 #include "uShellFolders.h"
@@ -200,18 +201,10 @@ void THauptform::LoadProfil(const QString &Name)
                                      QStringLiteral("Verwenden des Profils (") + upper +
                                          QStringLiteral(") in Datei ") + file + QLatin1Char('\n') + text,
                                      1);
-            for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r?\n")))) {
-                const qsizetype eq = line.indexOf(QLatin1Char('='));
-                if (eq <= 0)
-                    continue;
-                const QString key = line.left(eq).trimmed();
-                const QString value = line.mid(eq + 1).trimmed();
-                if (value.isEmpty())
-                    continue;
+            for (const auto &[key, folder] : ReadFolderProfile(text))
                 for (const TProfileKey &k : kProfileKeys)
-                    if (key.compare(QString::fromLatin1(k.Key), Qt::CaseInsensitive) == 0)
-                        info->*(k.Setting) = IncludeTrailingPathDelimiter(value);
-            }
+                    if (key == QLatin1String(k.Key))
+                        info->*(k.Setting) = folder;
             info->ProjectFolderFromCommandLine = true;
             return;
         }

@@ -11,6 +11,8 @@
 #include <QIODevice>
 #include <QMetaObject>
 #include <QObject>
+#include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -591,6 +593,29 @@ bool TEventHandlerClass::ParseLogLine(const QString &Line, TLogLineFields &Field
     Fields.Category = parts[8];
     Fields.EventID = parts[9];
     return true;
+}
+
+QList<TLogLineFields>
+TEventHandlerClass::ReadLogRows(const QByteArray &Bytes, int MinLevel,
+                                const std::function<void(qsizetype Line, qsizetype Count)> &Progress)
+{
+    // The log is written in the Windows-1252 code page.
+    QStringDecoder decoder("windows-1252");
+    const QString text = decoder.isValid() ? decoder.decode(Bytes) : QString::fromLatin1(Bytes);
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    const QStringList lines = text.split(lineEnd);
+    QList<TLogLineFields> rows;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (Progress)
+            Progress(i, lines.size());
+        TLogLineFields f;
+        if (!ParseLogLine(lines.at(i), f))
+            continue;
+        if (MinLevel >= 0 && f.Level < MinLevel)
+            continue;
+        rows << f;
+    }
+    return rows;
 }
 
 QList<TPrintedPage> TEventHandlerClass::LayoutPrintedPages(const QString &Subject,

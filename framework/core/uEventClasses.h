@@ -186,6 +186,12 @@ public:
     // Text written to the system log: application id, ": ", title, "; ", message (16383 max).
     QString SysLogText(const TEventClass &Event) const;
     static bool ParseLogLine(const QString &Line, TLogLineFields &Fields);
+    // The rows of a log file's bytes (Windows-1252) in file order: every line that ParseLogLine
+    // reads whose level is at least MinLevel (below 0: every level). Progress, when given, is
+    // called before each line with its index and the number of lines.
+    static QList<TLogLineFields>
+    ReadLogRows(const QByteArray &Bytes, int MinLevel = -1,
+                const std::function<void(qsizetype Line, qsizetype Count)> &Progress = {});
     // The line breaks of a log line's text as the two characters "\n"; a backslash run before
     // an "n" or a line end is doubled, so that UnescapeLineBreaks gives the text back exactly.
     static QString EscapeLineBreaks(const QString &Text);

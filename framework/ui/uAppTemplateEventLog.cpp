@@ -60,15 +60,6 @@ QIcon LevelIcon(quint8 Level)
     return style->standardIcon(QStyle::SP_FileDialogDetailedView);
 }
 
-// The log is written in the Windows-1252 code page.
-QString DecodeLog(const QByteArray &Bytes)
-{
-    QStringDecoder decoder("windows-1252");
-    if (!decoder.isValid())
-        return QString::fromLatin1(Bytes);
-    return decoder.decode(Bytes);
-}
-
 } // namespace
 
 QString EventLogLevelCaption(quint8 Level)
@@ -267,21 +258,19 @@ void TEventLogFrm::LoadLog(const QString &FileName)
     const QString file = FileName.trimmed().isEmpty() ? DefaultLogFile(m_name) : FileName;
     QFile in(file);
     if (QFileInfo(file).isFile() && in.open(QIODevice::ReadOnly)) {
-        const QString text = DecodeLog(in.readAll());
+        const QByteArray bytes = in.readAll();
         in.close();
-        const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
         const int filter = CBErrorLevel->currentIndex();
-        Animate1->setRange(0, int(std::max<qsizetype>(1, lines.size())));
+        const QList<TLogLineFields> found = TEventHandlerClass::ReadLogRows(
+            bytes, filter > 0 ? filter - 1 : -1, [this](qsizetype Line, qsizetype Count) {
+                if (Line == 0)
+                    Animate1->setRange(0, int(std::max<qsizetype>(1, Count)));
+                Animate1->setValue(int(Line));
+                if (Line % 200 == 0)
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
         QList<QTreeWidgetItem *> rows;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            Animate1->setValue(int(i));
-            if (i % 200 == 0)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            TLogLineFields f;
-            if (!TEventHandlerClass::ParseLogLine(lines.at(i), f))
-                continue;
-            if (filter > 0 && f.Level < filter - 1)
-                continue;
+        for (const TLogLineFields &f : found) {
             auto *row = new QTreeWidgetItem;
             row->setText(colTyp, EventLogLevelCaption(f.Level));
             row->setIcon(colTyp, LevelIcon(f.Level));

@@ -4,6 +4,7 @@
 #include "uMainRoutines.h"
 #include "uMainRoutinesSettings.h"
 #include "uPathCase.h"
+#include "uSchaubildIndex.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,24 +16,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QStringDecoder>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <stdexcept>
 
 namespace {
-
-QString DecodeText(const QByteArray &Bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(Bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder cp1252("windows-1252");
-    return cp1252(Bytes);
-}
 
 // A path as found on disk in any spelling; stored paths may carry "\".
 QString DiskPath(const QString &Path)
@@ -179,19 +168,8 @@ bool TSchaubildFrm::SetHomeFileKey(const QString &Key)
         Fail(context, QStringLiteral("Schaubild-Datenbank nicht gefunden."));
     } else {
         QFile file(datFile);
-        QString value;
-        if (file.open(QIODevice::ReadOnly)) {
-            const QStringList lines =
-                DecodeText(file.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-            for (const QString &line : lines) {
-                const qsizetype eq = line.indexOf(QLatin1Char('='));
-                if (eq > 0 && line.left(eq).trimmed().compare(pageKey, Qt::CaseInsensitive) == 0) {
-                    value = line.mid(eq + 1).trimmed();
-                    break;
-                }
-            }
-        }
-        value.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString value =
+            file.open(QIODevice::ReadOnly) ? SchaubildIndexPage(file.readAll(), pageKey) : QString();
         const QString pageFile = DiskPath(help + value);
         Display->PageFile = pageFile;
         if (!QFileInfo(pageFile).isFile()) {

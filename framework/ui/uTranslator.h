@@ -33,7 +33,4 @@ public:
     // Applies the given name=value lines (the loaded file) to the widgets of Form.
     void TranslateFormFromLines(QWidget *Form, const QStringList &Lines);
     static QString Unescape(const QString &Text);
-
-private:
-    QString DictionaryValue(const QString &Name) const;
 };

@@ -392,6 +392,35 @@ TEST(EventLogParse, ParseLogLine)
     }
 }
 
+// The viewer's reader without its window: Windows-1252 bytes, any line end, unreadable lines
+// skipped, the level filter, and progress for every line.
+TEST(EventLogParse, ReadLogRows)
+{
+    const QByteArray bytes =
+        "01.02.2026-|-10:11:12:013-|-pc-|-anna-|-app-|-LOG_ERR-|-K\xf6ln-|-M-|-1-|-2-|-\r\n"
+        "\r\n"
+        "02.02.2026-|-10:11:12:014-|-pc-|-anna-|-app-|-LOG_DEBUG-|-T2-|-M-|-1-|-2-|-\n"
+        "03.02.2026-|-10:11:12:015-|-pc-|-anna-|-app-|-LOG_WARNING-|-T3-|-M-|-1-|-2-|-\r"
+        "04.02.2026-|-10";
+    struct Case { int MinLevel; QStringList Titles; };
+    const Case cases[] = {
+        {-1, {QString::fromUtf8("Köln"), "T2", "T3", ""}},
+        {LOG_WARNING, {QString::fromUtf8("Köln"), "T3"}},
+        {LOG_CRIT, {}},
+    };
+    for (const Case &c : cases) {
+        qsizetype calls = 0, count = 0;
+        const QList<TLogLineFields> rows = TEventHandlerClass::ReadLogRows(
+            bytes, c.MinLevel, [&](qsizetype, qsizetype Count) { ++calls, count = Count; });
+        QStringList titles;
+        for (const TLogLineFields &f : rows)
+            titles << f.Title;
+        EXPECT_EQ(titles, c.Titles) << c.MinLevel;
+        EXPECT_EQ(calls, 5);
+        EXPECT_EQ(count, 5);
+    }
+}
+
 TEST_F(EventLog, EventTextBlock)
 {
     TEventClass e;
