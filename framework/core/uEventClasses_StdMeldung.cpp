@@ -48,13 +48,15 @@ int TStdMeldung::ShowBestaetigung(const QString &Caption, const QString &Meldung
 int TStdMeldung::ShowFrage(const QString &Caption, const QString &Meldung, const QString &Auswirkung,
                            const QString &Hilfe, int Flags)
 {
-    return ShowStdMeldungJNA(Caption, Meldung, Auswirkung, Hilfe, AddLinkFlags(Flags) | smfJaNein);
+    return ShowStdMeldungJNA(Caption, Meldung, Auswirkung, Hilfe, AddLinkFlags(Flags) | smfJaNein,
+                             m_defaultLinkHandler);
 }
 
 int TStdMeldung::ShowHinweis(const QString &Caption, const QString &Meldung,
                              const QString &Auswirkung, const QString &Hilfe, int Flags)
 {
-    return ShowStdMeldungJNA(Caption, Meldung, Auswirkung, Hilfe, AddLinkFlags(Flags) | smfOk);
+    return ShowStdMeldungJNA(Caption, Meldung, Auswirkung, Hilfe, AddLinkFlags(Flags) | smfOk,
+                             m_defaultLinkHandler);
 }
 
 int TStdMeldung::ShowHinweisListe(const QString &Caption, const QString &Text, const TFehler &Liste,

@@ -387,22 +387,69 @@ QString TStartupParameters::GetFileVersion(const QString &FileName, int Count,
 // TVersionInfo
 // ---------------------------------------------------------------------------------------------
 
+// The version record of every program of the suite, kept in the program file itself: a marker
+// and the four numbers of the build, ended by a zero byte. The version routine reads it back from
+// any file, so a program replaced by another build shows that build's version.
+extern "C" {
+__attribute__((used)) const char OBFileVersionRecord[] = "\x7fOBFV:" OB_VERSION_TEXT;
+}
+
+namespace {
+
+// The four numbers after a marker found at Pos, when they follow as "a.b.c.d" and a zero byte.
+std::optional<TFixedFileInfo> ParseVersionRecord(const QByteArray &Bytes, qsizetype Pos)
+{
+    quint32 parts[4] = {0, 0, 0, 0};
+    int part = 0;
+    bool digit = false;
+    for (qsizetype i = Pos; i < Bytes.size() && i < Pos + 32; ++i) {
+        const char c = Bytes.at(i);
+        if (c >= '0' && c <= '9') {
+            parts[part] = parts[part] * 10 + quint32(c - '0');
+            if (parts[part] > 0xFFFF)
+                return std::nullopt;
+            digit = true;
+        } else if (c == '.' && digit && part < 3) {
+            ++part;
+            digit = false;
+        } else if (c == '\0' && digit && part == 3) {
+            return TFixedFileInfo{(parts[0] << 16) | parts[1], (parts[2] << 16) | parts[3]};
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 TVersionInfo::TVersionInfo(const QString &FileName_) : FileName(FileName_)
 {
-    // The running program and the programs beside it are built together and carry the
-    // version of the build; any other file has no version.
-    const QFileInfo file(FileName);
-    if (!file.isFile() || !file.isExecutable())
+    QFile file(FileName);
+    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly))
         return;
-    const QString folder = QFileInfo(TShellFolders::GetApplicationDirectory()).canonicalFilePath();
-    const QString exeFolder = QFileInfo(QFileInfo(TShellFolders::GetExeFileName()).absolutePath())
-                                  .canonicalFilePath();
-    const QString own = file.canonicalPath();
-    if (own != folder && own != exeFolder)
-        return;
-    m_info.FileVersionMS = (quint32(OBVersion::Major) << 16) | quint32(OBVersion::Minor);
-    m_info.FileVersionLS = (quint32(OBVersion::Release) << 16) | quint32(OBVersion::Build);
-    Valid = true;
+    // The marker is put together here so that this routine's own code holds no copy of it.
+    QByteArray marker(1, char(0x7f));
+    marker += "OBF";
+    marker += "V:";
+    const qsizetype chunk = 4 << 20;
+    QByteArray carry;
+    while (!file.atEnd()) {
+        const QByteArray bytes = carry + file.read(chunk);
+        qsizetype pos = 0;
+        while ((pos = bytes.indexOf(marker, pos)) >= 0) {
+            const qsizetype start = pos + marker.size();
+            if (bytes.size() - start < 32 && !file.atEnd())
+                break; // the record may run on in the next chunk
+            if (const auto info = ParseVersionRecord(bytes, start)) {
+                m_info = *info;
+                Valid = true;
+                return;
+            }
+            pos = start;
+        }
+        carry = bytes.right(marker.size() + 32);
+    }
 }
 
 std::optional<TFixedFileInfo> TVersionInfo::GetFixedFileInfo() const

@@ -410,3 +410,65 @@ TEST(ApplicationIniFile, LogNamesFileAndSizeButNeverTheContent)
         << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Konfiguration geladen | ") + CfgName(dir)));
 }
+
+// The tool programs share their configuration with other running programs: every read needs an
+// opened file or an access level, every write an access level, and only the outermost level
+// loads and saves.
+TEST(ApplicationIniFileAccess, ReadsAndWritesNeedAnAccessLevel)
+{
+    QTemporaryDir dir;
+    TApplicationIniFile cfg(CfgName(dir));
+    cfg.AccessChecked = true;
+    EXPECT_THROW(cfg.ReadString("update", "a", ""), TApplicationIniFileReadError);
+    EXPECT_THROW(cfg.WriteString("update", "a", "1"), TApplicationIniFileWriteError);
+    ASSERT_TRUE(cfg.Open(false));
+    EXPECT_EQ(cfg.ReadString("update", "a", "leer"), "leer");
+    EXPECT_THROW(cfg.WriteString("update", "a", "1"), TApplicationIniFileWriteError);
+    try {
+        cfg.WriteString("update", "a", "1");
+    } catch (const TApplicationIniFileWriteError &e) {
+        EXPECT_STREQ(e.what(), "ApplicationIniFile ist nicht zum schreiben bereit. Vorgang mit "
+                               "[Beginupdate] einleiten.");
+    }
+    cfg.Close();
+    EXPECT_THROW(cfg.ReadInteger("update", "a", 0), TApplicationIniFileReadError);
+    QStringList list;
+    EXPECT_THROW(cfg.ReadSections(list), TApplicationIniFileReadError);
+    EXPECT_THROW(cfg.EraseSection("update"), TApplicationIniFileWriteError);
+    // Unchecked (the main program) nothing is asked for.
+    TApplicationIniFile plain(dir.filePath("andere.cfg.xml"));
+    EXPECT_EQ(plain.ReadString("update", "a", "x"), "x");
+}
+
+TEST(ApplicationIniFileAccess, NestedLevelsLoadOnceAndSaveOnceAtTheOutermost)
+{
+    QTemporaryDir dir;
+    const QString name = CfgName(dir);
+    TApplicationIniFile cfg(name);
+    cfg.AccessChecked = true;
+    EXPECT_TRUE(cfg.EndUpdate()); // nothing open: nothing to do
+    ASSERT_TRUE(cfg.BeginUpdate()); // a missing file is an empty configuration
+    ASSERT_TRUE(cfg.BeginUpdate());
+    cfg.WriteString("update", "LokalePaketVersion", "8.9.0.12");
+    ASSERT_TRUE(cfg.EndUpdate());
+    EXPECT_EQ(cfg.AccessLevel(), 1);
+    EXPECT_FALSE(ReadAll(name).contains("8.9.0.12")); // the inner level does not save
+    EXPECT_TRUE(cfg.UpdateFile());                       // does nothing in the tools
+    EXPECT_FALSE(ReadAll(name).contains("8.9.0.12"));
+    ASSERT_TRUE(cfg.EndUpdate());
+    EXPECT_EQ(cfg.AccessLevel(), 0);
+    EXPECT_TRUE(ReadAll(name).contains("8.9.0.12"));
+
+    TApplicationIniFile other(name);
+    other.AccessChecked = true;
+    ASSERT_TRUE(other.Open(true));
+    EXPECT_EQ(other.ReadString("update", "LokalePaketVersion", ""), "8.9.0.12");
+    // A damaged file cannot be entered: the level stays 0 and nothing is saved over it.
+    WriteAll(name, "<kaputt");
+    TApplicationIniFile broken(name);
+    broken.AccessChecked = true;
+    broken.Quiet = true;
+    EXPECT_FALSE(broken.BeginUpdate());
+    EXPECT_EQ(broken.AccessLevel(), 0);
+    EXPECT_FALSE(broken.Open(true));
+}

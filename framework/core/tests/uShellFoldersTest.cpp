@@ -274,6 +274,25 @@ TEST(StartupParameters, Versions)
     EXPECT_EQ(GetFileVersionText(data.fileName(), 4), "");
     EXPECT_EQ(GetFileVersionText(tmp.path() + "/fehlt", 4), "");
 
+    // Each program file carries its own version: a file of another build reads as that build,
+    // whatever folder it lies in; a damaged record is no version.
+    struct FileCase { QByteArray bytes; QString version; };
+    const QByteArray marker = QByteArray(1, char(0x7f)) + "OBFV:";
+    const FileCase files[] = {
+        {QByteArray(5000, 'x') + marker + "9.1.0.70" + QByteArray(1, 0) + "rest", "9.1.0.70"},
+        {marker + "9.1" + QByteArray(1, 0) + marker + "2.0.0.1" + QByteArray(1, 0), "2.0.0.1"},
+        {marker + "9.1.0.70000" + QByteArray(1, 0), ""},
+        {QByteArray(4 << 20, 'y').left((4 << 20) - 6) + marker + "3.2.1.0" + QByteArray(1, 0), "3.2.1.0"},
+    };
+    int n = 0;
+    for (const auto &c : files) {
+        QFile f(tmp.path() + QStringLiteral("/prog%1").arg(n++));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_EQ(GetFileVersionText(f.fileName(), 4), c.version) << n;
+    }
+
     QString computer, user;
     EXPECT_TRUE(GetComputerAndUserName(computer, user));
     EXPECT_EQ(computer, TStartupParameters::GetComputerName());

@@ -197,3 +197,41 @@ TEST(StdMeldung, EveryMessageAndAnswerIsLoggedWhateverTheLevel)
     EventHandler()->SetLogChannel(ltLogFile, nullptr);
     EventHandler()->LogLevel = 0;
 }
+
+namespace {
+// Keeps the link handler that a message was given.
+class TLinkView : public IStdMeldungView
+{
+public:
+    TStdMeldungLinkEvent Link;
+    int ShowStdMeldungJNA(const QString &, const QString &, const QString &, const QString &, int,
+                          const TStdMeldungLinkEvent &OnLinkClick) override
+    {
+        Link = OnLinkClick;
+        return mrOk;
+    }
+    int ShowStdMeldungLog(const QString &, const QString &, const TFehler &, int) override { return mrOk; }
+};
+} // namespace
+
+TEST(StdMeldung, QuestionsAndNoticesUseTheDefaultLinkHandler)
+{
+    TLinkView view;
+    IStdMeldungView *old = StdMeldung()->View();
+    StdMeldung()->SetView(&view);
+    QList<int> clicked;
+    StdMeldung()->ShowHinweis("", "ohne", "", "", 0);
+    EXPECT_FALSE(view.Link);
+    StdMeldung()->SetDefaultLinkHandler([&clicked](int Kind, const QString &) { clicked << Kind; });
+    StdMeldung()->ShowHinweis("", "Hinweis", "", "", 0);
+    ASSERT_TRUE(view.Link);
+    view.Link(222, "Hinweis");
+    StdMeldung()->ShowFrage("", "Frage?", "", "", 0);
+    ASSERT_TRUE(view.Link);
+    view.Link(220, "Frage?");
+    StdMeldung()->ShowBestaetigung("", "Bestätigung", "", "", 0);
+    EXPECT_FALSE(view.Link); // confirmations keep their links as the caller gives them
+    EXPECT_EQ(clicked, (QList<int>{222, 220}));
+    StdMeldung()->SetDefaultLinkHandler({});
+    StdMeldung()->SetView(old);
+}
