@@ -1,4 +1,5 @@
 #include "uHauptform.h"
+#include "uUpdateLauncher.h"
 
 #include "uApplicationClasses.h"
 #include "uEventClasses.h"
@@ -455,6 +456,8 @@ void THauptform::AppTimerTimer()
         settings->SetTemporaryProjektPfad(projektdaten);
     if (!m_startProjectFile.trimmed().isEmpty() && QFileInfo::exists(m_startProjectFile))
         OpenEditor(m_startProjectFile, 102);
+    else if (auto *launcher = findChild<TUpdateLauncher *>())
+        launcher->Arm(); // the update reminder
     UpdateMenuItems();
     LogStatus(QStringLiteral("Initialisierungsprozess beendet."));
 }

@@ -1,6 +1,9 @@
 // Commands that leave the program's own windows: the exchange tool, the data migration, the help,
 // the web pages, the calculator, the hotline mail and the event log.
 #include "uHauptform.h"
+#include "uUpdateLauncher.h"
+
+#include <QLabel>
 
 #include "uAppTemplateEventLog.h"
 #include "uDatenmigration.h"
@@ -82,6 +85,15 @@ void THauptform::BuildServiceMenus(QMenu *Projekt, QMenu *Extras, QMenu *Hilfe)
     velmaro->setStatusTip(QStringLiteral("Velmaro - Homepage..."));
     connect(velmaro, &QAction::triggered, this, [this] { InternetVerbindung1Click(); });
     connect(Extras, &QMenu::aboutToShow, this, [this] { UpdateExchangeMenu(); });
+    Extras->addSeparator();
+    auto *launcher = new TUpdateLauncher(this);
+    launcher->EditorOpen = [this] { return CurrentEditor() != nullptr; };
+    launcher->SetStatusText = [this](const QString &Text) {
+        if (QLabel *panel = StatusPanel(0))
+            panel->setText(Text);
+    };
+    QAction *update = AddMenuEntry(Extras, QStringLiteral("OmbrixUpdate1"), QStringLiteral("Ombrix-Update..."), 0);
+    connect(update, &QAction::triggered, launcher, [launcher] { launcher->OmbrixUpdate1Click(); });
 
     QAction *mail = AddMenuEntry(Hilfe, QStringLiteral("EMailanVantorelZivererivirovadidod1"),
                                  QStringLiteral("&EMail an Vantorel Zivererivirovadidod..."), 0);

@@ -1,0 +1,144 @@
+#include "uUpdateVariants.h"
+
+#include "uApplicationClasses.h"
+#include "uCommClasses.h"
+#include "uShellFolders.h"
+#include "uSysTools.h"
+#include "uWindowMessages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+QString WithSlash(const QString &Folder)
+{
+    return Folder.isEmpty() || Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
+}
+
+bool IsReadOnly(const QString &File)
+{
+    // The owner's write bit, as the read-only attribute (the administrator may write anyway).
+    const QFileInfo info(File);
+    return info.exists() && !(info.permissions() & QFile::WriteOwner);
+}
+
+QString RunModePrefix(quint8 Mode)
+{
+    return Mode == 0 ? QStringLiteral("Service.") : (Mode == 1 ? QStringLiteral("Application.") : QStringLiteral("Default."));
+}
+
+} // namespace
+
+QString SupportWebAddress() { return QStringLiteral("https://www.vantorel-zivererivirovadidod.de/support/"); }
+QString SupportMailAddress() { return QStringLiteral("support@vantorel-zivererivirovadidod.de"); }
+
+QString ToolConfigFileName(const QString &DataFolder, const QString &ProgramFolder, const QString &TempFolder,
+                           const QString &FileName)
+{
+    const QString d = WithSlash(DataFolder);
+    const QString inData = d + FileName;
+    const QString inProgram = WithSlash(ProgramFolder) + FileName;
+    const QString inTemp = WithSlash(TempFolder) + FileName;
+    QString chosen;
+    if (!d.isEmpty() && ShellFolders()->canWriteToDirectory(d) && !IsReadOnly(inData)) {
+        chosen = inData;
+        if (!QFileInfo::exists(inData)) {
+            const QString old = QFileInfo::exists(inProgram) ? inProgram : (QFileInfo::exists(inTemp) ? inTemp : QString());
+            if (!old.isEmpty()) {
+                if (QFile::copy(old, inData)) {
+                    EventHandler()->AddEvent(QStringLiteral("Kopiere Konfigurationsdatei von [") + old + QStringLiteral("] nach [") +
+                                                 inData + QLatin1Char(']'),
+                                             QString(), LOG_NOTICE);
+                } else {
+                    EventHandler()->AddEvent(QStringLiteral("Konfigurationsdatei konnte nicht von [") + old + QStringLiteral("] nach [") +
+                                                 inData + QStringLiteral("] kopiert werden. Verwende bisherigen Standort."),
+                                             QString(), LOG_WARNING);
+                    chosen = old;
+                }
+            }
+        }
+    } else if (QFileInfo(WithSlash(ProgramFolder)).isWritable() && !IsReadOnly(inProgram)) {
+        chosen = inProgram;
+        if (!d.isEmpty() && QFileInfo::exists(inProgram) && QFile::copy(inProgram, inData) && QFileInfo::exists(inData))
+            chosen = inData;
+    } else {
+        chosen = inTemp;
+    }
+    EventHandler()->AddEvent(QStringLiteral("Verwende Konfigurationsdatei"), chosen, LOG_INFO);
+    return chosen;
+}
+
+void ReadEventHandlerConfig(TApplicationIniFile &Config)
+{
+    static bool read = false;
+    if (read)
+        return;
+    read = true;
+    TEventHandlerClass *handler = EventHandler();
+    const bool quiet = Config.Quiet;
+    Config.Quiet = true;
+    ++handler->SuspendCount;
+    try {
+        const bool opened = Config.Open(true);
+        const quint32 root = Config.RootKey;
+        Config.RootKey = HKEY_CURRENT_USER;
+        const QString prefix = RunModePrefix(handler->RunMode);
+        const QString section = QStringLiteral("eventhandler");
+        const int notifyLevel = Config.ReadInteger(section, prefix + QStringLiteral("NotifyLogLevel"), -1);
+        if (notifyLevel >= 0)
+            handler->NotifyLevel = quint8(notifyLevel);
+        handler->NotifyAddress = Config.ReadString(section, prefix + QStringLiteral("NotifyAddress"), handler->NotifyAddress);
+        const QString notifyTypes = Config.ReadString(section, prefix + QStringLiteral("NotifyTypes"), QString());
+        for (const QString &bit : notifyTypes.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int n = bit.trimmed().toInt(&ok);
+            if (ok && n >= 0 && n <= 15)
+                handler->NotifyTypes |= quint16(1u << n);
+        }
+        const int logLevel = Config.ReadInteger(section, prefix + QStringLiteral("LogLevel"), -1);
+        const QString logTypes = Config.ReadString(section, prefix + QStringLiteral("LogTypes"), QString());
+        for (const QString &bit : logTypes.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int n = bit.trimmed().toInt(&ok);
+            if (ok && n >= 0 && n <= 7)
+                handler->LogTypes |= quint8(1u << n);
+        }
+        Config.RootKey = root;
+        if (opened)
+            Config.Close();
+        --handler->SuspendCount;
+        if (logLevel >= 0)
+            handler->SetLogLevel(quint8(logLevel));
+        Config.Quiet = quiet;
+        return;
+    } catch (...) {
+        // The log keeps its built-in settings.
+    }
+    --handler->SuspendCount;
+    Config.Quiet = quiet;
+}
+
+TStdMeldungLinkEvent ToolLinkHandler(const QString &ConfigFile)
+{
+    return [ConfigFile](int Kind, const QString &) {
+        TMainWindowChannel *channel = MainWindowChannel();
+        if (!channel->HasMainWindow())
+            return;
+        if (channel->Send(OBMessage::PrivateRequest, Kind) != 0)
+            return;
+        const QString title = QCoreApplication::applicationName();
+        const QString version = TStartupParameters::GetProgramVersion(4, QStringLiteral("-"));
+        const QString support = SupportWebAddress() + QStringLiteral("?support=") + title + QLatin1Char('-') + version;
+        if (Kind == 220) {
+            const QString subject = QStringLiteral("Anfrage zu \"") + title + QLatin1Char(' ') +
+                                    TStartupParameters::GetProgramVersion(4, QStringLiteral(".")) + QLatin1Char('"');
+            TMailto::sendfn(SupportMailAddress(), subject, QString(), EventHandler()->LogFileName + QLatin1Char(';') + ConfigFile, 1);
+        } else if (Kind == 222) {
+            TTools::RunShellExecute(nullptr, QStringLiteral("open"), support, QString(), QString());
+        }
+    };
+}
