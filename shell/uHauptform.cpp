@@ -456,7 +456,7 @@ void THauptform::AppTimerTimer()
         settings->SetTemporaryProjektPfad(projektdaten);
     if (!m_startProjectFile.trimmed().isEmpty() && QFileInfo::exists(m_startProjectFile))
         OpenEditor(m_startProjectFile, 102);
-    else if (auto *launcher = findChild<TUpdateLauncher *>())
+    else if (TUpdateLauncher *launcher = UpdateLauncherOf(this))
         launcher->Arm(); // the update reminder
     UpdateMenuItems();
     LogStatus(QStringLiteral("Initialisierungsprozess beendet."));

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -96,10 +97,16 @@ QDateTime getLDC(const QString &FileName)
         const QString first = QString::fromUtf8(f.readLine()).trimmed();
         if (first.isEmpty())
             return QDateTime();
-        const auto date = StrToDateTimeOpt(first);
-        if (!date)
+        // Written as setLDC writes it (the local short date and the time); older files may carry
+        // another local form.
+        QDateTime date = QLocale().toDateTime(first, ShortDateFormat() + QStringLiteral(" hh:mm:ss"));
+        if (!date.isValid())
+            date = StrToDateTimeOpt(first).value_or(QDateTime());
+        if (!date.isValid())
+            date = QDateTime::fromString(first, QStringLiteral("d.M.yyyy H:mm:ss"));
+        if (!date.isValid())
             throw std::runtime_error("Datum nicht lesbar: " + first.toStdString());
-        return *date;
+        return date;
     } catch (const std::exception &e) {
         EventHandler()->HandleException(&e, nullptr, LOG_WARNING, QStringLiteral("getLDC"));
         return QDateTime();
@@ -136,7 +143,9 @@ TSelectUpdateForm::TSelectUpdateForm(bool ToolPresent, QWidget *Parent) : QDialo
         m->setReadOnly(true);
         m->setFrameShape(QFrame::NoFrame);
         m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m->setFixedHeight(m->fontMetrics().lineSpacing() * Lines + 12);
+        m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        m->setFixedHeight(m->fontMetrics().lineSpacing() * (Lines + 1) + 8);
         m->viewport()->installEventFilter(this);
         return m;
     };
@@ -193,8 +202,14 @@ bool TSelectUpdateForm::eventFilter(QObject *Watched, QEvent *Event)
 
 // ---------------------------------------------------------------------------------------------
 
+TUpdateLauncher *UpdateLauncherOf(QObject *Window)
+{
+    return Window ? dynamic_cast<TUpdateLauncher *>(Window->findChild<QObject *>(QStringLiteral("UpdateLauncher"))) : nullptr;
+}
+
 TUpdateLauncher::TUpdateLauncher(QWidget *Window) : QObject(Window), m_window(Window)
 {
+    setObjectName(QStringLiteral("UpdateLauncher"));
     OB5DirektTimer = new QTimer(this);
     OB5DirektTimer->setInterval(30000);
     connect(OB5DirektTimer, &QTimer::timeout, this, [this] { OB5DirektTimerTimer(); });

@@ -94,6 +94,9 @@ private:
     QWidget *m_window;
 };
 
+// The update command of a main window, or none.
+TUpdateLauncher *UpdateLauncherOf(QObject *Window);
+
 // The standard values: program folder, update host, update page and last-check file.
 QString DefaultUpdateServerHost();
 QString DefaultUpdateWebPage();

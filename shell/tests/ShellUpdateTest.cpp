@@ -98,7 +98,7 @@ TEST(UpdateLauncher, LastCheckFile)
     EXPECT_FALSE(getLDC(file).isValid());
     const QDateTime when(QDate(2026, 11, 3), QTime(9, 15, 20));
     ASSERT_TRUE(setLDC(file, when));
-    EXPECT_EQ(getLDC(file), when);
+    EXPECT_EQ(getLDC(file), when) << Get(file).toStdString();
     Put(file, "kein Datum\r\n");
     EXPECT_FALSE(getLDC(file).isValid());
     Put(file, "");
@@ -245,7 +245,7 @@ TEST(UpdateLauncher, MainWindowOffersTheCommandAndArmsTheReminder)
     QAction *entry = form.Action("OmbrixUpdate1");
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), "Ombrix-Update...");
-    auto *launcher = form.findChild<TUpdateLauncher *>();
+    TUpdateLauncher *launcher = UpdateLauncherOf(&form);
     ASSERT_TRUE(launcher);
     int shown = 0;
     launcher->ExecSelectForm = [&shown](bool) {
