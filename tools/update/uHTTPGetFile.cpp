@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -98,6 +99,9 @@ QString THTTPGetFile::EncodeForLog(const QString &Text)
 
 QNetworkProxy THTTPGetFile::ChooseProxy()
 {
+    // This computer itself is never reached through a proxy.
+    if (Host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(Host).isLoopback())
+        return QNetworkProxy(QNetworkProxy::NoProxy);
     if (m_request.CustomProxySettings && !m_request.Proxyserver.trimmed().isEmpty())
         return QNetworkProxy(QNetworkProxy::HttpProxy, m_request.Proxyserver.trimmed(),
                              quint16(m_request.Proxyport > 0 ? m_request.Proxyport : 8080));
