@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 // Plain ASCII comparison without regard to case: only a-z are folded (to upper case), every
@@ -184,18 +183,6 @@ public:
     int IndexOfName(const QString &Name) const;
 };
 
-// Raised by a configuration whose access is checked (see TApplicationIniFile::AccessChecked).
-class TApplicationIniFileReadError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-class TApplicationIniFileWriteError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 class TApplicationIniFile : public TCustomIniFile
 {
 public:
@@ -220,24 +207,6 @@ public:
     bool LoadValues();
     bool SaveValues();
     void ClearSections();
-
-    // Access levels of the tool programs, which share their file with other running programs:
-    // the outermost BeginUpdate loads the file (a missing file counts as loaded, empty) and the
-    // matching EndUpdate saves it; inner levels only count. Both answer whether the level was
-    // entered or left. Open marks the file readable (with Reload it is loaded first and the
-    // mark is the load result); Close clears the mark.
-    bool BeginUpdate();
-    bool EndUpdate();
-    bool Open(bool Reload);
-    void Close() { m_opened = false; }
-    int AccessLevel() const { return m_accessLevel; }
-    bool IsOpened() const { return m_opened; }
-    // With AccessChecked every read needs an access level or Open, every write an access level;
-    // otherwise they raise TApplicationIniFileReadError / TApplicationIniFileWriteError, and
-    // UpdateFile does nothing (EndUpdate saves). Off in the main program.
-    bool AccessChecked = false;
-    // Suppresses the logging of load and save errors.
-    bool Quiet = false;
 
     quint32 RootKey = 0;
     TScope GetScopeType() const;
@@ -285,11 +254,6 @@ private:
     std::vector<TSection> m_sections;
     bool m_modified = false;
     QString m_lastError;
-    int m_accessLevel = 0;
-    bool m_opened = false;
-
-    void CheckRead() const;
-    void CheckWrite() const;
 };
 
 // The configuration file of the program, created and loaded on first use for the file that the

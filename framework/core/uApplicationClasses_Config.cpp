@@ -296,53 +296,9 @@ QStringList TApplicationIniFile::ScopedSectionNames() const
     return names;
 }
 
-void TApplicationIniFile::CheckRead() const
-{
-    if (AccessChecked && m_accessLevel <= 0 && !m_opened)
-        throw TApplicationIniFileReadError("ApplicationIniFile ist nicht zum lesen bereit. Vorgang mit "
-                                           "[Open] oder [Beginupdate] einleiten.");
-}
-
-void TApplicationIniFile::CheckWrite() const
-{
-    if (AccessChecked && m_accessLevel <= 0)
-        throw TApplicationIniFileWriteError("ApplicationIniFile ist nicht zum schreiben bereit. Vorgang "
-                                            "mit [Beginupdate] einleiten.");
-}
-
-bool TApplicationIniFile::BeginUpdate()
-{
-    if (m_accessLevel > 0) {
-        ++m_accessLevel;
-        return true;
-    }
-    // A file that does not exist yet is an empty configuration, not a failed load.
-    if (QFileInfo::exists(m_fileName) && !LoadValues())
-        return false;
-    m_accessLevel = 1;
-    return true;
-}
-
-bool TApplicationIniFile::EndUpdate()
-{
-    if (m_accessLevel <= 0)
-        return true;
-    if (m_accessLevel == 1 && !SaveValues())
-        return false;
-    --m_accessLevel;
-    return true;
-}
-
-bool TApplicationIniFile::Open(bool Reload)
-{
-    m_opened = Reload ? (!QFileInfo::exists(m_fileName) || LoadValues()) : true;
-    return m_opened;
-}
-
 QString TApplicationIniFile::ReadString(const QString &Section, const QString &Ident,
                                         const QString &Default)
 {
-    CheckRead();
     const TApplicationIniFileSLData *data = GetSectionList(GetScopeType(), Section, true);
     if (!data)
         return Default;
@@ -353,7 +309,6 @@ QString TApplicationIniFile::ReadString(const QString &Section, const QString &I
 void TApplicationIniFile::WriteString(const QString &Section, const QString &Ident,
                                       const QString &Value)
 {
-    CheckWrite();
     TApplicationIniFileSLData *data = GetSectionList(GetScopeType(), Section, false);
     // An empty value would read back as a missing key.
     const QString v = Value.isEmpty() ? QStringLiteral(" ") : Value;
@@ -367,7 +322,6 @@ void TApplicationIniFile::WriteString(const QString &Section, const QString &Ide
 
 void TApplicationIniFile::ReadSection(const QString &Section, QStringList &Strings)
 {
-    CheckRead();
     Strings.clear();
     if (const TApplicationIniFileSLData *data = GetSectionList(GetScopeType(), Section, true))
         for (const auto &p : data->Lines)
@@ -376,7 +330,6 @@ void TApplicationIniFile::ReadSection(const QString &Section, QStringList &Strin
 
 void TApplicationIniFile::ReadSections(QStringList &Strings)
 {
-    CheckRead();
     Strings.clear();
     const QString prefix = MakeScopedName(GetScopeType(), QString());
     for (const TSection &s : m_sections)
@@ -386,7 +339,6 @@ void TApplicationIniFile::ReadSections(QStringList &Strings)
 
 void TApplicationIniFile::ReadSectionValues(const QString &Section, QStringList &Strings)
 {
-    CheckRead();
     Strings.clear();
     if (const TApplicationIniFileSLData *data = GetSectionList(GetScopeType(), Section, true))
         for (const auto &p : data->Lines)
@@ -395,7 +347,6 @@ void TApplicationIniFile::ReadSectionValues(const QString &Section, QStringList 
 
 void TApplicationIniFile::EraseSection(const QString &Section)
 {
-    CheckWrite();
     const int i = IndexOfSection(MakeScopedName(GetScopeType(), Section));
     if (i >= 0) {
         m_sections.erase(m_sections.begin() + i);
@@ -405,7 +356,6 @@ void TApplicationIniFile::EraseSection(const QString &Section)
 
 void TApplicationIniFile::DeleteKey(const QString &Section, const QString &Ident)
 {
-    CheckWrite();
     if (TApplicationIniFileSLData *data = GetSectionList(GetScopeType(), Section, true)) {
         const int i = data->IndexOfName(Ident);
         if (i >= 0) {
@@ -417,8 +367,6 @@ void TApplicationIniFile::DeleteKey(const QString &Section, const QString &Ident
 
 bool TApplicationIniFile::UpdateFile()
 {
-    if (AccessChecked)
-        return true;
     const bool saved = SaveValues();
     const bool loaded = LoadValues();
     return saved && loaded;
@@ -559,8 +507,7 @@ bool TApplicationIniFile::SaveValues()
     if (!error.isEmpty()) {
         // The whole text is not logged: it holds personal data and proxy credentials.
         m_lastError = QStringLiteral("Konfiguration nicht gespeichert: %1: %2").arg(m_fileName, error);
-        if (!Quiet)
-            EventHandler()->HandleException(nullptr, nullptr, LOG_ERR, m_lastError);
+        EventHandler()->HandleException(nullptr, nullptr, LOG_ERR, m_lastError);
         return false;
     }
     m_lastError.clear();
@@ -648,8 +595,7 @@ bool TApplicationIniFile::LoadValues()
     EventHandler()->AddEvent(QStringLiteral("Konfiguration wird geladen"), m_fileName, LOG_INFO);
     QFile f(m_fileName);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (!Quiet)
-            EventHandler()->HandleException(nullptr, nullptr, LOG_ERR,
+        EventHandler()->HandleException(nullptr, nullptr, LOG_ERR,
                                         QStringLiteral("Konfiguration nicht geladen: %1: %2")
                                             .arg(m_fileName, f.errorString()));
         return false;
@@ -662,8 +608,7 @@ bool TApplicationIniFile::LoadValues()
         const QString keep = m_fileName + QStringLiteral(".defekt-") +
                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
         QFile::copy(m_fileName, keep);
-        if (!Quiet)
-            EventHandler()->HandleException(nullptr, nullptr, LOG_ERR,
+        EventHandler()->HandleException(nullptr, nullptr, LOG_ERR,
                                         QStringLiteral("Konfiguration nicht geladen: %1: %2. Die Datei "
                                                        "wurde als \"%3\" aufbewahrt.")
                                             .arg(m_fileName, error, keep));

@@ -321,14 +321,8 @@ public:
     void SetView(IStdMeldungView *View);
     IStdMeldungView *View() const;
 
-    // The handler that questions and notices give their links when the caller names none (the
-    // tool programs answer the links themselves); empty leaves such links disabled.
-    void SetDefaultLinkHandler(TStdMeldungLinkEvent Handler) { m_defaultLinkHandler = std::move(Handler); }
-    const TStdMeldungLinkEvent &DefaultLinkHandler() const { return m_defaultLinkHandler; }
-
 private:
     IStdMeldungView *m_view = nullptr;
-    TStdMeldungLinkEvent m_defaultLinkHandler;
 };
 
 // The one standard message object, created on first use.

@@ -1,4 +1,5 @@
 #include "uEventClasses.h"
+#include "uStdMeldungLinks.h"
 #include "uFehler.h"
 #include "uWindowMessages.h"
 
@@ -29,7 +30,20 @@ int HeadlessAnswer(int Flags)
     return mrOk;
 }
 
+TStdMeldungLinkEvent &DefaultLinkHandlerStore()
+{
+    static TStdMeldungLinkEvent handler;
+    return handler;
+}
+
 } // namespace
+
+void SetDefaultStdMeldungLinkHandler(TStdMeldungLinkEvent Handler)
+{
+    DefaultLinkHandlerStore() = std::move(Handler);
+}
+
+const TStdMeldungLinkEvent &DefaultStdMeldungLinkHandler() { return DefaultLinkHandlerStore(); }
 
 int TStdMeldung::AddLinkFlags(int Flags) const
 {
@@ -49,14 +63,14 @@ int TStdMeldung::ShowFrage(const QString &Caption, const QString &Meldung, const
                            const QString &Hilfe, int Flags)
 {
     return ShowStdMeldungJNA(Caption, Meldung, Auswirkung, Hilfe, AddLinkFlags(Flags) | smfJaNein,
-                             m_defaultLinkHandler);
+                             DefaultStdMeldungLinkHandler());
 }
 
 int TStdMeldung::ShowHinweis(const QString &Caption, const QString &Meldung,
                              const QString &Auswirkung, const QString &Hilfe, int Flags)
 {
     return ShowStdMeldungJNA(Caption, Meldung, Auswirkung, Hilfe, AddLinkFlags(Flags) | smfOk,
-                             m_defaultLinkHandler);
+                             DefaultStdMeldungLinkHandler());
 }
 
 int TStdMeldung::ShowHinweisListe(const QString &Caption, const QString &Text, const TFehler &Liste,

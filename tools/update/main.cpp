@@ -9,6 +9,7 @@
 #include "uEventClasses.h"
 #include "uMessageBoxChannel.h"
 #include "uShellFolders.h"
+#include "uStdMeldungLinks.h"
 #include "uUpdateClasses.h"
 #include "uUpdateVariants.h"
 #include "uWindowMessages.h"
@@ -38,10 +39,9 @@ int main(int argc, char **argv)
     const QString configFile = ToolConfigFileName(ShellFolders()->GetDataDirectory(QStringLiteral("Ombrix")),
                                                   TShellFolders::GetApplicationDirectory(), ShellFolders()->TempDirectory(),
                                                   QStringLiteral("update.cfg.xml"));
-    TApplicationIniFile config(configFile);
-    config.AccessChecked = true;
+    TToolIniFile config(configFile);
     ReadEventHandlerConfig(config);
-    StdMeldung()->SetDefaultLinkHandler(ToolLinkHandler(configFile));
+    SetDefaultStdMeldungLinkHandler(ToolLinkHandler(configFile));
     form.Engine()->Config = &config;
     // The maker's public key is a setting; the built-in key stands while none is set.
     try {

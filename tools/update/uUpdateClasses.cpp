@@ -6,6 +6,7 @@
 #include "uPathCase.h"
 #include "uShellFolders.h"
 #include "uSysTools.h"
+#include "uUpdateVariants.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

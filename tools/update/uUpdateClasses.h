@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-class TApplicationIniFile;
+class TToolIniFile;
 class TUpdateClass;
 
 // Status of a transfer as it reports it.
@@ -165,7 +165,7 @@ public:
     // The maker's public key (32 bytes of an Ed25519 key) that a script must be signed with.
     QByteArray PublicKey;
     // The configuration that holds the local package version (may be none).
-    TApplicationIniFile *Config = nullptr;
+    TToolIniFile *Config = nullptr;
     // The update tool's own program file (the running program unless set).
     QString OwnExe;
     // Test mode: every element comes from UpdateServer.

@@ -3,6 +3,7 @@
 #include "uApplicationClasses.h"
 #include "uCommClasses.h"
 #include "uShellFolders.h"
+#include "uStdMeldungLinks.h"
 #include "uSysTools.h"
 #include "uWindowMessages.h"
 
@@ -32,6 +33,113 @@ QString RunModePrefix(quint8 Mode)
 }
 
 } // namespace
+
+void TToolIniFile::CheckRead() const
+{
+    if (m_accessLevel <= 0 && !m_opened)
+        throw TApplicationIniFileReadError("ApplicationIniFile ist nicht zum lesen bereit. Vorgang mit "
+                                           "[Open] oder [Beginupdate] einleiten.");
+}
+
+void TToolIniFile::CheckWrite() const
+{
+    if (m_accessLevel <= 0)
+        throw TApplicationIniFileWriteError("ApplicationIniFile ist nicht zum schreiben bereit. Vorgang "
+                                            "mit [Beginupdate] einleiten.");
+}
+
+bool TToolIniFile::Load()
+{
+    // A file that does not exist yet is an empty configuration, not a failed load.
+    if (!QFileInfo::exists(FileName()))
+        return true;
+    if (Quiet)
+        ++EventHandler()->SuspendCount;
+    const bool ok = LoadValues();
+    if (Quiet)
+        --EventHandler()->SuspendCount;
+    return ok;
+}
+
+bool TToolIniFile::Save()
+{
+    if (Quiet)
+        ++EventHandler()->SuspendCount;
+    const bool ok = SaveValues();
+    if (Quiet)
+        --EventHandler()->SuspendCount;
+    return ok;
+}
+
+bool TToolIniFile::BeginUpdate()
+{
+    if (m_accessLevel > 0) {
+        ++m_accessLevel;
+        return true;
+    }
+    if (!Load())
+        return false;
+    m_accessLevel = 1;
+    return true;
+}
+
+bool TToolIniFile::EndUpdate()
+{
+    if (m_accessLevel <= 0)
+        return true;
+    if (m_accessLevel == 1 && !Save())
+        return false;
+    --m_accessLevel;
+    return true;
+}
+
+bool TToolIniFile::Open(bool Reload)
+{
+    m_opened = Reload ? Load() : true;
+    return m_opened;
+}
+
+QString TToolIniFile::ReadString(const QString &Section, const QString &Ident, const QString &Default)
+{
+    CheckRead();
+    return TApplicationIniFile::ReadString(Section, Ident, Default);
+}
+
+void TToolIniFile::WriteString(const QString &Section, const QString &Ident, const QString &Value)
+{
+    CheckWrite();
+    TApplicationIniFile::WriteString(Section, Ident, Value);
+}
+
+void TToolIniFile::ReadSection(const QString &Section, QStringList &Strings)
+{
+    CheckRead();
+    TApplicationIniFile::ReadSection(Section, Strings);
+}
+
+void TToolIniFile::ReadSections(QStringList &Strings)
+{
+    CheckRead();
+    TApplicationIniFile::ReadSections(Strings);
+}
+
+void TToolIniFile::ReadSectionValues(const QString &Section, QStringList &Strings)
+{
+    CheckRead();
+    TApplicationIniFile::ReadSectionValues(Section, Strings);
+}
+
+void TToolIniFile::EraseSection(const QString &Section)
+{
+    CheckWrite();
+    TApplicationIniFile::EraseSection(Section);
+}
+
+void TToolIniFile::DeleteKey(const QString &Section, const QString &Ident)
+{
+    CheckWrite();
+    TApplicationIniFile::DeleteKey(Section, Ident);
+}
 
 QString SupportWebAddress() { return QStringLiteral("https://www.vantorel-zivererivirovadidod.de/support/"); }
 QString SupportMailAddress() { return QStringLiteral("support@vantorel-zivererivirovadidod.de"); }
@@ -72,7 +180,7 @@ QString ToolConfigFileName(const QString &DataFolder, const QString &ProgramFold
     return chosen;
 }
 
-void ReadEventHandlerConfig(TApplicationIniFile &Config)
+void ReadEventHandlerConfig(TToolIniFile &Config)
 {
     static bool read = false;
     if (read)

@@ -1,5 +1,6 @@
 #include "uEventClasses.h"
 #include "uFehler.h"
+#include "uStdMeldungLinks.h"
 #include "uStdMeldungRecorder.h"
 #include "uWindowMessages.h"
 
@@ -222,7 +223,7 @@ TEST(StdMeldung, QuestionsAndNoticesUseTheDefaultLinkHandler)
     QList<int> clicked;
     StdMeldung()->ShowHinweis("", "ohne", "", "", 0);
     EXPECT_FALSE(view.Link);
-    StdMeldung()->SetDefaultLinkHandler([&clicked](int Kind, const QString &) { clicked << Kind; });
+    SetDefaultStdMeldungLinkHandler([&clicked](int Kind, const QString &) { clicked << Kind; });
     StdMeldung()->ShowHinweis("", "Hinweis", "", "", 0);
     ASSERT_TRUE(view.Link);
     view.Link(222, "Hinweis");
@@ -232,6 +233,6 @@ TEST(StdMeldung, QuestionsAndNoticesUseTheDefaultLinkHandler)
     StdMeldung()->ShowBestaetigung("", "Bestätigung", "", "", 0);
     EXPECT_FALSE(view.Link); // confirmations keep their links as the caller gives them
     EXPECT_EQ(clicked, (QList<int>{222, 220}));
-    StdMeldung()->SetDefaultLinkHandler({});
+    SetDefaultStdMeldungLinkHandler({});
     StdMeldung()->SetView(old);
 }

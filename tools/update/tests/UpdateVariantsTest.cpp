@@ -23,3 +23,58 @@ TEST(ToolConfigFile, DataFolderFirstThenProgramFolderThenTemporaryFolder)
     QFile::setPermissions(d + "update.cfg.xml", QFile::ReadOwner | QFile::WriteOwner);
     QFile::setPermissions(p + "update.cfg.xml", QFile::ReadOwner | QFile::WriteOwner);
 }
+
+// The tools share their configuration with other running programs: every read needs an opened
+// file or an access level, every write an access level, and only the outermost level loads and
+// saves.
+TEST(ToolIniFile, ReadsAndWritesNeedAnAccessLevel)
+{
+    QTemporaryDir dir;
+    TToolIniFile cfg(dir.filePath("update.cfg.xml"));
+    EXPECT_THROW(cfg.ReadString("update", "a", ""), TApplicationIniFileReadError);
+    EXPECT_THROW(cfg.WriteString("update", "a", "1"), TApplicationIniFileWriteError);
+    ASSERT_TRUE(cfg.Open(false));
+    EXPECT_EQ(cfg.ReadString("update", "a", "leer"), "leer");
+    try {
+        cfg.WriteString("update", "a", "1");
+        ADD_FAILURE() << "geschrieben ohne Zugriffsebene";
+    } catch (const TApplicationIniFileWriteError &e) {
+        EXPECT_STREQ(e.what(), "ApplicationIniFile ist nicht zum schreiben bereit. Vorgang mit [Beginupdate] einleiten.");
+    }
+    cfg.Close();
+    EXPECT_THROW(cfg.ReadInteger("update", "a", 0), TApplicationIniFileReadError);
+    QStringList list;
+    EXPECT_THROW(cfg.ReadSections(list), TApplicationIniFileReadError);
+    EXPECT_THROW(cfg.EraseSection("update"), TApplicationIniFileWriteError);
+}
+
+TEST(ToolIniFile, NestedLevelsLoadOnceAndSaveOnceAtTheOutermost)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("update.cfg.xml");
+    TToolIniFile cfg(name);
+    EXPECT_TRUE(cfg.EndUpdate()); // nothing open: nothing to do
+    ASSERT_TRUE(cfg.BeginUpdate());
+    ASSERT_TRUE(cfg.BeginUpdate());
+    cfg.WriteString("update", "LokalePaketVersion", "8.9.0.12");
+    ASSERT_TRUE(cfg.EndUpdate());
+    EXPECT_EQ(cfg.AccessLevel(), 1);
+    EXPECT_FALSE(ReadFile(name).contains("8.9.0.12")); // the inner level does not save
+    EXPECT_TRUE(cfg.UpdateFile());                       // does nothing in the tools
+    EXPECT_FALSE(ReadFile(name).contains("8.9.0.12"));
+    ASSERT_TRUE(cfg.EndUpdate());
+    EXPECT_EQ(cfg.AccessLevel(), 0);
+    EXPECT_TRUE(ReadFile(name).contains("8.9.0.12"));
+
+    TToolIniFile other(name);
+    ASSERT_TRUE(other.Open(true));
+    EXPECT_EQ(other.ReadString("update", "LokalePaketVersion", ""), "8.9.0.12");
+    // A damaged file cannot be entered: the level stays 0 and nothing is saved over it.
+    WriteFile(name, "<kaputt");
+    TToolIniFile broken(name);
+    broken.Quiet = true;
+    EXPECT_FALSE(broken.BeginUpdate());
+    EXPECT_EQ(broken.AccessLevel(), 0);
+    EXPECT_FALSE(broken.Open(true));
+    EXPECT_EQ(ReadFile(name), "<kaputt");
+}
