@@ -59,12 +59,18 @@ TEST(ToolIniFile, NestedLevelsLoadOnceAndSaveOnceAtTheOutermost)
     cfg.WriteString("update", "LokalePaketVersion", "8.9.0.12");
     ASSERT_TRUE(cfg.EndUpdate());
     EXPECT_EQ(cfg.AccessLevel(), 1);
-    EXPECT_FALSE(ReadFile(name).contains("8.9.0.12")); // the inner level does not save
-    EXPECT_TRUE(cfg.UpdateFile());                       // does nothing in the tools
-    EXPECT_FALSE(ReadFile(name).contains("8.9.0.12"));
+    // What another program finds in the file.
+    auto onDisk = [&name] {
+        TToolIniFile reader(name);
+        reader.Open(true);
+        return reader.ReadString("update", "LokalePaketVersion", "");
+    };
+    EXPECT_EQ(onDisk(), ""); // the inner level does not save
+    EXPECT_TRUE(cfg.UpdateFile()); // does nothing in the tools
+    EXPECT_EQ(onDisk(), "");
     ASSERT_TRUE(cfg.EndUpdate());
     EXPECT_EQ(cfg.AccessLevel(), 0);
-    EXPECT_TRUE(ReadFile(name).contains("8.9.0.12"));
+    EXPECT_EQ(onDisk(), "8.9.0.12");
 
     TToolIniFile other(name);
     ASSERT_TRUE(other.Open(true));
