@@ -1,0 +1,233 @@
+// The element catalogue: loading keeps every record as one grid row, the commit rules of a cell,
+// the renumbering on save, incomplete records left out of the file, a failed save that keeps the
+// old file, and the main program's element reader reading what is written.
+
+#include "uDGIndabmess.h"
+#include "uElementCatalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QString Beispiel = QStringLiteral(OB_TEST_DATA "/Elemente_Beispiel.dat");
+
+QByteArray ReadFile(const QString &Name)
+{
+    QFile f(Name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString &Name, const QByteArray &Bytes)
+{
+    QFile f(Name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Bytes);
+}
+
+class Catalogue : public ::testing::Test
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void TearDown() override { QLocale::setDefault(m_saved); }
+    QTemporaryDir Dir;
+
+private:
+    QLocale m_saved;
+};
+
+} // namespace
+
+TEST_F(Catalogue, LoadKeepsEveryRecordAsOneRow)
+{
+    TElementCatalogue c;
+    ASSERT_TRUE(c.Load(Beispiel));
+    ASSERT_EQ(c.Lines.size(), 3);
+    // A record with "//" inside its name is a record: row 2 shows it, row 3 the next one.
+    EXPECT_EQ(c.CellText(1, 1), QStringLiteral("Block A"));
+    EXPECT_EQ(c.CellText(2, 1), QStringLiteral("Block B//Sonder"));
+    EXPECT_EQ(c.CellText(3, 1), QStringLiteral("Tunnel T"));
+    EXPECT_EQ(c.CellText(3, 0), QStringLiteral("3"));
+    EXPECT_EQ(c.CellText(3, 4), QStringLiteral("0,510"));
+    EXPECT_EQ(c.CellText(4, 1), QString());
+    c.CommitCell(3, 4, QStringLiteral("0,6"));
+    EXPECT_EQ(c.Lines[2], QStringLiteral("3=Tunnel T~1,200~0,800~0,600~0,900"));
+}
+
+TEST_F(Catalogue, HeaderOnlyIsEmptyAndMissingFileKeepsTheList)
+{
+    const QString name = Dir.filePath(QStringLiteral("Elemente.dat"));
+    WriteFile(name, TElementCatalogue::HeaderLine().toLatin1() + "\r\n");
+    TElementCatalogue c;
+    c.Lines = QStringList{QStringLiteral("1=alt~1~1~1~1")};
+    EXPECT_TRUE(c.Load(name));
+    EXPECT_TRUE(c.Lines.isEmpty());
+    c.Lines = QStringList{QStringLiteral("1=alt~1~1~1~1")};
+    EXPECT_FALSE(c.Load(Dir.filePath(QStringLiteral("fehlt.dat"))));
+    EXPECT_EQ(c.Lines.size(), 1);
+}
+
+TEST_F(Catalogue, CommitRulesOfACell)
+{
+    struct
+    {
+        int Column;
+        const char *Text;
+        const char *Line;
+    } cases[] = {
+        {1, "a=b~c", "1=a b c~1,200~0,800~0,660~0,950"},
+        {1, "Block neu", "1=Block neu~1,200~0,800~0,660~0,950"},
+        {2, "2,5", "1=Block A~2,500~0,800~0,660~0,950"},
+        {2, "0,1234", "1=Block A~0,123~0,800~0,660~0,950"},
+        {3, "1.5", "1=Block A~1,200~1,500~0,660~0,950"},
+        // Zero, negative and not a number leave the value as it was.
+        {2, "0", "1=Block A~1,200~0,800~0,660~0,950"},
+        {3, "-0,4", "1=Block A~1,200~0,800~0,660~0,950"},
+        {4, "abc", "1=Block A~1,200~0,800~0,660~0,950"},
+        {5, "", "1=Block A~1,200~0,800~0,660~0,950"},
+        {0, "9", "1=Block A~1,200~0,800~0,660~0,950"},
+    };
+    for (const auto &k : cases) {
+        TElementCatalogue c;
+        c.Lines = QStringList{QStringLiteral("1=Block A~1,200~0,800~0,660~0,950")};
+        c.CommitCell(1, k.Column, QString::fromUtf8(k.Text));
+        EXPECT_EQ(c.Lines, QStringList{QString::fromUtf8(k.Line)}) << k.Column << " " << k.Text;
+    }
+}
+
+TEST_F(Catalogue, CommitBelowTheListAppendsARecordNumberedByItsRow)
+{
+    TElementCatalogue c;
+    c.Lines = QStringList{QStringLiteral("1=Block A~1,200~0,800~0,660~0,950")};
+    c.CommitCell(2, 2, QStringLiteral("1,5"));
+    c.CommitCell(0, 1, QStringLiteral("Kopfzeile"));
+    EXPECT_EQ(c.Lines, (QStringList{QStringLiteral("1=Block A~1,200~0,800~0,660~0,950"),
+                                    QStringLiteral("2=~1,500~~~")}));
+    c.Append();
+    EXPECT_EQ(c.Lines.last(), QStringLiteral("2="));
+    EXPECT_FALSE(c.Remove(4));
+    EXPECT_FALSE(c.Remove(0));
+    EXPECT_TRUE(c.Remove(1));
+    EXPECT_EQ(c.Lines.first(), QStringLiteral("2=~1,500~~~"));
+}
+
+TEST_F(Catalogue, SaveRenumbersAndDropsIncompleteRecords)
+{
+    TElementCatalogue c;
+    c.Lines = QStringList{QStringLiteral("7=Block A~1,200~0,800~0,660~0,950~Blatt|x.OBV"),
+                          QStringLiteral("8=Ohne Höhe~1,000~1,000~~0,950"),
+                          QStringLiteral("9=Block C~0,800~0,800~0,350~0,950"),
+                          QStringLiteral("   "),
+                          QStringLiteral("12=Block E~0,800~0,800~0,350~ ")};
+    const QString name = Dir.filePath(QStringLiteral("System/de/Elemente.dat"));
+    ASSERT_EQ(c.Save(name), std::nullopt);
+    const QByteArray expected = "//Id=Bezeichner~L\xe4nge~Breite~H\xf6he~SK~Formular\r\n"
+                                "1=Block A~1,200~0,800~0,660~0,950\r\n"
+                                "3=Block C~0,800~0,800~0,350~0,950\r\n";
+    EXPECT_EQ(ReadFile(name), expected);
+    // The incomplete ones stay in the window.
+    EXPECT_EQ(c.Lines.size(), 5);
+}
+
+TEST_F(Catalogue, LoadEditSaveAndReload)
+{
+    TElementCatalogue c;
+    ASSERT_TRUE(c.Load(Beispiel));
+    c.CommitCell(2, 1, QStringLiteral("Block B"));
+    c.CommitCell(4, 1, QStringLiteral("Tunnel neu"));
+    for (int col = 2; col <= 5; ++col)
+        c.CommitCell(4, col, QStringLiteral("0,5"));
+    const QString name = Dir.filePath(QStringLiteral("Elemente.dat"));
+    ASSERT_EQ(c.Save(name), std::nullopt);
+
+    TElementCatalogue r;
+    ASSERT_TRUE(r.Load(name));
+    EXPECT_EQ(r.Lines, (QStringList{QStringLiteral("1=Block A~1,200~0,800~0,660~0,950"),
+                                    QStringLiteral("2=Block B~0,800~0,800~0,350~0,950"),
+                                    QStringLiteral("3=Tunnel T~1,200~0,800~0,510~0,900"),
+                                    QStringLiteral("4=Tunnel neu~0,500~0,500~0,500~0,500")}));
+}
+
+TEST_F(Catalogue, MainProgramReaderReadsWhatIsWritten)
+{
+    // Written on a German system and on one with a decimal point; read on either.
+    for (const QLocale::Language writer : {QLocale::German, QLocale::English}) {
+        QLocale::setDefault(QLocale(writer, writer == QLocale::German ? QLocale::Germany : QLocale::UnitedStates));
+        TElementCatalogue c;
+        c.CommitCell(1, 1, QStringLiteral("Block Ä"));
+        c.CommitCell(1, 2, QStringLiteral("1.2"));
+        c.CommitCell(1, 3, QStringLiteral("0.8"));
+        c.CommitCell(1, 4, QStringLiteral("0.66"));
+        c.CommitCell(1, 5, QStringLiteral("0.95"));
+        const QString name = Dir.filePath(QStringLiteral("Elemente.dat"));
+        ASSERT_EQ(c.Save(name), std::nullopt);
+        for (const QLocale::Language reader : {QLocale::German, QLocale::English}) {
+            QLocale::setDefault(QLocale(reader, reader == QLocale::German ? QLocale::Germany : QLocale::UnitedStates));
+            const std::vector<TDGIndabmess> t = LoadElementTable(name, false);
+            ASSERT_EQ(t.size(), 2u);
+            EXPECT_EQ(t[1].Id, 1);
+            EXPECT_EQ(t[1].Bezeichner, QStringLiteral("Block Ä"));
+            EXPECT_DOUBLE_EQ(t[1].Laenge, 1.2);
+            EXPECT_DOUBLE_EQ(t[1].Breite, 0.8);
+            EXPECT_DOUBLE_EQ(t[1].Hoehe, 0.66);
+            EXPECT_DOUBLE_EQ(t[1].SK, 0.95);
+            EXPECT_EQ(t[1].Formular, DefaultElementFormular());
+        }
+    }
+}
+
+TEST_F(Catalogue, FailedSaveKeepsTheOldFile)
+{
+    const QString name = Dir.filePath(QStringLiteral("Elemente.dat"));
+    const QByteArray old = ReadFile(Beispiel);
+    WriteFile(name, old);
+    TElementCatalogue c;
+    for (int i = 1; i <= 10; ++i)
+        c.Lines << QStringLiteral("%1=Block %1~1,200~0,800~0,660~0,950").arg(i);
+
+    // The file size limit binds every user: the temporary file cannot be written whole.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::optional<QString> error = c.Save(name);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->startsWith(QStringLiteral("Die Datei "))) << error->toStdString();
+    EXPECT_EQ(ReadFile(name), old);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Elemente.dat")});
+}
+
+TEST(CatalogueFile, ShippedCatalogueReadsAsExamples)
+{
+    const QString shipped = QStringLiteral(OB_SOURCE_DATA "/System/de/Elemente.dat");
+    const QByteArray bytes = ReadFile(shipped);
+    ASSERT_FALSE(bytes.isEmpty());
+    // The first comment says that the elements are examples to be replaced.
+    EXPECT_TRUE(bytes.startsWith("// Beispielelemente: ")) << bytes.left(40).toStdString();
+    EXPECT_TRUE(bytes.contains("\r\n//Id=Bezeichner~L\xe4nge~Breite~H\xf6he~SK~Formular\r\n"));
+    TElementCatalogue c;
+    ASSERT_TRUE(c.Load(shipped));
+    ASSERT_GE(c.Lines.size(), 3);
+    const std::vector<TDGIndabmess> t = LoadElementTable(shipped, false);
+    ASSERT_EQ(t.size(), size_t(c.Lines.size()) + 1);
+    for (size_t i = 1; i < t.size(); ++i) {
+        EXPECT_EQ(t[i].Id, int(i));
+        EXPECT_GT(t[i].Laenge, 0.0);
+        EXPECT_GT(t[i].Breite, 0.0);
+        EXPECT_GT(t[i].Hoehe, 0.0);
+        EXPECT_GT(t[i].SK, 0.0);
+        EXPECT_LT(t[i].SK, 1.0);
+    }
+}

@@ -1,0 +1,251 @@
+// The catalogue editor window driven as a user would: typing into cells, Enter to move on, the
+// buttons, a save that fails, and the program itself starting and ending.
+
+#include "forms/uSickerblockEditor.h"
+
+#include "uStdMeldungRecorder.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+QByteArray ReadFile(const QString &Name)
+{
+    QFile f(Name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class SickerblockEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        FileName = Dir.filePath(QStringLiteral("System/de/Elemente.dat"));
+        QDir().mkpath(Dir.filePath(QStringLiteral("System/de")));
+        QFile::copy(QStringLiteral(OB_TEST_DATA "/Elemente_Beispiel.dat"), FileName);
+    }
+    void TearDown() override { QLocale::setDefault(m_saved); }
+
+    std::unique_ptr<TSickerblockEditorForm> MakeForm()
+    {
+        auto f = std::make_unique<TSickerblockEditorForm>(FileName);
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        return f;
+    }
+
+    // Selects a cell, types the text as a user would and ends with Enter (Shift+Enter).
+    static void TypeIntoCell(TSickerblockEditorForm &F, int Row, int Column, const QString &Text,
+                             Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+        F.SG->setFocus();
+        F.SG->setCurrentCell(Row, Column);
+        QTest::keyClick(F.SG, Qt::Key_F2);
+        auto *Editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(Editor) << "no cell editor in row " << Row << " column " << Column;
+        Editor->selectAll();
+        QTest::keyClicks(Editor, Text);
+        QTest::keyClick(Editor, Qt::Key_Return, Modifiers);
+    }
+
+    static QString Cell(const TSickerblockEditorForm &F, int Row, int Column)
+    {
+        const QTableWidgetItem *Item = F.SG->item(Row, Column);
+        return Item ? Item->text() : QString();
+    }
+
+    QTemporaryDir Dir;
+    QString FileName;
+
+private:
+    QLocale m_saved;
+};
+
+} // namespace
+
+TEST_F(SickerblockEditor, ShowsTheCatalogueRowByRecord)
+{
+    auto f = MakeForm();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Füllkörper-Rigolenelement-Editor zu Ombrix 2009"));
+    QStringList headers;
+    for (int c = 0; c < f->SG->columnCount(); ++c)
+        headers << f->SG->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headers, (QStringList{"#", "Typenbezeichnung", "Länge (m)", "Breite (m)", "Höhe (m)", "SK (1)"}));
+    // Three records and the empty row to type a new one into.
+    ASSERT_EQ(f->SG->rowCount(), 4);
+    EXPECT_EQ(Cell(*f, 1, 1), QStringLiteral("Block B//Sonder"));
+    EXPECT_EQ(Cell(*f, 2, 0), QStringLiteral("3"));
+    EXPECT_EQ(Cell(*f, 2, 1), QStringLiteral("Tunnel T"));
+    EXPECT_EQ(Cell(*f, 3, 0), QStringLiteral("4"));
+    EXPECT_EQ(Cell(*f, 3, 1), QString());
+    EXPECT_EQ(f->SG->rowHeight(0), 20);
+    // Every cell text fits its column.
+    const QFontMetrics fm(f->SG->font());
+    for (int c = 0; c < f->SG->columnCount(); ++c)
+        for (int r = 0; r < f->SG->rowCount(); ++r)
+            EXPECT_GE(f->SG->columnWidth(c), fm.horizontalAdvance(Cell(*f, r, c))) << r << "/" << c;
+    f->grab().save(QStringLiteral("/tmp/cubert_SickerblockEditor.png"));
+}
+
+TEST_F(SickerblockEditor, TypingEditsTheRecordOfTheRowAndEnterMovesRight)
+{
+    auto f = MakeForm();
+    // Row 3 is the third record, even though the second holds "//" in its name.
+    TypeIntoCell(*f, 2, 4, QStringLiteral("0,6"));
+    EXPECT_EQ(f->Elements.Lines[2], QStringLiteral("3=Tunnel T~1,200~0,800~0,600~0,900"));
+    EXPECT_EQ(Cell(*f, 2, 4), QStringLiteral("0,600"));
+    EXPECT_EQ(f->SG->currentColumn(), 5);
+    EXPECT_EQ(f->SG->currentRow(), 2);
+
+    // A name with "~" and "=" is stored with blanks; a length of 0 or below is refused.
+    TypeIntoCell(*f, 0, 1, QStringLiteral("a=b~c"));
+    EXPECT_EQ(Cell(*f, 0, 1), QStringLiteral("a b c"));
+    TypeIntoCell(*f, 0, 2, QStringLiteral("-1"));
+    TypeIntoCell(*f, 0, 3, QStringLiteral("0"));
+    TypeIntoCell(*f, 0, 4, QStringLiteral("hoch"));
+    EXPECT_EQ(f->Elements.Lines[0], QStringLiteral("1=a b c~1,200~0,800~0,660~0,950"));
+    EXPECT_EQ(Cell(*f, 0, 2), QStringLiteral("1,200"));
+
+    // Enter in the last column goes to column 1 of the next row; Shift+Enter stops at column 1.
+    TypeIntoCell(*f, 0, 5, QStringLiteral("0,9"));
+    EXPECT_EQ(f->SG->currentRow(), 1);
+    EXPECT_EQ(f->SG->currentColumn(), 1);
+    TypeIntoCell(*f, 1, 2, QStringLiteral("0,81"), Qt::ShiftModifier);
+    EXPECT_EQ(f->SG->currentColumn(), 1);
+    TypeIntoCell(*f, 1, 1, QStringLiteral("Block B"), Qt::ShiftModifier);
+    EXPECT_EQ(f->SG->currentColumn(), 1);
+    EXPECT_EQ(f->Elements.Lines[1], QStringLiteral("2=Block B~0,810~0,800~0,350~0,950"));
+}
+
+TEST_F(SickerblockEditor, NewRowFromTheEmptyLastRowSavedAndReloaded)
+{
+    auto f = MakeForm();
+    // Starting to edit the empty last row gives the next empty row.
+    TypeIntoCell(*f, 3, 1, QStringLiteral("Tunnel neu"));
+    EXPECT_EQ(f->SG->rowCount(), 5);
+    EXPECT_EQ(Cell(*f, 4, 0), QStringLiteral("5"));
+    for (const char *v : {"1,2", "0,8", "0,51", "0,8"}) {
+        auto *Editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(Editor);
+        QTest::keyClicks(Editor, QString::fromLatin1(v));
+        QTest::keyClick(Editor, Qt::Key_Return);
+    }
+    EXPECT_EQ(f->Elements.Lines[3], QStringLiteral("4=Tunnel neu~1,200~0,800~0,510~0,800"));
+    QTest::mouseClick(f->BtSave, Qt::LeftButton);
+
+    TSickerblockEditorForm again(FileName);
+    ASSERT_EQ(again.Elements.Lines.size(), 4);
+    EXPECT_EQ(again.Elements.Lines[3], QStringLiteral("4=Tunnel neu~1,200~0,800~0,510~0,800"));
+    EXPECT_EQ(again.Elements.Lines[1], QStringLiteral("2=Block B//Sonder~0,800~0,800~0,350~0,950"));
+    EXPECT_EQ(again.SG->rowCount(), 5);
+}
+
+TEST_F(SickerblockEditor, AppendRemoveAndIncompleteRecord)
+{
+    auto f = MakeForm();
+    QTest::mouseClick(f->BtAppend, Qt::LeftButton);
+    ASSERT_EQ(f->Elements.Lines.size(), 4);
+    EXPECT_EQ(f->Elements.Lines[3], QStringLiteral("3="));
+    // The cell editor waits in column 1 of the new record.
+    EXPECT_EQ(f->SG->currentRow(), 3);
+    EXPECT_EQ(f->SG->currentColumn(), 1);
+    auto *Editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(Editor);
+    QTest::keyClicks(Editor, QStringLiteral("Nur Name"));
+    QTest::keyClick(Editor, Qt::Key_Return);
+    EXPECT_EQ(f->Elements.Lines[3], QStringLiteral("3=Nur Name~~~~"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    // The incomplete record stays in the window but not in the file.
+    QTest::mouseClick(f->BtSave, Qt::LeftButton);
+    EXPECT_FALSE(ReadFile(FileName).contains("Nur Name"));
+    EXPECT_EQ(f->Elements.Lines.size(), 4);
+
+    // Remove on the empty last row does nothing; on a record it removes that record.
+    const int rows = f->SG->rowCount();
+    f->SG->setCurrentCell(rows - 1, 1);
+    QTest::mouseClick(f->BtRemove, Qt::LeftButton);
+    EXPECT_EQ(f->Elements.Lines.size(), 4);
+    f->SG->setCurrentCell(0, 1);
+    QTest::mouseClick(f->BtRemove, Qt::LeftButton);
+    ASSERT_EQ(f->Elements.Lines.size(), 3);
+    EXPECT_EQ(Cell(*f, 0, 1), QStringLiteral("Block B//Sonder"));
+    EXPECT_EQ(f->SG->rowCount(), 4);
+}
+
+TEST_F(SickerblockEditor, FailedSaveIsReportedAndKeepsTheFile)
+{
+    auto f = MakeForm();
+    TStdMeldungRecorder recorder;
+    const QByteArray old = ReadFile(FileName);
+    TypeIntoCell(*f, 0, 1, QStringLiteral("Block X"));
+    // The catalogue's place is taken by a folder of that name: nothing can be written there.
+    f->FileName = Dir.filePath(QStringLiteral("System"));
+    QTest::mouseClick(f->BtSave, Qt::LeftButton);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Der Elementkatalog konnte nicht gespeichert werden."));
+    EXPECT_TRUE(recorder.Last().Auswirkung.contains(QStringLiteral("unverändert")));
+    EXPECT_EQ(ReadFile(FileName), old);
+}
+
+TEST_F(SickerblockEditor, CloseButtonClosesTheWindow)
+{
+    auto f = MakeForm();
+    QTest::mouseClick(f->BtClose, Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+}
+
+TEST(CubertProgram, StartsOffscreenAndEndsCleanly)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("share")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(OB_BIN_DIR "/cubert"), {});
+    ASSERT_TRUE(process.waitForStarted(30000));
+
+    auto logged = [&](const char *Text) {
+        QDirIterator it(home.path(), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(Text))
+                return true;
+        }
+        return false;
+    };
+    bool up = false;
+    for (int i = 0; i < 1200 && !up; ++i) {
+        up = logged("System/de/Elemente.dat");
+        if (!up) {
+            ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+            QThread::msleep(100);
+        }
+    }
+    ASSERT_TRUE(up);
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}

@@ -1,0 +1,141 @@
+#include "uElementCatalogue.h"
+
+#include "uApplicationClasses.h"
+#include "uPathCase.h"
+#include "uSysTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// Not blank and no "//" comment: the same rule the main program's reader applies.
+bool IsRecordLine(const QString &Line)
+{
+    const QString T = Line.trimmed();
+    return !T.isEmpty() && !T.startsWith(QLatin1String("//"));
+}
+
+} // namespace
+
+QString TElementCatalogue::HeaderLine()
+{
+    return QStringLiteral("//Id=Bezeichner~Länge~Breite~Höhe~SK~Formular");
+}
+
+QString TElementCatalogue::DefaultFileName(const QString &DataDirectory)
+{
+    return ResolvePathCase(QDir(DataDirectory).filePath(QStringLiteral("System/de/Elemente.dat")));
+}
+
+QStringList TElementCatalogue::SplitRecord(const QString &Line)
+{
+    QString S = Line;
+    QStringList Parts;
+    Parts << CutToken(S, QStringLiteral("="));
+    for (int i = 1; i < ColumnCount; ++i)
+        Parts << CutToken(S, QStringLiteral("~"));
+    return Parts;
+}
+
+QString TElementCatalogue::CellText(int GridRow, int Column) const
+{
+    if (Column == 0)
+        return QString::number(GridRow);
+    const int r = GridRow - 1;
+    if (r < 0 || r >= Lines.size() || Column < 0 || Column >= ColumnCount)
+        return QString();
+    return SplitRecord(Lines.at(r)).at(Column);
+}
+
+bool TElementCatalogue::Load(const QString &FileName)
+{
+    QFile F(FileName);
+    if (FileName.isEmpty() || !F.exists() || !F.open(QIODevice::ReadOnly))
+        return false;
+    const QString Text = DecodeTextFileBytes(F.readAll());
+    Lines.clear();
+    for (QString Line : Text.split(QLatin1Char('\n'))) {
+        if (Line.endsWith(QLatin1Char('\r')))
+            Line.chop(1);
+        // The one rule for loading and showing: every kept line is one grid row.
+        if (IsRecordLine(Line))
+            Lines << Line;
+    }
+    return true;
+}
+
+QString TElementCatalogue::FileText() const
+{
+    QStringList Out{HeaderLine()};
+    for (int i = 0; i < Lines.size(); ++i) {
+        if (Lines.at(i).trimmed().isEmpty())
+            continue;
+        QStringList Parts = SplitRecord(Lines.at(i));
+        Parts[0] = QString::number(i + 1);
+        bool Complete = true;
+        for (const QString &P : Parts)
+            Complete = Complete && !P.trimmed().isEmpty();
+        if (Complete)
+            Out << Parts[0] + QLatin1Char('=') + Parts.mid(1).join(QLatin1Char('~'));
+    }
+    return Out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+std::optional<QString> TElementCatalogue::Save(const QString &FileName) const
+{
+    const QFileInfo Info(FileName);
+    if (!QDir().mkpath(Info.absolutePath()))
+        return QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(Info.absolutePath()));
+    QSaveFile F(FileName);
+    if (!F.open(QIODevice::WriteOnly))
+        return QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
+            .arg(QDir::toNativeSeparators(FileName), F.errorString());
+    const QByteArray Bytes = EncodeWindows1252(FileText());
+    // Flushed before the commit: a write error of the buffer would otherwise go unnoticed and
+    // a cut file would replace the old one.
+    if (F.write(Bytes) != Bytes.size() || !F.flush() || !F.commit())
+        return QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
+            .arg(QDir::toNativeSeparators(FileName), F.errorString());
+    return std::nullopt;
+}
+
+void TElementCatalogue::CommitCell(int GridRow, int Column, const QString &Text)
+{
+    const int r = GridRow - 1;
+    if (r < 0 || Column < 0 || Column >= ColumnCount)
+        return;
+    const bool Existing = r < Lines.size();
+    QStringList Parts = Existing ? SplitRecord(Lines.at(r))
+                                 : QStringList{QString::number(GridRow), {}, {}, {}, {}, {}};
+    if (Column == 1) {
+        QString Name = Text;
+        Name.replace(QLatin1Char('~'), QLatin1Char(' ')).replace(QLatin1Char('='), QLatin1Char(' '));
+        Parts[1] = Name;
+    } else if (Column >= 2) {
+        const double Value = StrToFloatSafe(Text, 0.0);
+        if (Value > 0.0)
+            Parts[Column] = FloatToStrFixed(Value, 3);
+    }
+    const QString Line = Parts[0] + QLatin1Char('=') + Parts.mid(1).join(QLatin1Char('~'));
+    if (Existing)
+        Lines[r] = Line;
+    else
+        Lines << Line;
+}
+
+void TElementCatalogue::Append()
+{
+    Lines << QString::number(Lines.size()) + QLatin1Char('=');
+}
+
+bool TElementCatalogue::Remove(int GridRow)
+{
+    const int r = GridRow - 1;
+    if (r < 0 || r >= Lines.size())
+        return false;
+    Lines.removeAt(r);
+    return true;
+}

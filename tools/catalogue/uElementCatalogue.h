@@ -1,0 +1,48 @@
+#pragma once
+// The element catalogue as the catalogue editor keeps it: the record lines of "Elemente.dat" in
+// file order, the rules by which an edited grid cell changes a record, and reading and writing
+// the file. Grid row n (counted from 1 below the header) shows record line n - 1.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class TElementCatalogue
+{
+public:
+    // Number of grid columns: "#" and the five fields.
+    static constexpr int ColumnCount = 6;
+
+    // The record lines in file order (comments and blank lines are never kept).
+    QStringList Lines;
+
+    // The first line of every written file.
+    static QString HeaderLine();
+    // The file in the main program's data folder, found in any spelling of its folders.
+    static QString DefaultFileName(const QString &DataDirectory);
+
+    // Id and the five fields of a record line, always six entries (missing ones empty); a sixth
+    // field of the file (the print sheets) is not part of them.
+    static QStringList SplitRecord(const QString &Line);
+    // The text of one grid cell: the row number in column 0, a field in columns 1 to 5.
+    QString CellText(int GridRow, int Column) const;
+
+    // Reads the record lines when the file exists (then the list is replaced); false otherwise.
+    bool Load(const QString &FileName);
+    // The file text: the header, then every complete record numbered by its position. A record
+    // missing one of its five fields is left out of the file (it stays in the list).
+    QString FileText() const;
+    // Writes the file whole through a temporary file; a failure leaves the old file as it was
+    // and gives the reason (German).
+    std::optional<QString> Save(const QString &FileName) const;
+
+    // Takes the text of an edited cell: the designation without "~" and "=", a number only when
+    // it is greater than 0 (then with three decimals); column 0 changes nothing. A row below the
+    // list appends a new record numbered by its row.
+    void CommitCell(int GridRow, int Column, const QString &Text);
+    // Appends an empty record numbered by the current count of records.
+    void Append();
+    // Removes the record shown in the grid row; false when the row shows none.
+    bool Remove(int GridRow);
+};
