@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -155,6 +156,52 @@ TEST(ShellStart, EmptyHomeStartsCreatesFoldersWritesSettingsAndLogsEveryStep)
     const QByteArray written = f.readAll();
     for (const char *key : {"projektpfad", "druckpfad", "regenspenden", "dbpfad", "letzte1", "obhelfer"})
         EXPECT_TRUE(written.contains(key)) << key;
+}
+
+// Runs the calling test once more in a test process of its own, whose home is new and empty
+// (every test process starts with a fresh temporary home). True inside that process.
+bool InOwnProcess()
+{
+    if (!qEnvironmentVariableIsEmpty("OB_OWN_PROCESS"))
+        return true;
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OB_OWN_PROCESS"), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromUtf8(info->test_suite_name()), QString::fromUtf8(info->name()))});
+    EXPECT_TRUE(child.waitForFinished(240000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    return false;
+}
+
+TEST(ShellStart, FirstStartOnAnEmptyHomeNamesOnlyTheMissingDefaultTemplateAndThePrinter)
+{
+    if (!InOwnProcess())
+        return;
+    TStdMeldungRecorder recorder;
+    auto started = Start({}, [](THauptform *F) { F->PrinterNames = [] { return QStringList(); }; });
+    ASSERT_EQ(started->Result.ExitCode, 0);
+    QStringList shown;
+    for (const TStdMeldungRecord &r : recorder.Records) {
+        if (r.Kind == QStringLiteral("Log"))
+            for (const TFehlerEntry &e : r.Liste.Entries())
+                shown << e.Meldung;
+        else
+            shown << r.Meldung;
+    }
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.takeFirst(), QStringLiteral("Es konnte kein installierter Drucker gefunden werden."));
+    // The default print template comes with the report engine; until then it alone may be missing.
+    const QRegularExpression vorlage(QStringLiteral("^Datei \".*/VORLAGE\\.OBV\" nicht gefunden\\.$"));
+    if (!shown.isEmpty() && vorlage.match(shown.first()).hasMatch())
+        shown.removeFirst();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(ShellStart, SettingsThatCannotBeLoadedEndWithExitCodeOneAndTheLoggedText)
