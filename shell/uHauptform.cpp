@@ -25,6 +25,11 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QIcon>
+#include <QPixmap>
+#include <QPainterPath>
+#include <QPainter>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -150,10 +155,70 @@ QAction *THauptform::AddMenuEntry(QMenu *Menu, const QString &Name, const QStrin
     return a;
 }
 
+namespace {
+
+// The picture of a disabled tool button: grey and faint, so that it cannot be taken for an
+// enabled one whatever the style's own icons look like.
+QPixmap DisabledPixmap(const QPixmap &Source)
+{
+    QImage image = Source.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = 128 + qGray(line[x]) / 2;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 5);
+        }
+    }
+    QPixmap result = QPixmap::fromImage(image);
+    result.setDevicePixelRatio(Source.devicePixelRatio());
+    return result;
+}
+
+// "Neu": a white sheet with a green plus, so that the enabled command looks enabled (the style's
+// blank file picture looks like a disabled one).
+QPixmap NewDocumentPixmap(int Size)
+{
+    QPixmap pixmap(Size, Size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal u = Size / 16.0;
+    QPainterPath sheet;
+    sheet.moveTo(3 * u, 1 * u);
+    sheet.lineTo(10 * u, 1 * u);
+    sheet.lineTo(13 * u, 4 * u);
+    sheet.lineTo(13 * u, 15 * u);
+    sheet.lineTo(3 * u, 15 * u);
+    sheet.closeSubpath();
+    p.setPen(QPen(QColor(60, 60, 60), qMax<qreal>(1, u * 0.8)));
+    p.setBrush(Qt::white);
+    p.drawPath(sheet);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 150, 50));
+    p.drawRect(QRectF(8 * u, 8.5 * u, 6 * u, 2 * u));
+    p.drawRect(QRectF(10 * u, 6.5 * u, 2 * u, 6 * u));
+    return pixmap;
+}
+
+QIcon ToolButtonIcon(const QIcon &Base, bool NewDocument)
+{
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32}) {
+        const QPixmap normal = NewDocument ? NewDocumentPixmap(size) : Base.pixmap(size, size);
+        if (normal.isNull())
+            continue;
+        icon.addPixmap(normal, QIcon::Normal);
+        icon.addPixmap(DisabledPixmap(normal), QIcon::Disabled);
+    }
+    return icon;
+}
+
+} // namespace
+
 QAction *THauptform::AddToolButton(const QString &Name, const QString &Caption, int Tag,
                                    QStyle::StandardPixmap Icon)
 {
-    QAction *a = m_symbPanel->addAction(style()->standardIcon(Icon), Caption);
+    QAction *a = m_symbPanel->addAction(ToolButtonIcon(style()->standardIcon(Icon), Tag == 101), Caption);
     m_toolbarImages.append(a->icon());
     a->setObjectName(Name);
     SetTag(a, Tag);
@@ -419,6 +484,11 @@ void THauptform::AppTimerTimer()
             settings->CreateSettingsSections();
             settings->SaveSettings();
             settings->LoadSettings();
+            // The program-control start-up skipped its start steps for the incomplete settings
+            // (start checks, recent files, tool bar): once repaired they run, or a first start
+            // would go without them.
+            if (settings->StartupState() == 0)
+                ProgramControlStartup();
         }
         try {
             StartupMethod();

@@ -153,6 +153,8 @@ public:
     void OpenHelp();
     // Mail to the hotline with the user's request; the answer to its window message is 1.
     int SendUserRequest(const QString &Text);
+    // "Projektvorlage zurücksetzen": new projects no longer start from the template project.
+    void resetProjektvorlage();
     // Enables the exchange submenu while the exchange tool is installed.
     void UpdateExchangeMenu();
 

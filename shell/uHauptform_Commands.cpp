@@ -117,6 +117,9 @@ void THauptform::MenuSelection(QObject *Sender)
             case 130: case 567:
                 AuslegungimInternet1Click();
                 break;
+            case 172:
+                resetProjektvorlage();
+                break;
             case 135:
                 ShowNotAvailableNote(QStringLiteral("Formulardesigner"));
                 break;

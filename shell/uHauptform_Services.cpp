@@ -263,6 +263,22 @@ void THauptform::EMailanVantorelZivererivirovadidod1Click()
     MailToHotline(QString(), QString());
 }
 
+void THauptform::resetProjektvorlage()
+{
+    TOB5RegistryInfo *info = Settings();
+    if (info && !info->PrjTemplate.trimmed().isEmpty()) {
+        info->PrjTemplate.clear();
+        info->SaveSettings();
+        StdMeldung()->ShowHinweis(QString(), QStringLiteral("Projektvorlage zurückgesetzt."), QString(),
+                                  QStringLiteral("Die Projektdatei wird nicht mehr als Vorlage für neu zu "
+                                                 "erstellende Projekte verwendet."),
+                                  smfOk);
+    } else {
+        StdMeldung()->ShowHinweis(QString(), QStringLiteral("Es war keine Projektvorlage gesetzt, nichts zurückgesetzt."),
+                                  QString(), QString(), smfOk);
+    }
+}
+
 int THauptform::SendUserRequest(const QString &Text)
 {
     MailToHotline(QStringLiteral("Anwenderanfrage"), QStringLiteral("Ihre Nachricht:\\n") + Text);

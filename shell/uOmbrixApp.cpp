@@ -1,5 +1,7 @@
 #include "uOmbrixApp.h"
 
+#include "uControlTools.h"
+
 #include "uEventClasses.h"
 #include "uHauptform.h"
 #include "uMainRoutines.h"
@@ -109,6 +111,7 @@ TAppMainResult appMain(TAppMainOptions Options)
 
     EventHandler()->SetLogLevel(1);
     EventHandler()->SetLogFile(QStringLiteral("Ombrix"));
+    FillStartupScreenInfo(EventHandler()->ScreenInfo);
     EventHandler()->LogStartup();
 
     // The settings are loaded while the splash window is created.

@@ -252,6 +252,8 @@ private:
     QString m_computer;
     QString m_user;
     std::vector<TSection> m_sections;
+    // Elements below the root that are neither global nor machines, kept as read.
+    QStringList m_unplaced;
     bool m_modified = false;
     QString m_lastError;
 };
@@ -260,6 +262,8 @@ private:
 // shell folders give for Name; later calls ignore Name. Nothing when the data folder cannot be
 // written or the file is write-protected (logged with the German reason).
 TApplicationIniFile *ApplicationIniFile(const QString &Name);
+// The German reason why ApplicationIniFile gave nothing; empty once it gave the file.
+QString ApplicationIniFileFailure();
 // Frees the configuration file at the end of its last use, saving changed values first. A later
 // ApplicationIniFile call loads the file anew.
 void FreeApplicationIniFile();

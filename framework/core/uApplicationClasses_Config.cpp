@@ -1,8 +1,10 @@
 // XML configuration file of a program.
 //
 // The file keeps the layout that the programs have always written (scope tree, "&chrNN;"
-// references, CR LF), but it is read by structure, not by searching texts: a computer and a user
-// of the same name, or a user named like a tag of the file, can no longer cut or merge scopes.
+// references, CR LF). It is read by its element structure, not by searching texts, so a computer
+// and a user of the same name, or a user named like a tag of the file, cannot cut or merge scopes.
+// The reader is no validating XML parser: other writers put names as they are into tags
+// ("<my pc>", "<80path>"), and such files must read as well as our own.
 
 #include "uApplicationClasses.h"
 #include "uEventClasses.h"
@@ -15,10 +17,11 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringEncoder>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <vector>
 
 
 namespace {
@@ -115,22 +118,152 @@ QString SectionOfTag(const QString &Tag)
     return Tag.startsWith(QLatin1String("x.")) ? Tag.mid(2) : Tag;
 }
 
-// Prepares the text for the XML reader: the entity block (whose control-character references no
-// conforming reader accepts) goes, and every "&" that starts no standard reference is made a
-// literal "&", so "&chrNN;" (and a bare "&" of older files) reaches UnescapeValue unchanged.
-QString PrepareForReader(const QString &Text)
+// One element of the file as the tolerant reader sees it.
+struct TXmlNode
 {
-    QString t = Text;
-    const int doctype = int(t.indexOf(QLatin1String("<!DOCTYPE")));
-    if (doctype >= 0) {
-        const int end = int(t.indexOf(QLatin1String("]>"), doctype));
-        if (end > doctype)
-            t.remove(doctype, end + 2 - doctype);
+    QString Tag;      // lower-cased
+    QString Attrs;    // text after the tag name inside the tag (empty elements)
+    bool Empty = false;
+    bool Closed = false;
+    qsizetype Begin = 0, End = 0; // the element's text in the file
+    std::vector<TXmlNode> Children;
+};
+
+// Reads the element tree. A start tag's text is the tag as it stands, blanks included, unless it
+// carries attributes; an end tag closes the nearest open element of that tag; a stray end tag is
+// ignored. Returns false when an element stays open at the end of the text (a cut file).
+bool ReadXmlTree(const QString &Text, TXmlNode &Top)
+{
+    std::vector<TXmlNode *> open{&Top};
+    qsizetype i = 0;
+    const qsizetype n = Text.size();
+    while (i < n) {
+        const qsizetype lt = Text.indexOf(QLatin1Char('<'), i);
+        if (lt < 0)
+            break;
+        if (QStringView(Text).mid(lt).startsWith(QLatin1String("<!--"))) {
+            const qsizetype e = Text.indexOf(QLatin1String("-->"), lt + 4);
+            i = e < 0 ? n : e + 3;
+            continue;
+        }
+        if (QStringView(Text).mid(lt).startsWith(QLatin1String("<!DOCTYPE"))) {
+            const qsizetype e = Text.indexOf(QLatin1String("]>"), lt);
+            i = e < 0 ? n : e + 2;
+            continue;
+        }
+        const qsizetype gt = Text.indexOf(QLatin1Char('>'), lt + 1);
+        if (gt < 0)
+            break;
+        i = gt + 1;
+        const QString inner = Text.mid(lt + 1, gt - lt - 1);
+        if (inner.startsWith(QLatin1Char('?')) || inner.startsWith(QLatin1Char('!')))
+            continue;
+        if (inner.startsWith(QLatin1Char('/'))) {
+            const QString tag = inner.mid(1).trimmed().toLower();
+            for (qsizetype k = qsizetype(open.size()) - 1; k > 0; --k) {
+                if (open[k]->Tag != tag)
+                    continue;
+                open[k]->Closed = true;
+                for (qsizetype j = k; j < qsizetype(open.size()); ++j)
+                    open[j]->End = gt + 1;
+                open.resize(k);
+                break;
+            }
+            continue;
+        }
+        TXmlNode node;
+        node.Begin = lt;
+        QString body = inner;
+        if (body.endsWith(QLatin1Char('/'))) {
+            node.Empty = node.Closed = true;
+            node.End = gt + 1;
+            body.chop(1);
+        }
+        // "<tag attr="...">": the name ends at the first blank; "<my pc>": the whole text.
+        const qsizetype blank = body.indexOf(QLatin1Char(' '));
+        if (blank > 0 && (node.Empty || body.contains(QLatin1String("=\"")))) {
+            node.Tag = body.left(blank).toLower();
+            node.Attrs = body.mid(blank + 1);
+        } else {
+            node.Tag = body.trimmed().toLower();
+        }
+        open.back()->Children.push_back(std::move(node));
+        if (!open.back()->Children.back().Empty)
+            open.push_back(&open.back()->Children.back());
     }
-    static const QRegularExpression bareAmp(
-        QStringLiteral("&(?!(?:amp|lt|gt|quot|apos|#[0-9]+|#x[0-9A-Fa-f]+);)"));
-    t.replace(bareAmp, QStringLiteral("&amp;"));
-    return t;
+    for (TXmlNode *node : open)
+        node->End = n;
+    return open.size() == 1;
+}
+
+// The standard XML references that a conforming writer may have put into a value; "&chrNN;" is
+// left for UnescapeValue. A bare "&" stays as it is.
+QString DecodeXmlReferences(const QString &Text)
+{
+    if (!Text.contains(QLatin1Char('&')))
+        return Text;
+    static const QRegularExpression ref(QStringLiteral("&(amp|lt|gt|quot|apos|#[0-9]{1,7}|#x[0-9A-Fa-f]{1,6});"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = ref.globalMatch(Text); it.hasNext();) {
+        const auto m = it.next();
+        out += QStringView(Text).mid(from, m.capturedStart() - from);
+        const QString name = m.captured(1);
+        if (name == QLatin1String("amp"))
+            out += QLatin1Char('&');
+        else if (name == QLatin1String("lt"))
+            out += QLatin1Char('<');
+        else if (name == QLatin1String("gt"))
+            out += QLatin1Char('>');
+        else if (name == QLatin1String("quot"))
+            out += QLatin1Char('"');
+        else if (name == QLatin1String("apos"))
+            out += QLatin1Char('\'');
+        else {
+            bool ok = false;
+            const uint code = name.startsWith(QLatin1String("#x")) ? name.mid(2).toUInt(&ok, 16)
+                                                                   : name.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF)
+                out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+            else
+                out += m.captured(0);
+        }
+        from = m.capturedEnd();
+    }
+    out += QStringView(Text).mid(from);
+    return out;
+}
+
+// The text of an attribute of an empty element: from after `Attr="` up to the quote before
+// `Until` (when given and present), else up to the last quote of the tag.
+std::optional<QString> AttributeText(const QString &Attrs, QLatin1String Attr, QLatin1String Until = {})
+{
+    qsizetype at = -1;
+    for (qsizetype from = 0;;) {
+        at = Attrs.indexOf(QString(Attr) + QStringLiteral("=\""), from);
+        if (at < 0)
+            return std::nullopt;
+        if (at == 0 || Attrs.at(at - 1).isSpace())
+            break;
+        from = at + 1;
+    }
+    const qsizetype start = at + Attr.size() + 2;
+    qsizetype stop = -1;
+    if (Until.size() > 0) {
+        const qsizetype next = Attrs.indexOf(Until, start);
+        if (next > start && Attrs.at(next - 1) == QLatin1Char('"'))
+            stop = next - 1;
+    }
+    if (stop < 0)
+        stop = Attrs.lastIndexOf(QLatin1Char('"'));
+    if (stop < start)
+        return QString();
+    return Attrs.mid(start, stop - start);
+}
+
+QString DecodeAttribute(const QString &Text)
+{
+    return TApplicationIniFile::UnescapeValue(DecodeXmlReferences(Text));
 }
 
 int CompareNames(const QString &A, const QString &B)
@@ -141,6 +274,9 @@ int CompareNames(const QString &A, const QString &B)
 
 // The shared configuration file outlives every static object: settings objects that are freed at
 // program exit still release it through FreeApplicationIniFile, whatever the order of destruction.
+// Why the configuration file could not be opened; empty while it could.
+QString g_iniFailure;
+
 std::unique_ptr<TApplicationIniFile> &SharedIniFile()
 {
     static auto *slot = new std::unique_ptr<TApplicationIniFile>();
@@ -481,6 +617,8 @@ QByteArray TApplicationIniFile::BuildFileText()
         }
     }
     closeTo(0);
+    for (const QString &raw : std::as_const(m_unplaced))
+        lines << QStringLiteral("  ") + raw.split(QRegularExpression(QStringLiteral("\r?\n"))).join(QStringLiteral("\r\n"));
     lines << QStringLiteral("</") + root + QLatin1Char('>');
 
     QStringEncoder enc("windows-1252");
@@ -523,62 +661,75 @@ bool TApplicationIniFile::SaveValues()
 
 bool TApplicationIniFile::ParseText(const QString &Text, QString &Error)
 {
-    QXmlStreamReader xml(PrepareForReader(Text));
-    const QString root = QFileInfo(m_fileName).fileName().toLower();
-    if (!xml.readNextStartElement()) {
-        Error = xml.hasError() ? xml.errorString() : QStringLiteral("Kein Wurzelelement");
+    TXmlNode top;
+    const bool complete = ReadXmlTree(Text, top);
+    const TXmlNode *root = nullptr;
+    for (const TXmlNode &n : top.Children)
+        if (!n.Empty) {
+            root = &n;
+            break;
+        }
+    if (!root) {
+        Error = QStringLiteral("Kein Wurzelelement");
         return false;
     }
     // A copy under another file name is not this program's configuration.
-    if (xml.name().toString().toLower() != root)
+    if (root->Tag != QFileInfo(m_fileName).fileName().toLower())
         return true;
 
-    const auto readScope = [&](const QString &Path) {
+    const auto readScope = [&](const QString &Path, const TXmlNode &Scope) {
         bool haveList = false;
-        while (xml.readNextStartElement()) {
-            const QString tag = xml.name().toString().toLower();
-            if (tag == QLatin1String("sections") && !haveList) {
-                // The list only repeats the names of the section elements that follow.
+        for (const TXmlNode &child : Scope.Children) {
+            if (child.Tag == QLatin1String("sections") && !haveList && !child.Empty) {
+                // Sections listed without an element of their own are kept, empty.
                 haveList = true;
-                xml.skipCurrentElement();
+                for (const TXmlNode &entry : child.Children)
+                    if (const auto value = AttributeText(entry.Attrs, QLatin1String("value"))) {
+                        const QString name = DecodeAttribute(*value).trimmed().toLower();
+                        if (!name.isEmpty())
+                            SectionData(Path + QLatin1Char(':') + name, true);
+                    }
                 continue;
             }
-            const QString scoped = Path + QLatin1Char(':') + SectionOfTag(tag);
-            while (xml.readNextStartElement()) {
-                const QXmlStreamAttributes attrs = xml.attributes();
-                if (attrs.hasAttribute(QLatin1String("name"))) {
-                    const QString name = UnescapeValue(attrs.value(QLatin1String("name")).toString());
-                    const QString value = UnescapeValue(attrs.value(QLatin1String("value")).toString());
-                    if (!name.isEmpty())
-                        StoreLoaded(scoped, name, value);
-                }
-                xml.skipCurrentElement();
+            if (child.Empty)
+                continue;
+            const QString scoped = Path + QLatin1Char(':') + SectionOfTag(child.Tag);
+            SectionData(scoped, true);
+            for (const TXmlNode &prop : child.Children) {
+                const auto name = AttributeText(prop.Attrs, QLatin1String("name"), QLatin1String(" value=\""));
+                if (!prop.Empty || !name)
+                    continue;
+                const QString key = DecodeAttribute(*name);
+                const QString value = DecodeAttribute(AttributeText(prop.Attrs, QLatin1String("value")).value_or(QString()));
+                if (!key.isEmpty())
+                    StoreLoaded(scoped, key, value);
             }
         }
     };
 
-    while (xml.readNextStartElement()) {
-        const QString tag = xml.name().toString().toLower();
-        if (tag == QLatin1String("global")) {
-            readScope(QStringLiteral("global"));
-        } else if (tag == QLatin1String("machines")) {
-            while (xml.readNextStartElement()) {
-                const QString computer = CanonicalTag(xml.name().toString());
-                while (xml.readNextStartElement()) {
-                    const QString user = xml.name().toString().toLower();
-                    const QString part = user == QLatin1String("allusers") ? user : CanonicalTag(user);
-                    readScope(QStringLiteral("machines:") + computer + QLatin1Char(':') + part);
+    m_unplaced.clear();
+    for (const TXmlNode &child : root->Children) {
+        if (child.Tag == QLatin1String("global") && !child.Empty) {
+            readScope(QStringLiteral("global"), child);
+        } else if (child.Tag == QLatin1String("machines") && !child.Empty) {
+            for (const TXmlNode &computer : child.Children) {
+                if (computer.Empty)
+                    continue;
+                const QString machine = QStringLiteral("machines:") + CanonicalTag(computer.Tag);
+                for (const TXmlNode &user : computer.Children) {
+                    if (user.Empty)
+                        continue;
+                    const QString part = user.Tag == QLatin1String("allusers") ? user.Tag : CanonicalTag(user.Tag);
+                    readScope(machine + QLatin1Char(':') + part, user);
                 }
             }
         } else {
-            xml.skipCurrentElement();
+            // Not ours to interpret, but not ours to drop either: written back as it stands.
+            m_unplaced.append(Text.mid(child.Begin, child.End - child.Begin));
         }
     }
-    if (xml.hasError()) {
-        Error = QStringLiteral("%1 (Zeile %2, Spalte %3)")
-                    .arg(xml.errorString())
-                    .arg(xml.lineNumber())
-                    .arg(xml.columnNumber());
+    if (!complete) {
+        Error = QStringLiteral("Die Datei endet mitten in einem Element");
         return false;
     }
     return true;
@@ -631,13 +782,17 @@ TApplicationIniFile *ApplicationIniFile(const QString &Name)
         } catch (const std::exception &e) {
             // The folder cannot be written or the file is write-protected: the program start
             // fails with the German reason that the exception carries.
-            EventHandler()->HandleException(&e, nullptr, LOG_CRIT, QString::fromStdString(e.what()));
+            g_iniFailure = QString::fromUtf8(e.what());
+            EventHandler()->HandleException(&e, nullptr, LOG_CRIT, g_iniFailure);
             return nullptr;
         }
+        g_iniFailure.clear();
         shared = std::make_unique<TApplicationIniFile>(file);
     }
     return shared.get();
 }
+
+QString ApplicationIniFileFailure() { return g_iniFailure; }
 
 void FreeApplicationIniFile()
 {

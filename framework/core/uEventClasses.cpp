@@ -292,10 +292,11 @@ void TEventHandlerClass::WriteLogFile(const TEventClass &Event)
         // At the very end the folders may be gone; an event without a file is then dropped.
         if (m_terminating)
             return;
+        // Spelt as SetLogFile spells it, so both name the same file of the day.
         const QString name = QStringLiteral("OMBRIX");
         LogFileName = ResolvePathCase(ShellFolders()->GetLogDirectory(name) + name +
                                       Now().date().toString(QStringLiteral("yyyyMMdd")) +
-                                      QStringLiteral(".LOG"));
+                                      QStringLiteral(".log"));
     }
     QFile file(LogFileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
@@ -397,7 +398,7 @@ QString TEventHandlerClass::SetLogFile(const QString &Name, const QString &Folde
     const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
     if (dot > 0)
         base.truncate(dot);
-    // The file of the day may already exist in another case (the fallback name uses ".LOG").
+    // The file of the day may already exist in another case (written by an older version).
     LogFileName = ResolvePathCase(folder + base + Now().date().toString(QStringLiteral("yyyyMMdd")) +
                                   QStringLiteral(".log"));
     return LogFileName;
@@ -559,8 +560,23 @@ QString TEventHandlerClass::NotifySubject(const TEventClass &Event) const
 
 QString TEventHandlerClass::MessageBoxText(const TEventClass &Event)
 {
-    return Event.Title + QLatin1String(": ") + Event.Message + CrLf +
-           QStringLiteral("(Kategorie %1, ID %2)").arg(Event.Category).arg(Event.EventID);
+    const QString footer = QStringLiteral("(Kategorie %1, ID %2)").arg(Event.Category).arg(Event.EventID);
+    if (Event.Title != QLatin1String("Exception"))
+        return Event.Title + QLatin1String(": ") + Event.Message + CrLf + footer;
+    // The user reads the reason; class and sender names stay in the log.
+    QStringList lines = Event.Message.split(CrLf);
+    const QString first = lines.takeFirst();
+    QStringList shown;
+    if (first != QLatin1String("Ohne Exception-Class")) {
+        const qsizetype colon = first.indexOf(QLatin1String(": "));
+        shown << (colon >= 0 ? first.mid(colon + 2) : first);
+    }
+    if (!lines.isEmpty() && lines.first().startsWith(QLatin1String(" in ")))
+        lines.removeFirst();
+    for (const QString &line : std::as_const(lines))
+        if (!line.trimmed().isEmpty() && !shown.contains(line))
+            shown << line;
+    return QStringLiteral("Fehler: ") + shown.join(CrLf) + CrLf + footer;
 }
 
 bool TEventHandlerClass::ParseLogLine(const QString &Line, TLogLineFields &Fields)

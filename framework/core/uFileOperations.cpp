@@ -86,6 +86,56 @@ int ErrorFromCode(const std::error_code &Ec, int Fallback)
     return Fallback;
 }
 
+// A copy with progress: its files wait under temporary names until everything is copied, so
+// that a cancel can take all of it back.
+struct TCopyJob
+{
+    qint64 Done = 0;
+    bool Cancelled = false;
+    QList<QPair<QString, QString>> Pending; // temporary file, target
+    QStringList CreatedFolders;             // in the order of creation
+};
+
+TCopyProgressHooks &ProgressHooks()
+{
+    static TCopyProgressHooks Hooks;
+    return Hooks;
+}
+
+TCopyJob *g_copyJob = nullptr;
+
+// Creates a folder with its parents, remembering for the running job which ones are new.
+bool MakeFolder(const QString &Folder)
+{
+    if (!g_copyJob)
+        return QDir().mkpath(Folder);
+    QStringList Missing;
+    for (QString F = QDir::cleanPath(Folder); !F.isEmpty() && !QFileInfo(F).exists();
+         F = QFileInfo(F).path()) {
+        Missing.prepend(F);
+        if (F == QFileInfo(F).path())
+            break;
+    }
+    if (!QDir().mkpath(Folder))
+        return false;
+    g_copyJob->CreatedFolders << Missing;
+    return true;
+}
+
+qint64 EntrySize(const QString &Path)
+{
+    const QFileInfo I(Path);
+    if (!I.isDir())
+        return I.size();
+    qint64 Total = 0;
+    QDirIterator It(Path, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+        It.next();
+        Total += It.fileInfo().size();
+    }
+    return Total;
+}
+
 // Copies one file whole: into a temporary file beside the target, then renamed over it, so a
 // failed copy never leaves a half-written or emptied target. Keeps the time stamp and the
 // permissions of the source.
@@ -112,12 +162,24 @@ int CopyOneFile(const QString &Source, const QString &Target)
         errno = 0;
         if (Out.write(Buffer, N) != N)
             return ErrorFromErrno(errno, feWriteFault);
+        if (g_copyJob) {
+            g_copyJob->Done += N;
+            if (ProgressHooks().Step && !ProgressHooks().Step(Source, g_copyJob->Done)) {
+                g_copyJob->Cancelled = true;
+                return feCancelled;
+            }
+        }
     }
     errno = 0;
     if (!Out.flush())
         return ErrorFromErrno(errno, feWriteFault);
     Out.setPermissions(In.permissions());
     Out.setFileTime(QFileInfo(Source).lastModified(), QFileDevice::FileModificationTime);
+    if (g_copyJob) {
+        Out.setAutoRemove(false);
+        g_copyJob->Pending.append({Out.fileName(), Target});
+        return feOk;
+    }
     std::error_code Ec;
     fs::rename(fs::path(Out.fileName().toStdString()), fs::path(Target.toStdString()), Ec);
     if (Ec)
@@ -130,14 +192,16 @@ int CopyEntry(const QString &Source, const QString &Target);
 
 int CopyFolder(const QString &Source, const QString &Target)
 {
-    if (!QDir().mkpath(Target))
+    if (!MakeFolder(Target))
         return feAccessDenied;
     int Result = feOk;
     const QFileInfoList Entries = QDir(Source).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &E : Entries) {
-        // Go on with the other entries; the first failure is reported.
+        // Go on with the other entries; the first failure is reported. A cancel ends it all.
         const int R = CopyEntry(E.absoluteFilePath(), Target + QLatin1Char('/') + E.fileName());
+        if (R == feCancelled)
+            return R;
         if (R != feOk && Result == feOk)
             Result = R;
     }
@@ -203,10 +267,12 @@ int CopyOrMove(const QString &Source, const QString &Target, bool TargetIsComple
     QString TargetFolder = !TargetIsComplete ? FolderPart(TargetPath)
                            : (ToFolder ? TargetPath : FolderPart(TargetPath));
     TargetFolder = ResolvePathCase(TargetFolder.isEmpty() ? QStringLiteral(".") : TargetFolder);
-    if (!QDir().mkpath(TargetFolder))
+    if (!MakeFolder(TargetFolder))
         return feAccessDenied;
     int Result = feOk;
     for (const QString &E : Entries) {
+        if (g_copyJob && g_copyJob->Cancelled)
+            break;
         const QString Dest = ToFolder ? IncludeTrailingPathDelimiter(TargetFolder) + QFileInfo(E).fileName()
                                       : ResolvePathCase(TargetPath);
         int R = feOk;
@@ -225,10 +291,57 @@ int CopyOrMove(const QString &Source, const QString &Target, bool TargetIsComple
         } else {
             R = CopyEntry(E, Dest);
         }
+        if (R == feCancelled)
+            return R;
         if (R != feOk && Result == feOk)
             Result = R;
     }
     return Result;
+}
+
+// Runs a copy with the progress hooks when a title is given; on a cancel every copied file and
+// every new folder goes again, else the copied files are put in place.
+int CopyWithProgress(const QString &Title, bool Silent, const QString &Source,
+                     const std::function<int()> &Copy)
+{
+    TCopyProgressHooks &Hooks = ProgressHooks();
+    if (Title.trimmed().isEmpty() || Silent || !Hooks.Step || g_copyJob)
+        return Copy();
+    TCopyJob Job;
+    qint64 Total = 0;
+    int Error = feOk;
+    for (const QString &E : SourceEntries(Source, Error))
+        Total += EntrySize(E);
+    if (Hooks.Begin)
+        Hooks.Begin(Title, Total);
+    g_copyJob = &Job;
+    int R = feOk;
+    try {
+        R = Copy();
+    } catch (...) {
+        g_copyJob = nullptr;
+        throw;
+    }
+    g_copyJob = nullptr;
+    if (Hooks.End)
+        Hooks.End();
+    if (Job.Cancelled) {
+        for (const auto &P : std::as_const(Job.Pending))
+            QFile::remove(P.first);
+        for (auto It = Job.CreatedFolders.crbegin(); It != Job.CreatedFolders.crend(); ++It)
+            QDir().rmdir(*It);
+        return feCancelled;
+    }
+    for (const auto &P : std::as_const(Job.Pending)) {
+        std::error_code Ec;
+        fs::rename(fs::path(P.first.toStdString()), fs::path(P.second.toStdString()), Ec);
+        if (Ec) {
+            QFile::remove(P.first);
+            if (R == feOk)
+                R = ErrorFromCode(Ec, feAccessDenied);
+        }
+    }
+    return R;
 }
 
 int DeleteEntries(const QString &Files, bool ToTrash)
@@ -298,11 +411,10 @@ int TFileOperations::CopyFiles(const QString &Source, const QString &Target,
                                const QString &ProgressTitle, QObject *Window, quint32 Flags,
                                bool Silent, bool TargetIsComplete)
 {
-    Q_UNUSED(ProgressTitle);
     Q_UNUSED(Window);
     Q_UNUSED(Flags);
-    Q_UNUSED(Silent);
-    const int R = CopyOrMove(Source, Target, TargetIsComplete, false);
+    const int R = CopyWithProgress(ProgressTitle, Silent, Source,
+                                   [&] { return CopyOrMove(Source, Target, TargetIsComplete, false); });
     if (R != feOk)
         EventHandler()->AddEvent(TTools::GetWindowsErrorText(R),
                                  QStringLiteral("Dateien kopieren: [") + TrimCtl(Source)
@@ -500,6 +612,8 @@ bool TFileOperations::saveToFile(const QString &FileName, const QString &Text)
     return true;
 }
 
+void SetCopyProgressHooks(TCopyProgressHooks Hooks) { ProgressHooks() = std::move(Hooks); }
+
 // ---------------------------------------------------------------------------------------------
 // ShellCopyFiles
 // ---------------------------------------------------------------------------------------------
@@ -507,7 +621,6 @@ bool TFileOperations::saveToFile(const QString &FileName, const QString &Text)
 int ShellCopyFiles(const QString &Source, const QString &Target, const QString &ProgressTitle,
                    QObject *Window, quint32 Flags)
 {
-    Q_UNUSED(ProgressTitle);
     Q_UNUSED(Window);
     Q_UNUSED(Flags);
     const QString SourceFolder = FolderPart(TrimCtl(Source));
@@ -518,7 +631,8 @@ int ShellCopyFiles(const QString &Source, const QString &Target, const QString &
         return feOk;
     if (!QFileInfo(S).isDir() || !QFileInfo(T).isDir())
         return fePathNotFound;
-    const int R = CopyOrMove(Source, T + QLatin1Char('/'), false, false);
+    const int R = CopyWithProgress(ProgressTitle, false, Source,
+                                   [&] { return CopyOrMove(Source, T + QLatin1Char('/'), false, false); });
     if (!QFileInfo(T).isDir())
         return fePathNotFound;
     if (R != feOk)

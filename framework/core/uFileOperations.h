@@ -46,7 +46,19 @@ enum : int {
     feInvalidParameter = 87,
     feDiskFull = 112,
     feInvalidName = 123,
+    feCancelled = 1223,
 };
+
+// Progress of a copy that has a progress title. Begin gets the title and the bytes to copy,
+// Step the file in work and the bytes copied so far and answers false to cancel, End closes.
+// The program with windows installs a progress dialog; without hooks nothing is shown.
+struct TCopyProgressHooks
+{
+    std::function<void(const QString &Title, qint64 Total)> Begin;
+    std::function<bool(const QString &File, qint64 Done)> Step;
+    std::function<void()> End;
+};
+void SetCopyProgressHooks(TCopyProgressHooks Hooks);
 
 // One entry found by the search.
 struct TSearchRec
@@ -70,7 +82,9 @@ public:
     // Copies Source (file, folder or mask) into Target when TargetIsComplete, else into the
     // folder part of Target. Missing target folders are created; existing files are replaced
     // (through a temporary file, so a failed copy leaves the old file as it was).
-    // Window and ProgressTitle are accepted for callers' sake; no progress window is shown.
+    // With a ProgressTitle (and not Silent) the copy shows its progress through the installed
+    // hooks and can be cancelled: a cancelled copy gives feCancelled and leaves the target as it
+    // was (replaced files are put in place only once everything is copied).
     static int CopyFiles(const QString &Source, const QString &Target,
                          const QString &ProgressTitle = QString(), QObject *Window = nullptr,
                          quint32 Flags = 0, bool Silent = false, bool TargetIsComplete = false);

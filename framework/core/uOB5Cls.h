@@ -16,7 +16,9 @@
 
 class QPainter;
 class QRect;
+class QRectF;
 class TFachFirma;
+class TOB5PrintControl;
 class TProjekt;
 class TVTRegIniFile;
 
@@ -107,8 +109,10 @@ public:
     TFachFirma *Planer() const { return m_planer.get(); }
     TVTRegIniFile *RegIniFile() const { return m_regIniFile.get(); }
 
-    // Loads every setting; 0 when loaded. Gives nothing (and Error the German reason) when a data
-    // folder could not be installed; the program start must then end.
+    // Loads every setting; 0 when loaded, 2 when a section of the file was missing (the settings
+    // then need the repair of the first start). Gives nothing (and Error the German reason) when
+    // the configuration file cannot be written or a data folder could not be installed; the
+    // program start must then end.
     std::optional<int> LoadSettings(QString *Error = nullptr);
     // Writes every setting and the file; false when the file could not be written.
     bool SaveSettings();
@@ -192,17 +196,25 @@ using TShareChart = QList<TShareChartItem>;
 // A print request of a dialog or the system editor to the main window.
 struct TPrintInfoRecord
 {
-    // Draws a window's graph onto a print canvas (the painter of the print data filler) into the
-    // given area; empty when the window has no graph.
-    using TDrawGraph = std::function<void(QPainter &Canvas, const QRect &Area)>;
+    // Asked for every print field before the print data filler computes it: the filler, the
+    // report engine's element, lAllow, Default (arrives true; false keeps Value), Value, the
+    // element's height and width, its rectangle, the canvas and the print field id. Requesters
+    // draw their own charts into the rectangle for their own ids (30066 to 30069) this way.
+    using TPrintFieldCallback =
+        std::function<void(TOB5PrintControl *Filler, const void *Element, bool &lAllow, bool &Default,
+                           QString &Value, double AHeight, double AWidth, const QRectF &ARect,
+                           QPainter *Canvas, int Id)>;
+    // Asked after the filler answered whether another list record follows (MoreData), with the
+    // report and whether this is the first question of a report run; may change the answer.
+    using TNeedDataCallback = std::function<void(const void *Report, bool &MoreData, bool First)>;
 
-    QString Sheets; // GetSheets result: "caption|template path" items joined by ";"
+    QString Sheets; // GetSheets result: "caption|template path" items joined by ";", or one template
     TProjekt *Projekt = nullptr;
-    TDrawGraph OnDrawGraph;
-    TDrawGraph OnDrawGraph2;
-    int Tag = 0;
-    int PageKind = 0; // the system editor's page, 8 for the flooding proof
-    bool Preview = false;
+    TPrintFieldCallback OnPrintField;
+    TNeedDataCallback OnNeedData;
+    qint32 RecordCount = 0; // number of list records
+    bool Preview = false;   // preview (command 115) instead of printing (105)
+    qint32 PrintClass = 0;  // the system editor's page 0-7, 8 the flooding proof dialog
 };
 
 // Sends a copy of the request to the main window (message 0x511, WParam 7, the copy's address in

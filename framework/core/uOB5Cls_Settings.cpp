@@ -2,6 +2,7 @@
 
 #include "uOB5Cls.h"
 
+#include "uApplicationClasses.h"
 #include "uEventClasses.h"
 #include "uOBAdressClass.h"
 #include "uShellFolders.h"
@@ -189,6 +190,21 @@ void TOB5RegistryInfo::WriteFolderKeys()
 std::optional<int> TOB5RegistryInfo::LoadSettings(QString *Error)
 {
     TVTRegIniFile *reg = m_regIniFile.get();
+    // Without a configuration file that can be written every setting of the run would be lost
+    // silently: the start ends with the reason.
+    TApplicationIniFile *ini = reg ? reg->GetIniFile() : nullptr;
+    if (!ini) {
+        if (Error)
+            *Error = ApplicationIniFileFailure().isEmpty()
+                         ? QStringLiteral("Die Konfigurationsdatei kann nicht geöffnet werden.")
+                         : ApplicationIniFileFailure();
+        return std::nullopt;
+    }
+    // A section that was never written (a first start) is repaired by the main window.
+    bool complete = true;
+    for (const char *section : {"Path", "Settings", "Printing\\Sheets", "Printing\\SheetsRef"})
+        if (!ini->GetSectionList(TApplicationIniFile::scUser, SectionKey(QString::fromLatin1(section)), true))
+            complete = false;
     ApplyDefaultFolders();
     bool writeBack = false;
 
@@ -282,7 +298,7 @@ std::optional<int> TOB5RegistryInfo::LoadSettings(QString *Error)
     readTable(QStringLiteral("Printing\\SheetsRef"), SheetsRef);
     SetDefaultSheets(true);
     SetDefaultSheetsRef(true);
-    return 0;
+    return complete ? 0 : 2;
 }
 
 void TOB5RegistryInfo::ReadSettingsSection()

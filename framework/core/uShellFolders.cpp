@@ -40,8 +40,20 @@ bool IsReadOnly(const QString &FileName)
 
 void LogFolderFailure(const QString &Context, const QString &Reason)
 {
+    // Logging the failure asks for the log folder again, which may be the very folder that
+    // failed: that second failure is not logged, or the two would call each other forever.
+    static bool logging = false;
+    if (logging)
+        return;
+    logging = true;
     const std::runtime_error error(Reason.toStdString());
-    EventHandler()->HandleException(&error, nullptr, LOG_ERR, Context);
+    try {
+        EventHandler()->HandleException(&error, nullptr, LOG_ERR, Context);
+    } catch (...) {
+        logging = false;
+        throw;
+    }
+    logging = false;
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "uControlTools.h"
+#include <QInputMethod>
+#include <QScreen>
+#include <QGuiApplication>
 
 #include <QAbstractSpinBox>
 #include <QDesktopServices>
@@ -223,7 +226,9 @@ TPrinterPaperInfo GetPrinterPaperInfo(QPrinter &Printer)
             const int Length = static_cast<int>(std::lround(Mm.height() * 10));
             R.PaperList << Size.name() + QStringLiteral(" {") + QString::number(Length)
                                + QStringLiteral(" x ") + QString::number(Width) + QLatin1Char('}');
-            R.PaperIds << static_cast<int>(Size.id());
+            // The paper codes of the print system's device capabilities (A4 = 9, Letter = 1),
+            // which the print templates store.
+            R.PaperIds << Size.windowsId();
         }
     }
     // The print system names no bins here; the current source is the one entry.
@@ -236,7 +241,7 @@ TPrinterPaperInfo GetPrinterPaperInfo(QPrinter &Printer)
         const QRect Paint = Layout.paintRectPixels(Resolution);
         R.OffsetX = static_cast<int>(std::lround(Paint.left() / double(Resolution) * 254.0));
         R.OffsetY = static_cast<int>(std::lround(Paint.top() / double(Resolution) * 254.0));
-        R.PaperSize = static_cast<int>(Layout.pageSize().id());
+        R.PaperSize = Layout.pageSize().windowsId();
         R.Bin = static_cast<int>(Printer.paperSource());
         R.PaperIndex = static_cast<int>(R.PaperIds.indexOf(R.PaperSize));
         R.BinIndex = static_cast<int>(R.BinIds.indexOf(R.Bin));
@@ -244,6 +249,21 @@ TPrinterPaperInfo GetPrinterPaperInfo(QPrinter &Printer)
         R.OffsetX = R.OffsetY = 0;
     }
     return R;
+}
+
+void FillStartupScreenInfo(TStartupScreenInfo &Info)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const auto size = [](const QRect &R) { return QStringLiteral("%1 x %2").arg(R.width()).arg(R.height()); };
+    Info.Screen = size(screen->geometry());
+    Info.Desktop = size(screen->virtualGeometry());
+    Info.PixelsPerInch = QString::number(qRound(screen->logicalDotsPerInch()));
+    // The input method in use: the platform's module when one is chosen, else its language.
+    const QString module = qEnvironmentVariable("QT_IM_MODULE");
+    const QInputMethod *im = QGuiApplication::inputMethod();
+    Info.DefaultIme = !module.isEmpty() ? module : (im ? im->locale().name() : QString());
 }
 
 void InstallDesktopUrlOpener()

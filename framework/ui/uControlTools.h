@@ -1,4 +1,5 @@
 #pragma once
+#include "uEventClasses.h"
 // Widget helpers of the tools: enabling control trees, table and list contents as text, the file
 // icons of list and tree views, check marks of list items, and the printer's paper and bin lists.
 // TTools::SetControlEnabled and TTools::GridToText (declared in uSysTools.h) are defined here.
@@ -43,7 +44,7 @@ void SetListItemChecked(QTreeWidgetItem *Item, bool Checked);
 // Paper and bin lists of a printer, sizes in tenths of a millimetre.
 struct TPrinterPaperInfo
 {
-    int PaperSize = -1;       // page size id of the current paper
+    int PaperSize = -1;       // paper code of the current paper (A4 = 9, A3 = 8, Letter = 1)
     int PaperIndex = -1;      // its position in PaperList
     int OffsetX = -1;         // printable area offset
     int OffsetY = -1;
@@ -52,10 +53,13 @@ struct TPrinterPaperInfo
     QStringList BinList;      // bin names
     QList<int> BinIds;        // paper source ids, parallel to BinList
     QStringList PaperList;    // name + " {" + length + " x " + width + "}"
-    QList<int> PaperIds;      // page size ids, parallel to PaperList
+    QList<int> PaperIds;      // paper codes, parallel to PaperList
 };
 // Never fails: what the printer cannot tell stays -1 or empty.
 TPrinterPaperInfo GetPrinterPaperInfo(QPrinter &Printer);
+
+// The screen values of the event log's start entry, from the primary screen.
+void FillStartupScreenInfo(TStartupScreenInfo &Info);
 
 // Lets TTools::RunShellExecute open URLs and documents through QDesktopServices.
 void InstallDesktopUrlOpener();

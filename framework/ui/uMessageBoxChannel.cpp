@@ -2,6 +2,8 @@
 
 #include "uCommClassesUi.h"
 #include "uStdMeldungDialogs.h"
+#include "uStdWartenForm.h"
+#include "uTranslator.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -45,7 +47,9 @@ void InstallMessageBoxNotification()
 
 void InstallFrameworkDialogs()
 {
+    InstallGermanQtTranslations();
     InstallStdMeldungDialogs();
     InstallMessageBoxNotification();
     InstallCommChannels();
+    InstallCopyProgressDialog();
 }

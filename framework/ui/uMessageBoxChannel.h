@@ -17,6 +17,7 @@ public:
 // Registers the message-box channel with the event log.
 void InstallMessageBoxNotification();
 
-// Everything a program with windows needs of these dialogs: the standard message dialogs, the
-// message-box channel of the event log and its beep, mail, speech and socket channels.
+// Everything a program with windows needs of these dialogs: Qt's German texts, the standard
+// message dialogs, the message-box channel of the event log and its beep, mail, speech and socket
+// channels, and the progress window of file copies.
 void InstallFrameworkDialogs();

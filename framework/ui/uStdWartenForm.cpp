@@ -1,5 +1,13 @@
 #include "uStdWartenForm.h"
 
+#include "uFileOperations.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProgressDialog>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -13,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 TAnimate::TAnimate(QWidget *Parent) : QWidget(Parent), m_timer(new QTimer(this))
@@ -169,4 +178,66 @@ TWartenForm *CreateWartenForm(QWidget *Owner, const TRWFWaitCreateParams &Params
     form->ApplyParams(Params);
     form->show();
     return form;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Progress window of file copies
+
+namespace {
+
+struct TCopyProgressWindow
+{
+    QPointer<QProgressDialog> Dialog;
+    qint64 Total = 0;
+    QElapsedTimer Shown;
+};
+
+TCopyProgressWindow &CopyWindow()
+{
+    static TCopyProgressWindow Window;
+    return Window;
+}
+
+int Permille(qint64 Done, qint64 Total)
+{
+    return Total > 0 ? int(std::min<qint64>(1000, Done * 1000 / Total)) : 0;
+}
+
+} // namespace
+
+void InstallCopyProgressDialog()
+{
+    TCopyProgressHooks hooks;
+    hooks.Begin = [](const QString &Title, qint64 Total) {
+        TCopyProgressWindow &w = CopyWindow();
+        delete w.Dialog.data();
+        w.Total = Total;
+        w.Dialog = new QProgressDialog(QStringLiteral("Dateien werden kopiert..."), QStringLiteral("&Abbrechen"), 0,
+                                       1000, QApplication::activeWindow());
+        w.Dialog->setWindowTitle(Title);
+        w.Dialog->setWindowModality(Qt::ApplicationModal);
+        w.Dialog->setMinimumDuration(500);
+        w.Dialog->setAutoClose(false);
+        w.Dialog->setAutoReset(false);
+        w.Dialog->setValue(0);
+        w.Shown.start();
+    };
+    hooks.Step = [](const QString &File, qint64 Done) {
+        TCopyProgressWindow &w = CopyWindow();
+        if (!w.Dialog)
+            return true;
+        // The window keeps up a few times a second, not with every block of a file.
+        if (w.Shown.elapsed() >= 100 || Done >= w.Total) {
+            w.Shown.restart();
+            w.Dialog->setLabelText(QStringLiteral("Kopiere %1").arg(QFileInfo(File).fileName()));
+            w.Dialog->setValue(Permille(Done, w.Total));
+            QCoreApplication::processEvents();
+        }
+        return !w.Dialog->wasCanceled();
+    };
+    hooks.End = [] {
+        TCopyProgressWindow &w = CopyWindow();
+        delete w.Dialog.data();
+    };
+    SetCopyProgressHooks(std::move(hooks));
 }

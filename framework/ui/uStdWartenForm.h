@@ -87,3 +87,7 @@ private:
 
 // Creates the wait window over Owner, applies the parameters and shows it (not modal).
 TWartenForm *CreateWartenForm(QWidget *Owner, const TRWFWaitCreateParams &Params);
+
+// Shows every copy that carries a progress title (backup, restore, moving the data folders) in a
+// progress window with "Abbrechen"; the copy ends, leaving its target as it was, when pressed.
+void InstallCopyProgressDialog();

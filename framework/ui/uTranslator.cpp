@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -83,4 +86,19 @@ void TTranslator::TranslateFormFromLines(QWidget *Form, const QStringList &Lines
         if (!caption.trimmed().isEmpty() && !caption.startsWith(QLatin1Char('?')))
             SetControlText(w, caption);
     }
+}
+
+QTranslator *InstallGermanQtTranslations()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return nullptr;
+    auto *translator = new QTranslator(app);
+    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
 }

@@ -34,3 +34,10 @@ public:
     void TranslateFormFromLines(QWidget *Form, const QStringList &Lines);
     static QString Unescape(const QString &Text);
 };
+
+class QTranslator;
+
+// Loads Qt's own German texts (file, print, colour and font dialogs, standard buttons) into the
+// application; every program with windows calls it once after creating its application. Gives
+// the installed translator (owned by the application), or nothing when the file is missing.
+QTranslator *InstallGermanQtTranslations();

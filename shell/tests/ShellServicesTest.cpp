@@ -1,11 +1,13 @@
 // The main window's commands that leave its own windows: the exchange tool started with its two
 // modes, the data migration, the help and the web pages.
 
+#include "uApplicationClasses.h"
 #include "uHauptform.h"
 #include "uOB5Cls.h"
 #include "uShellFolders.h"
 #include "uStdMeldungRecorder.h"
 #include "uSysTools.h"
+#include "uVTRegIniFile.h"
 
 #include <QAction>
 #include <QDir>
@@ -199,4 +201,29 @@ TEST(ShellServices, HelpAndWebPagesGoThroughTheShell)
 
     info->HilfePfad = vorher;
     SetUrlOpener({});
+}
+
+TEST(ShellServices, ResettingTheProjectTemplateClearsAndSavesTheSetting)
+{
+    TStdMeldungRecorder recorder;
+    TOB5RegistryInfo *info = Info();
+    info->PrjTemplate = QStringLiteral("/daten/Vorlage.OB5");
+    ASSERT_TRUE(info->SaveSettings());
+    const QString cfg = info->RegIniFile()->GetIniFile()->FileName();
+    ASSERT_TRUE(ReadFile(cfg).contains("daten&chr47;Vorlage"));
+    THauptform form;
+    QAction entry;
+    THauptform::SetTag(&entry, 172);
+    form.MenuSelection(&entry);
+    EXPECT_TRUE(info->PrjTemplate.isEmpty());
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Projektvorlage zurückgesetzt."));
+    EXPECT_EQ(recorder.Last().Hilfe,
+              QStringLiteral("Die Projektdatei wird nicht mehr als Vorlage für neu zu erstellende Projekte verwendet."));
+    // Saved at once.
+    EXPECT_FALSE(ReadFile(cfg).contains("daten&chr47;Vorlage"));
+
+    form.MenuSelection(&entry);
+    ASSERT_EQ(recorder.Count(), 2);
+    EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Es war keine Projektvorlage gesetzt, nichts zurückgesetzt."));
 }

@@ -4,6 +4,7 @@
 #include "uOBAdressClass.h"
 #include "uOmbrixApp.h"
 #include "uRWFormControl.h"
+#include "uShellFolders.h"
 #include "uShellSettings.h"
 #include "uStdMeldungRecorder.h"
 #include "uWindowMessages.h"
@@ -20,13 +21,23 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QIcon>
+#include <QImage>
+#include <QToolBar>
 #include <QThread>
 #include <QDirIterator>
 #include <QAbstractButton>
 
+#include "TestHome.h"
+
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -133,6 +144,10 @@ TEST(ShellStart, EmptyHomeStartsCreatesFoldersWritesSettingsAndLogsEveryStep)
                                   s->ProjektAustausch()})
         EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
     EXPECT_TRUE(ReadLog().contains(QStringLiteral("Gestartet")));
+    // The start entry describes the real screen.
+    for (const char *line : {"Screen=\\d+ x \\d+\\s", "Desktop=\\d+ x \\d+\\s", "Pixels per Inch=\\d+\\s",
+                             "Default Ime=\\S+"})
+        EXPECT_TRUE(ReadLog().contains(QRegularExpression(QString::fromLatin1(line)))) << line;
     EXPECT_EQ((*started)->windowTitle(), QStringLiteral("Ombrix® 2009"));
     // Commands the main window answers itself are enabled; Beenden is always there.
     EXPECT_TRUE((*started)->Action(QStringLiteral("ToolButton1"))->isEnabled());
@@ -177,6 +192,16 @@ bool InOwnProcess()
     const QByteArray output = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    // A home that the child could no longer remove (it gave up its rights) is removed here.
+    static const QRegularExpression left(QStringLiteral("OB_OWN_HOME=(\\S+)"));
+    const QRegularExpressionMatch m = left.match(QString::fromLocal8Bit(output));
+    if (m.hasMatch() && m.captured(1).startsWith(QDir::tempPath())) {
+        QDirIterator it(m.captured(1), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            ::chmod(it.next().toLocal8Bit().constData(), 0700);
+        ::chmod(m.captured(1).toLocal8Bit().constData(), 0700);
+        QDir(m.captured(1)).removeRecursively();
+    }
     return false;
 }
 
@@ -202,6 +227,75 @@ TEST(ShellStart, FirstStartOnAnEmptyHomeNamesOnlyTheMissingDefaultTemplateAndThe
     if (!shown.isEmpty() && vorlage.match(shown.first()).hasMatch())
         shown.removeFirst();
     EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+
+    // The first start found no sections and repaired the settings: the file holds them all.
+    const QString cfg = static_cast<TProgramControlSettings *>(ShellSettings())->FileName();
+    (*started)->close();
+    QFile f(cfg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << cfg.toStdString();
+    const QByteArray written = f.readAll();
+    for (const char *tag : {"80path>", "80settings>", "80printingsheets>", "80printingsheetsref>"})
+        EXPECT_TRUE(written.contains(tag)) << tag;
+    for (const char *key : {"\"stdbewvon\"", "\"vlgtemplate\"", "\"atvdvwkm153\"", "\"class_0\""})
+        EXPECT_TRUE(written.contains(key)) << key;
+}
+
+TEST(ShellStart, ReadOnlyHomeEndsWithThePermissionReasonAndExitCodeOne)
+{
+    if (!InOwnProcess())
+        return;
+    // A home that this user cannot write. The superuser writes anywhere, so the test gives up
+    // those rights first (for good: it runs in a process of its own).
+    const QString home = QString::fromStdString(TestHome::Path());
+    QDirIterator it(home, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList folders{home};
+    while (it.hasNext())
+        folders << it.next();
+    for (const QString &folder : folders)
+        ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), 0555), 0);
+    std::printf("OB_OWN_HOME=%s\n", home.toLocal8Bit().constData());
+    std::fflush(stdout);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::setgroups(0, nullptr), 0);
+        ASSERT_EQ(::setgid(65534), 0);
+        ASSERT_EQ(::setuid(65534), 0);
+    }
+    TStdMeldungRecorder recorder;
+    TAppMainOptions options;
+    options.Arguments = {QStringLiteral("ombrix2009")};
+    options.Immediate = true;
+    options.Settings = std::make_unique<TProgramControlSettings>();
+    const TAppMainResult result = appMain(std::move(options));
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_FALSE(result.Hauptform);
+    EXPECT_TRUE(result.ErrorText.startsWith(QStringLiteral("Keine Berechtigung zum Lesen und Schreiben auf ")))
+        << result.ErrorText.toStdString();
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.Last().Meldung, result.ErrorText);
+}
+
+TEST(ShellStart, WriteProtectedConfigurationFileEndsWithTheReasonAndExitCodeOne)
+{
+    if (!InOwnProcess())
+        return;
+    const QString cfg = ShellFolders()->GetConfigFileName(QStringLiteral("ombrix2009"));
+    {
+        QFile f(cfg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(cfg, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    TStdMeldungRecorder recorder;
+    TAppMainOptions options;
+    options.Arguments = {QStringLiteral("ombrix2009")};
+    options.Immediate = true;
+    options.Settings = std::make_unique<TProgramControlSettings>();
+    const TAppMainResult result = appMain(std::move(options));
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_FALSE(result.Hauptform);
+    EXPECT_TRUE(result.ErrorText.startsWith(QStringLiteral("Konfigurationsdatei ist schreibgeschützt: ") + cfg))
+        << result.ErrorText.toStdString();
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.Last().Meldung, result.ErrorText);
 }
 
 TEST(ShellStart, SettingsThatCannotBeLoadedEndWithExitCodeOneAndTheLoggedText)
@@ -354,6 +448,36 @@ TEST(ShellMessages, CommandStateStatusTextsAndServices)
     QString text = QStringLiteral("Feld unbekannt");
     ch->Send(OBMessage::ShowMessage, OBMessage::smFehlerText, 0, &text);
     EXPECT_TRUE(ReadLog().contains(QStringLiteral("Unerwarteter Aufruf von nscFehlerStr: Feld unbekannt")));
+}
+
+TEST(ShellMessages, ToolBarShowsDisabledCommandsGreyAndEnabledOnesInColour)
+{
+    THauptform form;
+    const auto colourful = [](const QImage &Image) {
+        int coloured = 0;
+        for (int y = 0; y < Image.height(); ++y)
+            for (int x = 0; x < Image.width(); ++x) {
+                const QColor c = Image.pixelColor(x, y);
+                if (c.alpha() > 128 && (qAbs(c.red() - c.green()) > 40 || qAbs(c.green() - c.blue()) > 40))
+                    ++coloured;
+            }
+        return coloured;
+    };
+    int buttons = 0;
+    for (QAction *a : form.findChild<QToolBar *>(QStringLiteral("SymbPanel"))->actions()) {
+        if (a->isSeparator())
+            continue;
+        ++buttons;
+        SCOPED_TRACE(a->objectName().toStdString());
+        const QImage normal = a->icon().pixmap(16, 16, QIcon::Normal).toImage();
+        const QImage disabled = a->icon().pixmap(16, 16, QIcon::Disabled).toImage();
+        ASSERT_FALSE(normal.isNull());
+        EXPECT_NE(normal, disabled);
+        EXPECT_EQ(colourful(disabled), 0);
+    }
+    EXPECT_GE(buttons, 10);
+    // "Neu" is enabled from the start and must not look like a disabled button.
+    EXPECT_GT(colourful(form.Action(QStringLiteral("ToolButton1"))->icon().pixmap(16, 16).toImage()), 4);
 }
 
 TEST(ShellMessages, PlannerNameImagesAndWorkStepGroup)

@@ -4,6 +4,7 @@
 #include "forms/uNimbo.h"
 
 #include "uEventClasses.h"
+#include "uTranslator.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("obnimbo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Nimbo"));
+    InstallGermanQtTranslations();
     // A helper program: failures are logged, never shown as message boxes.
     EventHandler()->RunMode = 0;
     const QStringList args = QApplication::arguments();
@@ -19,5 +21,7 @@ int main(int argc, char **argv)
     const QString outFile = args.value(2).trimmed();
     TForm1 form(inFile, outFile);
     form.show();
-    return app.exec();
+    const int rc = app.exec();
+    // Non-zero when the conversion failed or its output could not be written.
+    return rc != 0 ? rc : (form.Done() && form.Failure().isEmpty() ? 0 : 1);
 }

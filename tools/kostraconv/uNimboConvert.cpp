@@ -1,5 +1,7 @@
 #include "uNimboConvert.h"
 
+#include <QRegularExpression>
+
 #include "uEventClasses.h"
 
 #include <QDir>
@@ -171,24 +173,37 @@ bool WriteNimboOutput(const QString &File, const QStringList &Lines, QString *Er
 }
 
 QString RunNimbo(const QString &InFile, const QString &OutFile,
-                 const std::function<void(const QString &)> &Status)
+                 const std::function<void(const QString &)> &Status, QString *Failure)
 {
+    QString failure;
+    const auto writeOutput = [&](const QString &File, const TNimboResult &R) {
+        QString error;
+        if (!File.isEmpty() && !WriteNimboOutput(File, R.OutputLines(), &error) && failure.isEmpty())
+            failure = QStringLiteral("Die Ausgabedatei \"%1\" konnte nicht geschrieben werden.").arg(File);
+    };
+    const auto done = [&](const QString &Out) {
+        if (Failure)
+            *Failure = failure;
+        return Out;
+    };
     if (InFile.isEmpty() || !QFileInfo(InFile).isFile()) {
         const QString status = QStringLiteral("\"infile\"-Datei ") + InFile +
                                QStringLiteral(" existiert nicht");
         if (Status)
             Status(status);
+        failure = status;
         if (!OutFile.isEmpty())
-            WriteNimboOutput(OutFile, TNimboResult{false, status, {}, {}, {}, {}, {}}.OutputLines());
-        return OutFile;
+            writeOutput(OutFile, TNimboResult{false, status, {}, {}, {}, {}, {}});
+        return done(OutFile);
     }
     QFile in(InFile);
     if (!in.open(QIODevice::ReadOnly)) {
         const QString status = QStringLiteral("[Fatal Error] ") + in.errorString() +
                                QStringLiteral(" Line 0 Column 0");
+        failure = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(InFile);
         if (!OutFile.isEmpty())
-            WriteNimboOutput(OutFile, TNimboResult{false, status, {}, {}, {}, {}, {}}.OutputLines());
-        return OutFile;
+            writeOutput(OutFile, TNimboResult{false, status, {}, {}, {}, {}, {}});
+        return done(OutFile);
     }
     const QString xml = ReplaceUmlauts(DecodeNimboInput(in.readAll()));
     in.close();
@@ -206,7 +221,18 @@ QString RunNimbo(const QString &InFile, const QString &OutFile,
         }
     }
     const TNimboResult r = ConvertKostraXml(xml, Status);
-    if (!out.isEmpty())
-        WriteNimboOutput(out, r.OutputLines());
-    return out;
+    if (!r.Ok) {
+        // The output keeps the parser's line for the reader; the user reads where it failed.
+        static const QRegularExpression where(QStringLiteral(" Line (\\d+) Column (\\d+)$"));
+        const QRegularExpressionMatch m = where.match(r.Status);
+        failure = m.hasMatch() ? QStringLiteral("Die KOSTRA-Tabelle konnte nicht umgewandelt werden: Die "
+                                                "XML-Datei ist fehlerhaft (Zeile %1, Spalte %2).")
+                                     .arg(m.captured(1), m.captured(2))
+                               : QStringLiteral("Die KOSTRA-Tabelle konnte nicht umgewandelt werden: Die "
+                                                "XML-Datei ist fehlerhaft.");
+    }
+    if (out.isEmpty() && failure.isEmpty())
+        failure = QStringLiteral("Es konnte keine Ausgabedatei angelegt werden.");
+    writeOutput(out, r);
+    return done(out);
 }

@@ -42,6 +42,8 @@ bool WriteNimboOutput(const QString &File, const QStringList &Lines, QString *Er
 // The whole run of the tool: checks the input, copies it with the umlauts replaced into a
 // temporary file (prefix "OB"), parses the copy and writes the output. An empty OutFile is
 // the copy's name with ".out". Returns the output file name used (empty when none could be
-// named). The copy is removed at the end.
+// named). The copy is removed at the end. Failure receives the German reason when the input is
+// missing or unreadable, the conversion failed or the output could not be written, else it is
+// emptied.
 QString RunNimbo(const QString &InFile, const QString &OutFile,
-                 const std::function<void(const QString &)> &Status = {});
+                 const std::function<void(const QString &)> &Status = {}, QString *Failure = nullptr);

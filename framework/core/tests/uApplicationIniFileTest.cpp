@@ -135,6 +135,36 @@ TEST(ApplicationIniFile, SectionNamesKeepOnlyPlainCharacters)
     EXPECT_EQ(again.ReadString(QStringLiteral("sections"), QStringLiteral("k"), QString()), QStringLiteral("w"));
 }
 
+TEST(ApplicationIniFile, FileOfAnotherWriterWithBlanksAndDigitsInTagsReadsAndSurvivesSaves)
+{
+    // Written as the file form prescribes for the computer "my pc" and the user "Max Muster":
+    // names stand in the tags as they are, and a section name may begin with a digit.
+    QTemporaryDir dir;
+    WriteAll(CfgName(dir), Fixture("partwriter.cfg.xml"));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        TApplicationIniFile ini(CfgName(dir), QStringLiteral("my pc"), QStringLiteral("Max Muster"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("80path"), QStringLiteral("ProjektPfad"), QString()),
+                  QStringLiteral("C:\\Eigene Dateien\\"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("settings"), QStringLiteral("mwst"), QString()), QStringLiteral("19"));
+        QStringList sections;
+        ini.ReadSections(sections);
+        sections.sort();
+        EXPECT_EQ(sections, (QStringList{"80path", "_default", "leer", "settings"}));
+        ini.RootKey = HKEY_LOCAL_MACHINE;
+        EXPECT_EQ(ini.ReadString(QStringLiteral("path"), QStringLiteral("letzte1"), QString()),
+                  QStringLiteral("C:\\Projekte\\Alle.OB5"));
+        // Another computer's user and an element the reader does not know are written back.
+        TApplicationIniFile other(CfgName(dir), QStringLiteral("other box"), QStringLiteral("eva"));
+        EXPECT_EQ(other.ReadString(QStringLiteral("path"), QStringLiteral("letzte1"), QString()),
+                  QStringLiteral("Eva.OB5"));
+        ASSERT_TRUE(ini.SaveValues());
+        const QByteArray saved = ReadAll(CfgName(dir));
+        EXPECT_EQ(saved.count("<vendor extras>"), 1);
+        EXPECT_EQ(saved.count("<property name=\"keep\" value=\"me\" />"), 1);
+    }
+}
+
 TEST(ApplicationIniFile, RootKeySelectsScope)
 {
     struct Case

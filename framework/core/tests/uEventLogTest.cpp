@@ -448,6 +448,21 @@ TEST_F(EventLog, EventTextBlock)
     EXPECT_EQ(lines[15], "--------- End of event message -----------------------------");
     EXPECT_EQ(lines[16], "");
     EXPECT_EQ(TEventHandlerClass::MessageBoxText(e), "Titel: Text\r\n(Kategorie 5, ID 6)");
+    // A caught exception shows its reason in German, without class or sender names.
+    const struct
+    {
+        const char *Message, *Shown;
+    } exceptions[] = {
+        {"Ohne Exception-Class\r\nKonfiguration nicht gespeichert", "Fehler: Konfiguration nicht gespeichert"},
+        {"std::runtime_error: Keine Berechtigung\r\n in QDialog(Form)\r\nLaden", "Fehler: Keine Berechtigung\r\nLaden"},
+        {"std::runtime_error: Keine Berechtigung\r\nKeine Berechtigung", "Fehler: Keine Berechtigung"},
+    };
+    for (const auto &x : exceptions) {
+        TEventClass ex = e;
+        ex.Title = "Exception";
+        ex.Message = QString::fromUtf8(x.Message);
+        EXPECT_EQ(TEventHandlerClass::MessageBoxText(ex), QString::fromUtf8(x.Shown) + "\r\n(Kategorie 5, ID 6)");
+    }
     EXPECT_EQ(log.SysLogText(e), "ombrix2009 (PID:0000ABCD): Titel; Text");
 }
 

@@ -3,6 +3,8 @@
 #include "uSysTools.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -356,4 +358,80 @@ TEST_F(FileOps, FailuresAreLoggedWithTheirTexts)
     EXPECT_EQ(Copy.Title, QString::fromUtf8("Das System kann die angegebene Datei nicht finden."));
     EXPECT_EQ(Copy.Message, "Dateien kopieren: [" + Root + "fehlt.txt] nach [" + Root + "z/]");
     EXPECT_EQ(Copy.Level, LOG_ERR);
+}
+
+namespace {
+
+// Every file below Folder with its content, names relative to Folder (hidden files included).
+QMap<QString, QByteArray> Tree(const QString &Folder)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(Folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        tree.insert(QDir(Folder).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<dir>") : ReadFile(path));
+    }
+    return tree;
+}
+
+struct TProgressProbe
+{
+    QString Title;
+    qint64 Total = -1, Last = -1, CancelAfter = -1;
+    int Steps = 0;
+    TProgressProbe()
+    {
+        TCopyProgressHooks hooks;
+        hooks.Begin = [this](const QString &T, qint64 N) { Title = T, Total = N; };
+        hooks.Step = [this](const QString &, qint64 Done) {
+            ++Steps;
+            Last = Done;
+            return CancelAfter < 0 || Done <= CancelAfter;
+        };
+        SetCopyProgressHooks(std::move(hooks));
+    }
+    ~TProgressProbe() { SetCopyProgressHooks({}); }
+};
+
+} // namespace
+
+TEST(FileOperations, CopyWithProgressTitleReportsProgressAndACancelLeavesTheTargetAsItWas)
+{
+    QTemporaryDir dir;
+    const QString src = dir.filePath("quelle"), dst = dir.filePath("ziel");
+    WriteFile(src + "/a.txt", QByteArray(100000, 'a'));
+    WriteFile(src + "/b.txt", QByteArray(200000, 'b'));
+    WriteFile(src + "/sub/c.bin", QByteArray(150000, 'c'));
+    WriteFile(dst + "/a.txt", "alt");
+    WriteFile(dst + "/eigen.txt", "meins");
+    const QMap<QString, QByteArray> before = Tree(dst);
+
+    struct Case
+    {
+        const char *Name;
+        qint64 CancelAfter;
+    } cases[] = {{"im ersten File", 50000}, {"im Unterordner", 400000}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TProgressProbe probe;
+        probe.CancelAfter = c.CancelAfter;
+        EXPECT_EQ(TFileOperations::CopyFiles(src + "/*.*", dst + "/", "Backup"), feCancelled);
+        EXPECT_EQ(probe.Title, "Backup");
+        EXPECT_EQ(probe.Total, 450000);
+        EXPECT_EQ(Tree(dst), before); // nothing replaced, nothing added, no temporary file left
+    }
+
+    TProgressProbe probe;
+    EXPECT_EQ(TFileOperations::CopyFiles(src + "/*.*", dst + "/", "Backup"), feOk);
+    EXPECT_EQ(probe.Last, 450000);
+    EXPECT_EQ(ReadFile(dst + "/a.txt"), QByteArray(100000, 'a'));
+    EXPECT_EQ(ReadFile(dst + "/sub/c.bin"), QByteArray(150000, 'c'));
+    EXPECT_EQ(Tree(dst).size(), 5); // a, b, eigen, sub, sub/c
+
+    // Without a title, or silent, no progress is shown.
+    const int steps = probe.Steps;
+    EXPECT_EQ(TFileOperations::CopyFiles(src + "/a.txt", dst + "/"), feOk);
+    EXPECT_EQ(TFileOperations::CopyFiles(src + "/a.txt", dst + "/", "Restore", nullptr, 0, true), feOk);
+    EXPECT_EQ(probe.Steps, steps);
 }

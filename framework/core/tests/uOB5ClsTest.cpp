@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QRectF>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -332,33 +334,65 @@ TEST(OB5ProgramControl, TextsAndLogShortcut)
     EXPECT_EQ(control.GetSprache(), QStringLiteral("de"));
     control.Sprache = QStringLiteral("en");
     EXPECT_EQ(control.GetSprache(), QStringLiteral("en"));
-    EXPECT_EQ(control.GetBuildText(), QStringLiteral("Build 8.9.0.1"));
+    EXPECT_EQ(control.GetBuildText(), QStringLiteral("Build 8.9.50.85"));
     EXPECT_EQ(control.GetStartupStateText(), QString());
     control.StartupState = 3;
     EXPECT_EQ(control.GetStartupStateText(), QStringLiteral("\nKonfiguration ungültig."));
     EXPECT_NE(control.RegistryInfo(), nullptr);
 }
 
-TEST(OB5ProgramControl, PrintRequestReachesTheMainWindow)
+TEST(OB5ProgramControl, PrintRequestTravelsWholeThroughTheMainWindowChannel)
 {
     TPrintInfoRecord request;
     EXPECT_FALSE(SendPrintRequest(request));
 
+    // The receiver plays the print data filler: it asks the requester's callbacks as a report run
+    // would, while the request is being handled.
     TRecordingMessageReceiver window;
     TPrintInfoRecord seen;
+    QString fieldValue;
+    bool allow = true, useDefault = true, more = true;
     window.OnMessage = [&](TWindowMessage &M) -> qint64 {
-        if (M.Msg == 0x511 && M.WParam == 7)
-            seen = *static_cast<TPrintInfoRecord *>(M.Data);
+        if (M.Msg != 0x511 || M.WParam != 7)
+            return 0;
+        seen = *static_cast<TPrintInfoRecord *>(M.Data);
+        if (seen.OnPrintField)
+            seen.OnPrintField(nullptr, nullptr, allow, useDefault, fieldValue, 40, 120, QRectF(10, 20, 120, 40),
+                              nullptr, 30067);
+        if (seen.OnNeedData)
+            seen.OnNeedData(nullptr, more, true);
         return 0;
     };
+    TProjekt *projekt = reinterpret_cast<TProjekt *>(&window); // only carried, never used
+    int askedId = 0;
+    QRectF askedRect;
     request.Sheets = QStringLiteral("Pumpenauslegungsergebnisse|/d/Pumpenauslegung.obv");
-    request.PageKind = 8;
+    request.Projekt = projekt;
+    request.OnPrintField = [&](TOB5PrintControl *, const void *, bool &lAllow, bool &Default, QString &Value,
+                               double, double, const QRectF &ARect, QPainter *, int Id) {
+        askedId = Id;
+        askedRect = ARect;
+        Value = QStringLiteral("Diagramm");
+        Default = false;
+        lAllow = false;
+    };
+    request.OnNeedData = [](const void *, bool &MoreData, bool First) { MoreData = !First; };
+    request.RecordCount = 3;
+    request.PrintClass = 8;
     request.Preview = true;
     EXPECT_TRUE(SendPrintRequest(request));
-    EXPECT_EQ(seen.Sheets, request.Sheets);
-    EXPECT_EQ(seen.PageKind, 8);
-    EXPECT_TRUE(seen.Preview);
     ASSERT_EQ(window.RecordsOf(0x511).size(), 1);
+    EXPECT_EQ(seen.Sheets, request.Sheets);
+    EXPECT_EQ(seen.Projekt, projekt);
+    EXPECT_EQ(seen.RecordCount, 3);
+    EXPECT_EQ(seen.PrintClass, 8);
+    EXPECT_TRUE(seen.Preview);
+    EXPECT_EQ(askedId, 30067);
+    EXPECT_EQ(askedRect, QRectF(10, 20, 120, 40));
+    EXPECT_EQ(fieldValue, QStringLiteral("Diagramm"));
+    EXPECT_FALSE(useDefault);
+    EXPECT_FALSE(allow);
+    EXPECT_FALSE(more);
 }
 
 TEST(DayMask, FillAndMerge)

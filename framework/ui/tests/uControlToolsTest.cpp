@@ -1,4 +1,6 @@
 #include "uControlTools.h"
+#include <QPageSize>
+#include <QPrinter>
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -85,4 +87,24 @@ TEST(ControlTools, ListItemCheckMarks)
     EXPECT_FALSE(GetListItemChecked(&I));
     SetListItemChecked(&I, true);
     EXPECT_TRUE(GetListItemChecked(&I));
+}
+
+TEST(ControlTools, PaperInfoGivesThePaperCodesThatTemplatesStore)
+{
+    const struct
+    {
+        QPageSize::PageSizeId Size;
+        int Code;
+    } cases[] = {{QPageSize::A4, 9}, {QPageSize::A3, 8}, {QPageSize::A5, 11}, {QPageSize::Letter, 1},
+                 {QPageSize::Legal, 5}};
+    for (const auto &c : cases) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(c.Size));
+        const TPrinterPaperInfo info = GetPrinterPaperInfo(printer);
+        EXPECT_EQ(info.PaperSize, c.Code) << int(c.Size);
+        // The list holds codes of the same kind (empty for a printer that names no papers).
+        for (int id : info.PaperIds)
+            EXPECT_GE(id, 0);
+    }
 }

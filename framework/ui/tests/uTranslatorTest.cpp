@@ -1,7 +1,10 @@
 #include "uTranslator.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QTranslator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,4 +91,18 @@ TEST(Translator, FileOfTheLanguageInTheDataFolder)
     t.TranslateForm(&f.form);
     EXPECT_EQ(f.BtOk->text(), "Accept");
     QFile::remove(name);
+}
+
+TEST(QtTranslations, StandardButtonsAndFileDialogSpeakGerman)
+{
+    QTranslator *translator = InstallGermanQtTranslations();
+    ASSERT_NE(translator, nullptr) << "qtbase_de.qm fehlt (Paket qt6-translations-l10n)";
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Save | QDialogButtonBox::Yes);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), "Abbrechen");
+    EXPECT_EQ(box.button(QDialogButtonBox::Save)->text().remove('&'), "Speichern");
+    EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text().remove('&'), "Ja");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Suchen in:");
+    // Other tests of this program compare Qt's English texts.
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }

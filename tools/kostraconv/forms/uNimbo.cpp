@@ -43,9 +43,21 @@ TForm1::TForm1(const QString &InFile, const QString &OutFile, QWidget *Parent)
 void TForm1::Timer1Timer()
 {
     Timer1->stop();
-    RunNimbo(m_inFile, m_outFile, [this](const QString &Text) {
-        PStatus->setText(Text);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    close();
+    RunNimbo(
+        m_inFile, m_outFile,
+        [this](const QString &Text) {
+            PStatus->setText(Text);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        &m_failure);
+    m_done = true;
+    if (m_failure.isEmpty()) {
+        close();
+        return;
+    }
+    // The failure stays readable for a moment; the caller learns it from the exit code.
+    PTitel->setText(QStringLiteral("Umwandlung fehlgeschlagen"));
+    PStatus->setText(m_failure);
+    PStatus->setWordWrap(true);
+    QTimer::singleShot(3000, this, &QWidget::close);
 }

@@ -18,9 +18,15 @@ public:
     QPushButton *BtClose = nullptr;
     QTimer *Timer1 = nullptr;
 
+    // Empty after a conversion whose output was written, else the German reason.
+    QString Failure() const { return m_failure; }
+    bool Done() const { return m_done; }
+
 private:
     void Timer1Timer();
 
     QString m_inFile;
     QString m_outFile;
+    QString m_failure;
+    bool m_done = false;
 };

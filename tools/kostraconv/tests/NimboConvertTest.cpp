@@ -104,11 +104,49 @@ TEST(NimboProgram, ConvertsAFixtureFile)
             {QStringLiteral(OB_TEST_DATA "/kostra_klein.xml"), out});
     ASSERT_TRUE(p.waitForFinished(60000)) << p.errorString().toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
     const QStringList lines = ReadOutput(out);
     ASSERT_EQ(lines.size(), 19);
     EXPECT_EQ(lines[0], "ok");
     EXPECT_EQ(lines[2], "Muenster Überwasser");
     EXPECT_EQ(lines[15], "1~|~100~|~5");
+}
+
+TEST(NimboProgram, FailedConversionOrUnwritableOutputEndsWithExitCodeOne)
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath("kaputt.xml");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?>\n<kostra><ortsname>Ort</ortsname>\n<d dauer=\"5\">");
+    }
+    const struct
+    {
+        const char *Name;
+        QString In, Out;
+        const char *Failure; // the beginning of the German reason
+    } cases[] = {
+        {"fehlerhaftes XML", broken, dir.filePath("aus1.txt"),
+         "Die KOSTRA-Tabelle konnte nicht umgewandelt werden: Die XML-Datei ist fehlerhaft (Zeile "},
+        {"Ausgabe nicht schreibbar", QStringLiteral(OB_TEST_DATA "/kostra_klein.xml"),
+         dir.filePath("fehlt/aus2.txt"), "Die Ausgabedatei "},
+        {"Eingabe fehlt", dir.filePath("fehlt.xml"), dir.filePath("aus3.txt"), "\"infile\"-Datei "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QString failure;
+        RunNimbo(c.In, c.Out, {}, &failure);
+        EXPECT_TRUE(failure.startsWith(QString::fromUtf8(c.Failure))) << failure.toStdString();
+        QProcess p;
+        p.start(QStringLiteral(OB_BIN_DIR "/obnimbo"), {c.In, c.Out});
+        ASSERT_TRUE(p.waitForFinished(60000)) << p.errorString().toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 1);
+    }
+    QString failure = QStringLiteral("alt");
+    RunNimbo(QStringLiteral(OB_TEST_DATA "/kostra_klein.xml"), dir.filePath("gut.txt"), {}, &failure);
+    EXPECT_TRUE(failure.isEmpty());
 }
 
 TEST(NimboProgram, MissingInputIsReportedInTheOutput)
