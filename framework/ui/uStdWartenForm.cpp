@@ -189,6 +189,7 @@ struct TCopyProgressWindow
 {
     QPointer<QProgressDialog> Dialog;
     qint64 Total = 0;
+    bool First = true;
     QElapsedTimer Shown;
 };
 
@@ -220,6 +221,7 @@ void InstallCopyProgressDialog()
         w.Dialog->setAutoClose(false);
         w.Dialog->setAutoReset(false);
         w.Dialog->setValue(0);
+        w.First = true;
         w.Shown.start();
     };
     hooks.Step = [](const QString &File, qint64 Done) {
@@ -227,7 +229,8 @@ void InstallCopyProgressDialog()
         if (!w.Dialog)
             return true;
         // The window keeps up a few times a second, not with every block of a file.
-        if (w.Shown.elapsed() >= 100 || Done >= w.Total) {
+        if (w.First || w.Shown.elapsed() >= 100 || Done >= w.Total) {
+            w.First = false;
             w.Shown.restart();
             w.Dialog->setLabelText(QStringLiteral("Kopiere %1").arg(QFileInfo(File).fileName()));
             w.Dialog->setValue(Permille(Done, w.Total));

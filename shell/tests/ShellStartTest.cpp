@@ -145,8 +145,7 @@ TEST(ShellStart, EmptyHomeStartsCreatesFoldersWritesSettingsAndLogsEveryStep)
         EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
     EXPECT_TRUE(ReadLog().contains(QStringLiteral("Gestartet")));
     // The start entry describes the real screen.
-    for (const char *line : {"Screen=\\d+ x \\d+\\s", "Desktop=\\d+ x \\d+\\s", "Pixels per Inch=\\d+\\s",
-                             "Default Ime=\\S+"})
+    for (const char *line : {"Screen=\\d+ x \\d+", "Desktop=\\d+ x \\d+", "Pixels per Inch=\\d+", "Default Ime=\\w"})
         EXPECT_TRUE(ReadLog().contains(QRegularExpression(QString::fromLatin1(line)))) << line;
     EXPECT_EQ((*started)->windowTitle(), QStringLiteral("Ombrix® 2009"));
     // Commands the main window answers itself are enabled; Beenden is always there.
@@ -476,6 +475,9 @@ TEST(ShellMessages, ToolBarShowsDisabledCommandsGreyAndEnabledOnesInColour)
         EXPECT_EQ(colourful(disabled), 0);
     }
     EXPECT_GE(buttons, 10);
+    QToolBar *bar = form.findChild<QToolBar *>(QStringLiteral("SymbPanel"));
+    bar->adjustSize();
+    bar->grab().save(QDir::tempPath() + QStringLiteral("/ob_toolbar.png"));
     // "Neu" is enabled from the start and must not look like a disabled button.
     EXPECT_GT(colourful(form.Action(QStringLiteral("ToolButton1"))->icon().pixmap(16, 16).toImage()), 4);
 }

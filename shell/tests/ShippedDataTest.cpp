@@ -59,6 +59,7 @@ TEST(ShippedData, ParameterTablesLoadIntoTheirGridsWithPlausibleNumbers)
     for (const auto &t : tables) {
         SCOPED_TRACE(t.File);
         TDisplayDataGrid grid;
+        grid.Trenner = QStringLiteral("@");
         grid.SetColCount(int(t.Columns.size()));
         ASSERT_TRUE(grid.LoadFromFile(SystemFile(t.File)));
         const int rows = grid.rowCount() - grid.FixedRows();
@@ -179,9 +180,10 @@ TEST(ShippedData, EveryIllustrationKeyOfTheDialogsLeadsToAPageWithItsPictures)
             EXPECT_TRUE(QFileInfo(image).isFile()) << image.toStdString();
         }
         // The system editor opens a type's page at anchor 1 (design) or 2 (local conditions).
-        if (typePages.contains(key.toLower()))
+        if (typePages.contains(key.toLower())) {
             for (const char *anchor : {"name=\"1\"", "name=\"2\""})
                 EXPECT_TRUE(html.contains(QString::fromLatin1(anchor))) << anchor;
+        }
     }
     EXPECT_TRUE(QFileInfo(HelpFolder() + QStringLiteral("notfound.htm")).isFile());
 }

@@ -325,7 +325,8 @@ TEST_F(EventLog, DefaultLogFolderAndFallbackName)
     TEventHandlerClass fresh;
     fresh.Clock = [] { return QDateTime(QDate(2026, 1, 2), QTime(8, 0)); };
     fresh.AddEvent("T", "M", LOG_INFO);
-    EXPECT_EQ(fresh.LogFileName, expectedFolder + "OMBRIX20260102.LOG");
+    // The fallback spells the file as SetLogFile does: one file of the day, not two.
+    EXPECT_EQ(fresh.LogFileName, expectedFolder + "OMBRIX20260102.log");
     EXPECT_TRUE(QFile::exists(fresh.LogFileName));
     QFile::remove(fresh.LogFileName);
 }

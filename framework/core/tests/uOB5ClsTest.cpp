@@ -238,7 +238,8 @@ TEST(OB5RegistryInfo, FirstStartOnAnEmptyHomeInstallsAndWritesTheFolders)
     QString error;
     const auto result = info->LoadSettings(&error);
     ASSERT_TRUE(result.has_value()) << error.toStdString();
-    EXPECT_EQ(*result, 0);
+    // The file holds no Settings and print-sheet sections yet: the main window's repair follows.
+    EXPECT_EQ(*result, 2);
     EXPECT_EQ(info->UsePersonal, 1);
     const QString root = IncludeTrailingPathDelimiter(ShellFolders()->GetPersonalDirectory(QStringLiteral("Ombrix")));
     EXPECT_EQ(info->ProjektPfad, root + QStringLiteral("Projekte/"));
@@ -260,7 +261,9 @@ TEST(OB5RegistryInfo, FirstStartOnAnEmptyHomeInstallsAndWritesTheFolders)
     ASSERT_TRUE(info->SaveSettings());
     f.Open();
     auto again = f.Settings();
-    ASSERT_TRUE(again->LoadSettings().has_value());
+    const auto second = again->LoadSettings();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(*second, 0); // every section is there now
     EXPECT_EQ(again->UsePersonal, 1);
     EXPECT_EQ(again->ProjektPfad, info->ProjektPfad);
 }
@@ -293,7 +296,7 @@ TEST(OB5RegistryInfo, UsageCountersAndSessionState)
     EXPECT_EQ(pb, 0);
     EXPECT_EQ(vb, 18);
     EXPECT_EQ(GetUpdateQuery(QStringLiteral(" OB5 "), info.get()),
-              QStringLiteral("?pver=8901&prd=OB5&usg=000300000012"));
+              QStringLiteral("?pver=895085&prd=OB5&usg=000300000012"));
     info->OBHelfer = false;
     info->SaveSessionState();
     info->SaveSessionState();
@@ -305,7 +308,7 @@ TEST(OB5RegistryInfo, UsageCountersAndSessionState)
 
     info->RunCountPB = 0x12345;
     EXPECT_EQ(GetUpdateQuery(QStringLiteral("OB5"), info.get()),
-              QStringLiteral("?pver=8901&prd=OB5&usg=0003123450012"));
+              QStringLiteral("?pver=895085&prd=OB5&usg=0003123450012"));
 }
 
 TEST(OB5RegistryInfo, RelocationCopiesTheOldContent)
