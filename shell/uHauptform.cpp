@@ -103,6 +103,7 @@ THauptform::THauptform(QWidget *Parent) : QMainWindow(Parent)
     SetTag(m_appTimer, 0);
     connect(m_appTimer, &QTimer::timeout, this, [this] { AppTimerTimer(); });
 
+    InstallSystemEditor();
     BuildMenus();
     BuildToolBar();
     BuildDesignerPanel();

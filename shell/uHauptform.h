@@ -112,6 +112,8 @@ public:
     QWidget *CurrentEditor() const { return m_editor; }
     int EditorCount() const { return m_editorCount; }
     TEditorHooks EditorHooks;
+    // Points the hooks at the system editor (the constructor does; tests may replace them).
+    void InstallSystemEditor();
     // Chooses the project file for the open command (tests replace the file dialog).
     std::function<QString(const QString &StartFolder, int Command)> ChooseProjectFile;
 

@@ -1,6 +1,8 @@
 // Command dispatch, editor bookkeeping, menu state and the messages of the children.
 #include "uHauptform.h"
 
+#include "Udalmek.h"
+#include "Uparame.h"
 #include "uKOSTRAForm.h"
 #include "uRRForm.h"
 
@@ -98,7 +100,7 @@ void THauptform::MenuSelection(QObject *Sender)
                 PrinterSetup();
                 break;
             case 113:
-                ShowNotAvailableNote(QStringLiteral("Berechnungsparameter"));
+                ShowProgParameter(this);
                 break;
             case 114:
                 ShowNotAvailableNote(QStringLiteral("Umgebungsparameter"));
@@ -151,6 +153,29 @@ void THauptform::MenuSelection(QObject *Sender)
     }
     m_menuSender = previousSender;
     m_rwFormControl1->SetActionText(QString());
+}
+
+void THauptform::InstallSystemEditor()
+{
+    EditorHooks.Create = [](QWidget *, const QString &FileName, int Kind) -> QWidget * {
+        return CreateAnlageBear(FileName, Kind);
+    };
+    EditorHooks.SetProjectMode = [](QWidget *Editor, int Kind) {
+        if (auto *e = dynamic_cast<TAnlageBear *>(Editor))
+            e->SetProjectMode(Kind);
+    };
+    EditorHooks.RunEditorCommands = [](QWidget *Editor, const QString &Script) {
+        if (auto *e = dynamic_cast<TAnlageBear *>(Editor))
+            e->RunEditorCommands(Script);
+    };
+    EditorHooks.CommandControl = [](QWidget *Editor) -> RWFormControl * {
+        auto *e = dynamic_cast<TAnlageBear *>(Editor);
+        return e ? e->Control() : nullptr;
+    };
+    EditorHooks.CloseQuery = [](QWidget *Editor) {
+        auto *e = dynamic_cast<TAnlageBear *>(Editor);
+        return !e || e->CloseQuery();
+    };
 }
 
 RWFormControl *THauptform::GetActiveCommandControl()

@@ -368,10 +368,6 @@ TEST(ShellDispatch, CommandsWithoutEditorNewNeverCreatesASecondEditor)
     Select(form, 4711);
     ASSERT_EQ(recorder.Count(), 2);
     EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Für diesen Menüpunkt ist keine Funktion verfügbar."));
-    // Without the editor the new command tells that the function is not there yet.
-    Select(form, 101);
-    ASSERT_EQ(recorder.Count(), 3);
-    EXPECT_EQ(recorder.Last().Meldung, NotAvailableText());
     EXPECT_EQ(form->EditorCount(), 0);
 
     TEditorStub stub;

@@ -1,0 +1,203 @@
+#pragma once
+// The system editor: one project in a child window of the main window, shown on up to eight
+// pages. The main window reaches it through its command component (command numbers) and the
+// command script; the editor owns its project from creation to destruction.
+
+#include "Urwform.h"
+#include "uRWFormControl.h"
+#include "uAnlageBearRules.h"
+#include "uVCLToolsData.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QStackedWidget;
+class QTabWidget;
+class QUrl;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TComboEdit;
+class TExtComboBox;
+class TProjekt;
+class TRainTabControl;
+class TVTOpenDialog;
+class TVTSaveDialog;
+
+class TAnlageBear : public TRWForm
+{
+public:
+    // The window for a project file (blank: a new project) and a project kind.
+    TAnlageBear(QWidget *Owner, const QString &FileName, int Kind,
+                std::unique_ptr<TProjekt> Projekt = nullptr);
+    ~TAnlageBear() override;
+
+    QString ClassName() const override { return QStringLiteral("TAnlageBear"); }
+    void FormCreate() override;
+
+    // ---- window (kinds, state, modified state, caption, closing)
+    void SetProjectMode(int Kind);
+    int ProjectMode() const { return m_kind; }
+    void ShowEditorPage(int Page);
+    void ActivatePage(int Page);
+    int ActivePage() const;
+    bool IsPageShown(int Page) const;
+    TAnlageBearState &State() { return m_state; }
+    int BusyCount() const { return m_busyCount; }
+    bool IsBusy() const { return m_state.IsBusy(m_busyCount) || m_runDepth > 0; }
+    // A loop that lets window messages run (reading rain data, runs) counts itself here: the
+    // window is never closed and freed under it.
+    void BeginRun() { ++m_runDepth; }
+    void EndRun() { m_runDepth = std::max(0, m_runDepth - 1); }
+    void SetModified(bool Value) override;
+    void OnModify();
+    bool AddFehler(const QString &Meldung, quint8 Level, bool DefaultResult = true,
+                   const QString &Hilfe = QString(), const QString &Auswirkung = QString()) override;
+    TEditorResultFlags &ResultFlags() { return m_results; }
+    void UpdateCaption();
+    QString TitleText() const;
+    // The close question and its consequences; true when the window may close. The main window
+    // asks this before it closes the window, which then closes without asking again.
+    bool CloseQuery();
+    void FormCloseQuery(bool &CanClose) override;
+    QString GetSchaubildKey() override;
+    void FilesDropped(const QStringList &Files, const QPoint &Point) override;
+
+    // ---- commands and script
+    void TabbedNotebook1Change();
+    void RunEditorCommands(const QString &Script);
+    // The codes the last script ran (tests follow the script through it).
+    const QList<int> &LastScriptCodes() const { return m_lastScriptCodes; }
+
+    // ---- project file and rain data
+    bool SaveProjekt();
+    bool SaveProjektAs();
+    bool WriteProjekt(const QString &FileName);
+    void OpenProjekt(const QString &FileName, bool ShowErrors);
+    void BtSetAsVorlageClick();
+    void BtDelVorlageClick();
+    bool LoadRainData(const QString &FileName);
+    bool OpenRainDataDialog();
+    void OpenRainEditor(int Page, bool NewFile, const QString &Name = QString());
+    void RainEditorClosed(TRainTabControl *Control);
+    void BtRRComfortSelectClick();
+    void ShowRainDataInfo(bool Loaded);
+    bool UpdateRainStatistics();
+    QString CurrentFile() const { return m_currentFile; }
+    bool RainDataChanged() const { return m_rainDataChanged; }
+    bool RainDataLoaded() const { return m_rainDataLoaded; }
+
+    // ---- page binding and parameter tables
+    bool StoreAllPages();
+    void LoadAllPages();
+    void StoreAllgemeinPage();
+    void LoadAllgemeinPage();
+    void LoadParameterTables(bool AfterDefaultsChange);
+    void LoadValueCombo(TExtComboBox *Box, const QString &FileName, bool AddEmpty, bool CreateWhenMissing);
+    void FillParameterCombos(bool KeepSelection);
+    void OpenDefaultsDialog(int Page);
+    const QStringList &FittingTypes() const { return m_fittingTypes; }
+
+    // ---- documents
+    void LoadDocumentTree();
+    void StoreDocumentTree();
+    void AddDocuments(const QStringList &Files, QTreeWidgetItem *Target);
+    void SPBAddDokClick();
+    void SPBNewDokFolderClick();
+    void SPBEditDokClick();
+    void SPBDelDokClick();
+    void SPBExecDokClick();
+    void SPBAnzeigeDokClick();
+    int DocumentDisplayMode() const { return m_docMode; }
+    // Opens a confirmed document with the desktop; tests record the address instead.
+    static std::function<bool(const QUrl &Url)> OpenDocumentUrl;
+
+    TProjekt *Projekt() const { return m_projekt.get(); }
+    RWFormControl *Control() const { return FFormControl; }
+
+    // Widgets by their names.
+    QLabel *PGlobalTitle = nullptr;
+    QTabWidget *TabbedNotebook1 = nullptr;
+    std::array<QWidget *, EditorPageCount> Pages{};
+    QProgressBar *BiGauge = nullptr;
+    // general page
+    QPlainTextEdit *eBauherr = nullptr, *eStandort = nullptr, *ADInfo = nullptr, *ADIntern = nullptr;
+    QLineEdit *ADEmail = nullptr, *eAZ = nullptr;
+    QToolButton *BtCallEmail = nullptr;
+    TComboEdit *PLDatum = nullptr;
+    QComboBox *PLTechniker = nullptr;
+    QGroupBox *GBDokumente = nullptr;
+    QTreeWidget *TVDokumente = nullptr;
+    QToolButton *SPBAddDok = nullptr, *SPBNewDokFolder = nullptr, *SPBEditDok = nullptr,
+                *SPBDelDok = nullptr, *SPBExecDok = nullptr, *SPBAnzeigeDok = nullptr;
+    // rain data group
+    QGroupBox *GBNData = nullptr;
+    QLabel *Raintabtitle = nullptr, *ENPOrtsname = nullptr, *LNTage = nullptr, *NSum = nullptr;
+    QLineEdit *ENPOrt = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *SpBEditTN = nullptr, *BtRRComfortSelect = nullptr;
+    QStackedWidget *NBND = nullptr;
+    QListWidget *SNTS = nullptr, *RRTABS = nullptr;
+    QToolButton *SpBAddSNT = nullptr, *SpBEditSNT = nullptr, *SpBAddRR = nullptr, *SpBEditRR = nullptr;
+    QLabel *Label25 = nullptr, *Label4 = nullptr;
+    QToolButton *BtSetAsVorlage = nullptr, *BtDelVorlage = nullptr;
+    // parameter boxes held by the pages that use them
+    QComboBox *VTT1 = nullptr, *AF1R = nullptr, *AF1FT = nullptr;
+    TExtComboBox *CBKies = nullptr, *CBKiesFilterschicht = nullptr, *CBKiesRigole = nullptr,
+                 *CBkfSeitenflaechen = nullptr, *CBGewaesserPunkte = nullptr, *CBLuftPunkte = nullptr,
+                 *CBDachFBewertung = nullptr, *CBRauheitMS = nullptr, *CBRauheitBS = nullptr;
+    QLineEdit *eVsZF = nullptr, *eVsAF = nullptr;
+    QLabel *Label49 = nullptr, *Label77 = nullptr;
+    // keyed parameter lists
+    TSLComponent SLFilter, SLQRHFL, SLRetention, SLBedarf, SLRTN, SLM153Behandlung;
+    TVTOpenDialog *DlgOpen = nullptr;
+    TVTSaveDialog *DlgSave = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
+
+private:
+    void BuildWindow();
+    QWidget *BuildAllgemeinPage();
+    QWidget *BuildRainGroup(QWidget *Parent);
+    void BuildParameterHolders();
+    void RegisterCommands();
+    void BindModify();
+    void BindCommand(int Command, TRwMenuEvent Handler);
+    void RunScriptCode(int Code);
+    void SetupDocumentItem(QTreeWidgetItem *Item);
+    void ShowRainLists();
+
+    QString m_fileName;
+    std::unique_ptr<TProjekt> m_projekt;
+    quint8 m_kind = 1;
+    int m_creationKind = 1;
+    QString m_currentFile;
+    bool m_rainDataChanged = false;
+    int m_busyCount = 0;
+    int m_runDepth = 0;
+    TAnlageBearState m_state;
+    TEditorResultFlags m_results;
+    bool m_rainDataLoaded = false;
+    bool m_closeApproved = false;
+    bool m_created = false;
+    int m_docMode = 0;
+    QStringList m_fittingTypes;
+    QList<int> m_lastScriptCodes;
+    // Only the pages built so far are offered; the others stay hidden whatever the kind.
+    std::array<bool, EditorPageCount> m_pageBuilt{};
+};
+
+// Creates the editor for a file (blank: new project) and a kind 1 to 5, with the wait cursor.
+TAnlageBear *CreateAnlageBear(const QString &FileName, int Kind);

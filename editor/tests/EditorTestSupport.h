@@ -1,0 +1,108 @@
+#pragma once
+// Shared ground of the editor tests: German number format, a system folder with the parameter
+// tables, project and rain folders in a temporary folder, the settings pointing there, and a
+// recorder for the standard messages.
+
+#include "uOB5Cls.h"
+#include "uStdMeldungRecorder.h"
+#include "uVTWinDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class TEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_locale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
+        m_saved.DBPfad = s->DBPfad;
+        m_saved.ProjektPfad = s->ProjektPfad;
+        m_saved.ProjektBeispiele = s->ProjektBeispiele;
+        m_saved.Regenspenden = s->Regenspenden;
+        m_saved.RegenspendenTemp = s->RegenspendenTemp;
+        m_saved.PrjTemplate = s->PrjTemplate;
+        s->DBPfad = Path("System/");
+        s->ProjektPfad = Path("Projekte/");
+        s->ProjektBeispiele = Path("Projekte/Beispiele/");
+        s->Regenspenden = Path("Regenspenden/");
+        s->RegenspendenTemp = Path("Regenspenden/Temp/");
+        s->PrjTemplate.clear();
+        ProgramControl()->Sprache.clear();
+        for (const char *d : {"System/de", "Projekte/Beispiele", "Regenspenden/Temp"})
+            QDir().mkpath(Path(d));
+        WriteSystemFile("OB5BED.DAT", {"WC-Spülung@24", "Waschmaschine@12,5", "Garten@1.000"});
+        WriteSystemFile("OB5RET.DAT", {"Ziegeldach@0,3@90", "Gründach@2@30"});
+        WriteSystemFile("OB5FIL.DAT", {"Filtersammler@90", "Wirbelfeinfilter@95"});
+        WriteSystemFile("OB5QH.DAT", {"Spüle@0,07@1@", "Gartenventil@0,3@1@X"});
+        WriteSystemFile("OB5RTN.DAT", {"Musterstadt@120"});
+        WriteSystemFile("M153WAHL.DAT", {"D1@Versickerung durch 30 cm Oberboden@0,1"});
+        WriteSystemFile("kfbeiwerte.dat", {"Kies=1E-2", "Sand=1E-4"});
+        WriteSystemFile("gwtabelle.dat", {"Bezeichnung=Typbezeichner;Typcode ohne Buchstabe;Punkte", "Grundwasser=G12;12;10"});
+        WriteSystemFile("afltabelle.dat", {"Bezeichnung=Typbezeichner;Typcode ohne Buchstabe;Punkte", "gering=L1;1;1"});
+        WriteSystemFile("afftabelle.dat", {"Bezeichnung=Typbezeichner;Typcode ohne Buchstabe;Punkte", "Dach=F1;1;5"});
+        WriteSystemFile("strickler.dat", {"Bezeichnung=kSt", "Rasen=25", "Pflaster=50"});
+        m_rec = std::make_unique<TStdMeldungRecorder>();
+        TFileDialogPresets::Clear();
+        TFileDialogPresets::Requests.clear();
+    }
+    void TearDown() override
+    {
+        m_rec.reset();
+        TFileDialogPresets::Clear();
+        TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
+        s->DBPfad = m_saved.DBPfad;
+        s->ProjektPfad = m_saved.ProjektPfad;
+        s->ProjektBeispiele = m_saved.ProjektBeispiele;
+        s->Regenspenden = m_saved.Regenspenden;
+        s->RegenspendenTemp = m_saved.RegenspendenTemp;
+        s->PrjTemplate = m_saved.PrjTemplate;
+        QLocale::setDefault(m_locale);
+    }
+
+    QString Path(const char *Relative) const { return m_dir.filePath(QString::fromUtf8(Relative)); }
+    QString SystemFile(const char *Name) const { return Path("System/de/") + QString::fromUtf8(Name); }
+
+    void WriteSystemFile(const char *Name, const QStringList &Lines)
+    {
+        QFile f(SystemFile(Name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QString &l : Lines)
+            f.write(l.toUtf8() + "\r\n");
+    }
+    QStringList ReadSystemFile(const char *Name) const
+    {
+        QFile f(SystemFile(Name));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    // Saves a picture of the window for a look at its layout.
+    static void Grab(QWidget *W, const QString &Name)
+    {
+        W->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_") + Name + ".png"));
+    }
+
+    struct TSaved
+    {
+        QString DBPfad, ProjektPfad, ProjektBeispiele, Regenspenden, RegenspendenTemp, PrjTemplate;
+    };
+    QTemporaryDir m_dir;
+    QLocale m_locale;
+    TSaved m_saved;
+    std::unique_ptr<TStdMeldungRecorder> m_rec;
+};

@@ -1,0 +1,148 @@
+// The system editor reached from the main window: new project, general page, save, close,
+// open again.
+#include "Udalmek.h"
+#include "Uparame.h"
+#include "uHauptform.h"
+#include "uOB5Cls.h"
+#include "uOmbrixApp.h"
+#include "uRWFormControl.h"
+#include "uShellSettings.h"
+#include "uStdMeldungRecorder.h"
+#include "uVTWinDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+struct TStartedMain
+{
+    TAppMainResult Result;
+    ~TStartedMain()
+    {
+        if (Result.Hauptform) {
+            for (QMdiSubWindow *sub : Result.Hauptform->MdiArea()->subWindowList())
+                if (auto *e = dynamic_cast<TAnlageBear *>(sub->widget()))
+                    e->SetModified(false);
+            Result.Hauptform->close();
+            delete Result.Hauptform.data();
+        }
+    }
+};
+
+std::unique_ptr<TStartedMain> StartMain()
+{
+    TAppMainOptions options;
+    options.Arguments = {QStringLiteral("ombrix2009")};
+    options.Immediate = true;
+    options.Settings = std::make_unique<TProgramControlSettings>();
+    options.BeforeStart = [](THauptform *F) { F->PrinterNames = [] { return QStringList{QStringLiteral("Testdrucker")}; }; };
+    auto started = std::make_unique<TStartedMain>();
+    started->Result = appMain(std::move(options));
+    return started;
+}
+
+void Select(THauptform *Form, int Tag)
+{
+    QAction action;
+    THauptform::SetTag(&action, Tag);
+    Form->MenuSelection(&action);
+}
+
+TAnlageBear *Editor(THauptform *Form)
+{
+    return dynamic_cast<TAnlageBear *>(Form->CurrentEditor());
+}
+} // namespace
+
+TEST(ShellEditor, NewProjectTypedSavedClosedAndReopenedKeepsItsValues)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    ProgramControl()->RegistryInfo()->PrjTemplate.clear();
+
+    Select(form, 101);
+    TAnlageBear *e = Editor(form);
+    ASSERT_TRUE(e);
+    ASSERT_EQ(form->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("[neu] "));
+    QTest::keyClicks(e->eAZ, QStringLiteral("AZ 17"));
+    QTest::keyClicks(e->eBauherr, QStringLiteral("Familie Muster"));
+    QTest::keyClicks(e->eStandort, QStringLiteral("Gartenweg 3"));
+    // The editor's modified state reaches the main window's save command.
+    EXPECT_TRUE(form->Action(QStringLiteral("Projektspeichern1"))->isEnabled());
+    e->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_hauptform_editor.png")));
+
+    const QString file = ShellSettings()->ProjektPfad() + QStringLiteral("Muster.OB5");
+    QFile::remove(file);
+    TFileDialogPresets::Push(file);
+    Select(form, 103);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(e->Modified());
+
+    // Closing a saved project asks nothing.
+    recorder.Clear();
+    form->CloseEditor();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.Count(), 0);
+    EXPECT_FALSE(form->CurrentEditor());
+    EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty());
+
+    form->ChooseProjectFile = [file](const QString &, int) { return file; };
+    Select(form, 102);
+    e = Editor(form);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->eAZ->text(), QStringLiteral("AZ 17"));
+    EXPECT_EQ(e->eBauherr->toPlainText(), QStringLiteral("Familie Muster"));
+    EXPECT_EQ(e->eStandort->toPlainText(), QStringLiteral("Gartenweg 3"));
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("[Muster.OB5] AZ 17 / Familie Muster"));
+    TFileDialogPresets::Clear();
+}
+
+TEST(ShellEditor, ClosingAModifiedProjectCancelledKeepsTheWindow)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    Select(form, 101);
+    TAnlageBear *e = Editor(form);
+    ASSERT_TRUE(e);
+    QTest::keyClicks(e->eBauherr, QStringLiteral("Muster"));
+    recorder.PushAnswer(mrCancel);
+    EXPECT_EQ(form->CloseEditor(), 0);
+    EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Veränderte Daten speichern?"));
+    EXPECT_EQ(form->CurrentEditor(), e);
+    // The window's own close button asks the same question.
+    recorder.PushAnswer(mrCancel);
+    EXPECT_FALSE(e->close());
+    recorder.PushAnswer(mrNo);
+    EXPECT_EQ(form->CloseEditor(), 1);
+}
+
+TEST(ShellEditor, ParameterCommandOpensTheCalculationParameterDialog)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    Select(form, 113);
+    TProgParameter *d = ProgParameterInstance();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->isVisible());
+    // The menu reuses the open dialog.
+    Select(form, 113);
+    EXPECT_EQ(ProgParameterInstance(), d);
+    delete d;
+}
