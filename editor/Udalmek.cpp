@@ -472,6 +472,7 @@ void TAnlageBear::RunScriptCode(int Code)
     switch (Code) {
     case 10: ShowEditorPage(pgAllgemein); break;
     case 11: OpenRainDataDialog(); break;
+    case 12: ImportHeavyRainTable(); break;
     case 13: BtRRComfortSelectClick(); break;
     case 16: OpenRainEditor(0, false); break;
     case 17: OpenRainEditor(1, false); break;

@@ -92,6 +92,9 @@ public:
     void OpenRainEditor(int Page, bool NewFile, const QString &Name = QString());
     void RainEditorClosed(TRainTabControl *Control);
     void BtRRComfortSelectClick();
+    // Imports a heavy-rain table into the project's rain data file (or a new one) with the
+    // KOSTRA wizard and loads the file again.
+    void ImportHeavyRainTable();
     void ShowRainDataInfo(bool Loaded);
     bool UpdateRainStatistics();
     QString CurrentFile() const { return m_currentFile; }

@@ -346,6 +346,34 @@ void TAnlageBear::BtRRComfortSelectClick()
     });
 }
 
+void TAnlageBear::ImportHeavyRainTable()
+{
+    if (QWidget *page = TabbedNotebook1->currentWidget())
+        page->setFocus();
+    TKOSTRAFormExecParams params;
+    QStringList names;
+    for (int i = 0; i < SNTS->count(); ++i)
+        names.append(SNTS->item(i)->text());
+    params.TableNames = names;
+    TRainTabControl *rain = m_projekt->RainTabControl();
+    if (!rain->FileName.isEmpty() && QFileInfo::exists(rain->FileName))
+        params.RainFileName = rain->FileName;
+    else
+        params.ChooseTarget = true;
+    ExecKOSTRAForm(this, params, [this](TRWForm *Sender, void *, void *, qint32, bool &) {
+        auto *form = dynamic_cast<TKOSTRAForm *>(Sender);
+        const QString file = form ? form->ResultFile() : QString();
+        if (!file.isEmpty() && LoadRainData(file)) {
+            OnModify();
+            StdMeldung()->ShowHinweis(QStringLiteral("Starkniederschlagstabelle"),
+                                      QStringLiteral("Die Tabelle wurde angelegt und steht nun zur Verfügung."),
+                                      QString(), QString(), smfOk);
+        } else {
+            ShowFehler(QString());
+        }
+    });
+}
+
 void TAnlageBear::ShowRainDataInfo(bool Loaded)
 {
     m_rainDataLoaded = Loaded;

@@ -285,7 +285,7 @@ QWidget *TAnlageBear::BuildRainGroup(QWidget *Parent)
     };
     connect(SpBEditRR, &QToolButton::clicked, this, editSeries);
     connect(RRTABS, &QListWidget::itemDoubleClicked, this, editSeries);
-    connect(SpBAddSNT, &QToolButton::clicked, this, [this] { RunEditorCommands(QStringLiteral("12")); });
+    connect(SpBAddSNT, &QToolButton::clicked, this, [this] { ImportHeavyRainTable(); });
     return GBNData;
 }
 

@@ -635,6 +635,12 @@ void THauptform::UpdateCaption() { setWindowTitle(ApplicationTitle()); }
 
 void THauptform::closeEvent(QCloseEvent *Event)
 {
+    // Like every frame window, the main window asks its project window first: unsaved changes
+    // are never thrown away unasked, and a cancelled question keeps the program running.
+    if (!m_closed && m_editor && EditorHooks.CloseQuery && !EditorHooks.CloseQuery(m_editor)) {
+        Event->ignore();
+        return;
+    }
     if (!m_closed) {
         m_closed = true;
         FormClose();

@@ -3,6 +3,8 @@
 #include "Udalmek.h"
 #include "Utanlage.h"
 #include "uRWFormControl.h"
+#include "uRainTabControl.h"
+#include "uSysTools.h"
 #include "uVCLTools.h"
 
 #include <QComboBox>
@@ -367,4 +369,49 @@ TEST_F(TAnlageBearTest, TypedValuesSurviveSaveAndReopen)
     EXPECT_EQ(e->PLTechniker->currentText(), QStringLiteral("Frau Berger"));
     EXPECT_EQ(e->windowTitle(), QStringLiteral("[Wieder.OB5] AZ 2026/17 / Familie Muster"));
     EXPECT_FALSE(e->Modified());
+}
+
+TEST_F(TAnlageBearTest, RainDataOfAProjectAreShownAndAMissingFileLeavesTheDisplayEmpty)
+{
+    const QString root = Path("Regenspenden/");
+    TRainTabControl::FolderProvider = [root] { return TRainFolders{root, root, root, root + "Temp/"}; };
+    // A short series: fewer than 365 days give no annual mean.
+    TRainTabControl c;
+    c.SetFileName(root + "Kurz.rn7");
+    c.Ort = QStringLiteral("Musterstadt");
+    c.Bezeichnung = QStringLiteral("Prüfreihe");
+    c.RTN = 120;
+    c.Von = DateToDayNumber(QDate(2020, 1, 1));
+    c.Bis = DateToDayNumber(QDate(2020, 1, 31));
+    const QStringList days;
+    ASSERT_TRUE(c.CreateRainFile(&days));
+    ASSERT_EQ(c.WriteRTNList(QStringLiteral("Reihe1"), {"0,20|200|5|", "0,20|150|10|"}), 2);
+
+    TProjekt p;
+    p.LastOpenedItem = 2;
+    p.Regenfilename = c.FileName;
+    const QString file = Path("Projekte/Regen.OB5");
+    ASSERT_TRUE(p.SaveProjektAs(file));
+    TAnlageBear *e = Open(file);
+    EXPECT_TRUE(e->RainDataLoaded());
+    EXPECT_EQ(e->ENPOrtsname->text(), QStringLiteral("Musterstadt"));
+    EXPECT_EQ(e->Raintabtitle->text(), QStringLiteral("Prüfreihe"));
+    EXPECT_EQ(e->ENPOrt->text(), QStringLiteral("120,0"));
+    EXPECT_TRUE(e->ENPOrt->isEnabled());
+    EXPECT_EQ(e->NSum->text(), QStringLiteral("0"));
+    EXPECT_EQ(e->LNTage->text(), QStringLiteral("0"));
+    ASSERT_EQ(e->RRTABS->count(), 1);
+    EXPECT_EQ(e->RRTABS->item(0)->text(), QStringLiteral("Reihe1"));
+    Grab(e, QStringLiteral("anlagebear_regen"));
+    delete e;
+
+    p.Regenfilename = root + "Fehlt.rn7";
+    ASSERT_TRUE(p.SaveProjektAs(file));
+    e = Open(file);
+    EXPECT_EQ(e->CurrentFile(), file);
+    EXPECT_FALSE(e->RainDataLoaded());
+    EXPECT_TRUE(e->ENPOrtsname->text().isEmpty());
+    EXPECT_EQ(e->NSum->text(), QStringLiteral("0 mm"));
+    EXPECT_EQ(e->RRTABS->count(), 0);
+    TRainTabControl::FolderProvider = nullptr;
 }

@@ -127,6 +127,10 @@ TEST(ShellEditor, ClosingAModifiedProjectCancelledKeepsTheWindow)
     // The window's own close button asks the same question.
     recorder.PushAnswer(mrCancel);
     EXPECT_FALSE(e->close());
+    // Closing the program asks too; Abbrechen keeps the program and the project.
+    recorder.PushAnswer(mrCancel);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(form->CurrentEditor(), e);
     recorder.PushAnswer(mrNo);
     EXPECT_EQ(form->CloseEditor(), 1);
 }
