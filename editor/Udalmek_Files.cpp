@@ -384,8 +384,10 @@ void TAnlageBear::ShowRainDataInfo(bool Loaded)
         Raintabtitle->setText(rain->Bezeichnung);
         ENPOrtsname->setText(rain->Ort);
         ENPOrt->setText(FloatToStrFixed(rain->RTN, 1));
+        // A series shorter than a year gives no annual figures: the day count shows 0 as the
+        // rain statistics do.
         const int days = rain->GetDayCount();
-        LNTage->setText(QString::number(days < 0 ? 0 : days));
+        LNTage->setText(QString::number(days < 365 ? 0 : days));
     } else {
         Raintabtitle->clear();
         ENPOrtsname->clear();
