@@ -10,12 +10,24 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
 namespace {
 const QString kCaption = QStringLiteral("KOSTRA-XML von NIMBO");
+
+// "[Fatal Error] <parser text> Line 3 Column 7" becomes a German sentence with the position.
+QString ConverterFailureText(const QString &Status)
+{
+    static const QRegularExpression position(QStringLiteral(" Line (\\d+) Column (\\d+)$"));
+    const QRegularExpressionMatch m = position.match(Status);
+    QString text = QStringLiteral("Die KOSTRA-XML-Datei ist fehlerhaft und konnte nicht umgewandelt werden");
+    if (m.hasMatch() && m.captured(1) != QStringLiteral("0"))
+        text += QStringLiteral(" (Zeile %1, Spalte %2)").arg(m.captured(1), m.captured(2));
+    return text + QStringLiteral(".");
+}
 
 QStringList ReadLines(const QString &File)
 {
@@ -132,7 +144,9 @@ int TKOSTABReader::ParseAutoDetect(const QString &Text)
             return 4;
         }
         if (lines.at(0) != QStringLiteral("ok")) {
-            LastError = lines.at(0);
+            // The converter's status carries the XML parser's English text: the user reads
+            // where the file is damaged, the log keeps the parser's own words.
+            LastError = ConverterFailureText(lines.at(0));
             EventHandler()->AddEvent(kCaption, lines.at(0), LOG_WARNING);
             return 4;
         }

@@ -74,11 +74,14 @@ TEST_F(KostraXmlReaderTest, FailedConversionGivesFour)
     TKOSTABReader r;
     r.ConverterProgram = QStringLiteral(OB_BIN_DIR "/obnimbo");
     EXPECT_EQ(r.ParseAutoDetect(Fixture("kostra_kaputt.xml")), 4);
-    EXPECT_TRUE(r.LastError.startsWith("[Fatal Error] ")) << r.LastError.toStdString();
+    // the user reads German and the position; the parser's English stays in the log
+    EXPECT_TRUE(r.LastError.startsWith("Die KOSTRA-XML-Datei ist fehlerhaft")) << r.LastError.toStdString();
+    EXPECT_TRUE(r.LastError.contains("(Zeile ")) << r.LastError.toStdString();
+    EXPECT_FALSE(r.LastError.contains("Error")) << r.LastError.toStdString();
     // an upper-case declaration is taken as XML too (and goes to the converter, not the text
     // parser, which would answer 1)
     EXPECT_EQ(r.ParseAutoDetect(QStringLiteral("<?XML version=\"1.0\"?><k/>")), 4);
-    EXPECT_TRUE(r.LastError.startsWith("[Fatal Error] ")) << r.LastError.toStdString();
+    EXPECT_TRUE(r.LastError.startsWith("Die KOSTRA-XML-Datei ist fehlerhaft")) << r.LastError.toStdString();
 }
 
 TEST_F(KostraXmlReaderTest, MissingProgramGivesTenAndOneMessage)
