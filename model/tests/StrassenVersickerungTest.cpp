@@ -238,7 +238,8 @@ TEST(Bordrinne, MissingCrossSlopeIsReported)
 }
 
 // The shipped roughness list that the road gutters offer: a header line, then name=kSt with a
-// usable value; road swales need grassed channels (kSt of short and long grass, overgrown ditch).
+// usable value; road swales need grassed channels (kSt of short and long grass, overgrown ditch),
+// gutters and part-filled pipes their wall surfaces.
 TEST(StrassenVersickerung, ShippedStricklerListHasGrassedChannels)
 {
     QFile f(QStringLiteral(OB_SOURCE_DATA "/System/de/strickler.dat"));
@@ -256,4 +257,8 @@ TEST(StrassenVersickerung, ShippedStricklerListHasGrassedChannels)
     EXPECT_EQ(werte.value(QStringLiteral("Rasen - kurzes Gras")), 28);
     EXPECT_EQ(werte.value(QStringLiteral("Rasen - hohes Gras")), 20);
     EXPECT_EQ(werte.value(QStringLiteral("Graben - stark bewachsen")), 20);
+    // pipes as open channels: the lower bound of the published ranges
+    EXPECT_EQ(werte.value(QStringLiteral("Gusseisen - Rohr, neu")), 90);
+    EXPECT_EQ(werte.value(QStringLiteral("Stahl - Rohr, glatt")), 90);
+    EXPECT_EQ(werte.value(QStringLiteral("Stahl - Rohr, genietet")), 65);
 }
