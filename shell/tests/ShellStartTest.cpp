@@ -1,3 +1,4 @@
+#include "ProgramInPrivateHome.h"
 #include "uEventClasses.h"
 #include "uHauptform.h"
 #include "uOB5Cls.h"
@@ -520,42 +521,14 @@ TEST(ShellMessages, PlannerNameImagesAndWorkStepGroup)
 
 TEST(ShellProgram, StartsOffscreenAndEndsCleanlyOnSigterm)
 {
-    QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("share")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(OB_BIN_DIR "/ombrix2009"), {});
-    ASSERT_TRUE(process.waitForStarted(30000));
-
-    auto logged = [&](const char *Text) {
-        QDirIterator it(home.path(), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(Text))
-                return true;
-        }
-        return false;
-    };
+    TProgramInPrivateHome program(QStringLiteral(OB_BIN_DIR "/ombrix2009"));
+    ASSERT_TRUE(program.Started());
     // The main window is up once it loads the settings; the start messages that follow (no
     // printer, tables this build does not ship) may wait in a dialog, which the signal closes.
-    bool up = false;
-    for (int i = 0; i < 1200 && !up; ++i) {
-        up = logged("Benutzereinstellungen werden geladen, bitte warten...");
-        if (!up) {
-            ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
-            QThread::msleep(100);
-        }
-    }
-    ASSERT_TRUE(up);
-    ::kill(pid_t(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_TRUE(logged("Initialisierungsprozess beendet."));
-    EXPECT_TRUE(logged("Beendet"));
+    ASSERT_TRUE(program.WaitForLog("Benutzereinstellungen werden geladen, bitte warten...")) << program.ErrorOutput().toStdString();
+    ASSERT_TRUE(program.Terminate());
+    EXPECT_EQ(program.Process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.Process.exitCode(), 0) << program.ErrorOutput().toStdString();
+    EXPECT_TRUE(program.Logged("Initialisierungsprozess beendet."));
+    EXPECT_TRUE(program.Logged("Beendet"));
 }

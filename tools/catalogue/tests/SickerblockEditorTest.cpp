@@ -1,6 +1,7 @@
 // The catalogue editor window driven as a user would: typing into cells, Enter to move on, the
 // buttons, a save that fails, and the program itself starting and ending.
 
+#include "ProgramInPrivateHome.h"
 #include "forms/uSickerblockEditor.h"
 
 #include "uStdMeldungRecorder.h"
@@ -214,38 +215,10 @@ TEST_F(SickerblockEditor, CloseButtonClosesTheWindow)
 
 TEST(CubertProgram, StartsOffscreenAndEndsCleanly)
 {
-    QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("share")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(OB_BIN_DIR "/cubert"), {});
-    ASSERT_TRUE(process.waitForStarted(30000));
-
-    auto logged = [&](const char *Text) {
-        QDirIterator it(home.path(), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(Text))
-                return true;
-        }
-        return false;
-    };
-    bool up = false;
-    for (int i = 0; i < 1200 && !up; ++i) {
-        up = logged("System/de/Elemente.dat");
-        if (!up) {
-            ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
-            QThread::msleep(100);
-        }
-    }
-    ASSERT_TRUE(up);
-    ::kill(pid_t(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    TProgramInPrivateHome program(QStringLiteral(OB_BIN_DIR "/cubert"));
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.WaitForLog("System/de/Elemente.dat")) << program.ErrorOutput().toStdString();
+    ASSERT_TRUE(program.Terminate());
+    EXPECT_EQ(program.Process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.Process.exitCode(), 0) << program.ErrorOutput().toStdString();
 }
