@@ -92,6 +92,7 @@ void TAnlageBear::BuildWindow()
     BiGauge->setMaximumHeight(8);
     root->addWidget(BiGauge);
     BuildParameterHolders();
+    BuildBedarfFlaechenPages();
 
     DlgOpen = new TVTOpenDialog(this);
     DlgOpen->setObjectName(QStringLiteral("DlgOpen"));
@@ -246,6 +247,7 @@ void TAnlageBear::SetProjectMode(int Kind)
                                                         SpBAddRR, SpBEditRR})
         w->setVisible(rainTables);
     SpBEditTN->setVisible(m_kind == 0 || m_kind == 1);
+    ApplyBedarfFlaechenKind();
     if (m_created)
         TabbedNotebook1Change();
 }
@@ -279,6 +281,7 @@ void TAnlageBear::ShowEditorPage(int Page)
     TabbedNotebook1Change();
     if (Page == pgAllgemein && IsPageShown(Page))
         eAZ->setFocus();
+    ShowBedarfFlaechenPage(Page);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -449,6 +452,7 @@ void TAnlageBear::TabbedNotebook1Change()
         break;
     default:
         // The other pages bring their own commands with them.
+        BindBedarfFlaechenCommands(ActivePage());
         break;
     }
     c->UpdateMainForm();
@@ -481,6 +485,7 @@ void TAnlageBear::RunScriptCode(int Code)
     case 15: OpenRainEditor(2, true); break;
     case 20: ShowEditorPage(pgBedarf); break;
     case 30: ShowEditorPage(pgDacher); break;
+    case 31: OpenCatchmentSelection(); break;
     case 40: ShowEditorPage(pgSpeicher); break;
     case 50: ShowEditorPage(pgPumpe); break;
     case 60: ShowEditorPage(pgVersickerung); break;
@@ -490,6 +495,8 @@ void TAnlageBear::RunScriptCode(int Code)
         ActivatePage(pgOertlich);
         if (Code == 65)
             BtRRComfortSelectClick();
+        if (Code == 61)
+            OpenCatchmentSelection();
         break;
     case 63:
         ShowEditorPage(pgVersickerung);

@@ -25,6 +25,8 @@ class QProgressBar;
 class QStackedWidget;
 class QTabWidget;
 class QUrl;
+class TBedarfPage;
+class TFlaechenPage;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -125,6 +127,23 @@ public:
     int DocumentDisplayMode() const { return m_docMode; }
     // Opens a confirmed document with the desktop; tests record the address instead.
     static std::function<bool(const QUrl &Url)> OpenDocumentUrl;
+
+    // ---- demand and catchment pages
+    TBedarfPage *Bedarf = nullptr;
+    TFlaechenPage *Flaechen = nullptr;
+    void BuildBedarfFlaechenPages();
+    void LoadBedarfFlaechenPages();
+    void ApplyBedarfFlaechenKind();
+    void BindBedarfFlaechenCommands(int Page);
+    void ShowBedarfFlaechenPage(int Page);
+    bool UpdateDemandSum(bool Report);
+    bool UpdateAreaSum(bool Report);
+    // Lets the user pick the catchment areas of the active infiltration design.
+    void OpenCatchmentSelection();
+    // Set by the infiltration side: refreshes its display of the connected area, and selects a
+    // design by its name in the design tree.
+    std::function<void()> OnConnectedAreaChanged;
+    std::function<void(const QString &Name)> OnSelectDesignByName;
 
     TProjekt *Projekt() const { return m_projekt.get(); }
     RWFormControl *Control() const { return FFormControl; }

@@ -303,6 +303,7 @@ void TAnlageBear::LoadAllPages()
 {
     ClearAllResults(*m_projekt, m_results);
     LoadAllgemeinPage();
+    LoadBedarfFlaechenPages();
 }
 
 void TAnlageBear::StoreAllgemeinPage()

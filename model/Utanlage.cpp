@@ -207,6 +207,15 @@ void TProjekt::DeleteVerbraucher(TVerbraucher *Verbraucher)
         }
 }
 
+bool TProjekt::ExchangeDach(int Index1, int Index2)
+{
+    const int n = int(m_daecher.size());
+    if (Index1 < 0 || Index2 < 0 || Index1 >= n || Index2 >= n)
+        return false;
+    std::swap(m_daecher[size_t(Index1)], m_daecher[size_t(Index2)]);
+    return true;
+}
+
 TRinneRohrAbfluss *TProjekt::AddRinneRohrAbfluss()
 {
     auto item = std::make_unique<TRinneRohrAbfluss>();

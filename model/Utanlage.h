@@ -125,6 +125,8 @@ public:
     TVerbraucher *AddVerbraucher();
     void DeleteDach(TDach *Dach);
     void DeleteVerbraucher(TVerbraucher *Verbraucher);
+    // Two areas change places in the list (order of lists and reports); false for an index outside.
+    bool ExchangeDach(int Index1, int Index2);
 
     // Discharge items (created without owner, held by the project).
     const std::vector<std::unique_ptr<TRinneRohrAbfluss>> &RinneRohrAbfluesse() const { return m_abfluesse; }
