@@ -22,6 +22,18 @@ void TAnlageBear::BuildBedarfFlaechenPages()
     // The two pages take the place of their empty sheets; the parameter boxes move onto them.
     auto replace = [this](int Index, QWidget *Page) {
         QWidget *old = Pages[size_t(Index)];
+        if (Index == pgDacher)
+            Flaechen->AdoptFrom(old);
+        else
+            for (QWidget *w : old->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                // Hidden holders of other pages move along; shown widgets join the page.
+                const bool shown = !(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide));
+                w->setParent(Page);
+                if (shown) {
+                    Page->layout()->addWidget(w);
+                    w->show();
+                }
+            }
         const bool current = TabbedNotebook1->currentIndex() == Index;
         TabbedNotebook1->removeTab(Index);
         TabbedNotebook1->insertTab(Index, Page, EditorPageCaption(Index));

@@ -187,11 +187,11 @@ TFlaechenPage::TFlaechenPage(TAnlageBear *Editor, QComboBox *MaterialBox, QCombo
 
     auto *details = new QHBoxLayout;
     details->addWidget(GroupBox4, 3);
-    auto *side = new QVBoxLayout;
-    side->addWidget(GBM153ARED);
-    side->addWidget(GBUFNDachArt);
-    side->addStretch();
-    details->addLayout(side, 2);
+    m_side = new QVBoxLayout;
+    m_side->addWidget(GBM153ARED);
+    m_side->addWidget(GBUFNDachArt);
+    m_side->addStretch();
+    details->addLayout(m_side, 2);
     root->addLayout(details, 2);
 
     connect(BtDAdd, &QToolButton::clicked, this, [this] { BtDAddClick(); });
@@ -254,6 +254,18 @@ TFlaechenPage::TFlaechenPage(TAnlageBear *Editor, QComboBox *MaterialBox, QCombo
     connect(BtDachBear, &QToolButton::clicked, this, [this] { m_editor->OpenDefaultsDialog(1); });
     connect(BtFilterBear, &QToolButton::clicked, this, [this] { m_editor->OpenDefaultsDialog(1); });
     ApplyEnableRules();
+}
+
+void TFlaechenPage::AdoptFrom(QWidget *OldPage)
+{
+    for (QWidget *w : OldPage->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const bool shown = !(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide));
+        w->setParent(this);
+        if (shown) {
+            m_side->insertWidget(m_side->count() - 1, w);
+            w->show();
+        }
+    }
 }
 
 // ------------------------------------------------------------------------------------------

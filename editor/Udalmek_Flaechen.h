@@ -49,6 +49,9 @@ public:
     void CBDachFBewertungChange();
     void Label29Click();
     void ApplyEnableRules();
+    // Takes over what other parts of the editor put on the empty sheet before this page replaced
+    // it: shown widgets join the column beside the details, hidden ones just move.
+    void AdoptFrom(QWidget *OldPage);
 
     QTreeWidget *LVDacher = nullptr;
     QGroupBox *GroupBox4 = nullptr, *GBM153ARED = nullptr, *GBUFNDachArt = nullptr;
@@ -68,5 +71,6 @@ private:
     void ShowFilterEfficiency();
     void AreaChanged();
     bool m_filling = false;
+    class QVBoxLayout *m_side = nullptr;
     TAnlageBear *m_editor;
 };

@@ -426,3 +426,40 @@ TEST_F(TBedarfFlaechenPageTest, PermeabilityOverviewIsOneWindow)
     again->close();
     Gone();
 }
+
+TEST_F(TBedarfFlaechenPageTest, OpenedProjectFillsBothPages)
+{
+    QString file = Path("Projekte/") + QStringLiteral("Haus.OB5");
+    {
+        TProjekt p;
+        p.LastOpenedItem = 1;
+        TVerbraucher *v = p.AddVerbraucher();
+        v->UserBezeich = QStringLiteral("Familie");
+        v->Bezeichner = QStringLiteral("WC-Spülung");
+        v->Anschluss = true;
+        v->Personen = 2;
+        v->SetBedarf(24);
+        v->SetProgramm(99);
+        v->SetProgramm(0);
+        // A yield entry is no consumer of the list.
+        p.AddVerbraucher()->IsErtrag = true;
+        TDach *d = p.AddDach();
+        d->Bezeichner = QStringLiteral("Dach");
+        d->Flache = 140;
+        d->Anschluss = true;
+        ASSERT_TRUE(p.SaveProjektAs(file));
+    }
+    m_editor = CreateAnlageBear(file, 1);
+    TAnlageBear *e = m_editor.data();
+    ASSERT_EQ(e->Bedarf->LVVerbraucher->topLevelItemCount(), 1);
+    EXPECT_EQ(e->Bedarf->eVUserBezeich->text(), QStringLiteral("Familie"));
+    EXPECT_EQ(e->Bedarf->VTT1->currentText(), QStringLiteral("WC-Spülung"));
+    // 2 x 24 l x 365 days = 17520 l.
+    EXPECT_EQ(e->Bedarf->VTSum->text(), QStringLiteral("~17,5 m³"));
+    ASSERT_EQ(e->Flaechen->LVDacher->topLevelItemCount(), 1);
+    EXPECT_EQ(e->Flaechen->EDFlache->text(), QStringLiteral("140 m²"));
+    EXPECT_EQ(e->Flaechen->AF1F->value(), 140);
+    EXPECT_TRUE(e->ResultFlags().DemandPresent);
+    EXPECT_TRUE(e->ResultFlags().AreasPresent);
+    EXPECT_FALSE(e->Modified());
+}
