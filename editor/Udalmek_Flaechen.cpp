@@ -194,6 +194,7 @@ TFlaechenPage::TFlaechenPage(TAnlageBear *Editor, QComboBox *MaterialBox, QCombo
     details->addLayout(m_side, 2);
     root->addLayout(details, 2);
 
+    m_own = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     connect(BtDAdd, &QToolButton::clicked, this, [this] { BtDAddClick(); });
     connect(MIDAdd, &QAction::triggered, this, [this] { BtDAddClick(); });
     connect(BtDDel, &QToolButton::clicked, this, [this] { BtDDelClick(); });
@@ -256,16 +257,28 @@ TFlaechenPage::TFlaechenPage(TAnlageBear *Editor, QComboBox *MaterialBox, QCombo
     ApplyEnableRules();
 }
 
+void TFlaechenPage::Adopt(QWidget *W)
+{
+    const bool shown = !(W->isHidden() && W->testAttribute(Qt::WA_WState_ExplicitShowHide));
+    W->setParent(this);
+    if (shown) {
+        m_side->insertWidget(m_side->count() - 1, W);
+        W->show();
+    }
+    m_own.append(W);
+}
+
 void TFlaechenPage::AdoptFrom(QWidget *OldPage)
 {
-    for (QWidget *w : OldPage->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        const bool shown = !(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide));
-        w->setParent(this);
-        if (shown) {
-            m_side->insertWidget(m_side->count() - 1, w);
-            w->show();
-        }
-    }
+    for (QWidget *w : OldPage->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        Adopt(w);
+}
+
+void TFlaechenPage::AdoptStray()
+{
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!m_own.contains(w) && !w->isWindow())
+            Adopt(w);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -380,6 +393,7 @@ void TFlaechenPage::ApplyProjectKind(int Kind)
     for (QWidget *w : std::initializer_list<QWidget *>{CBAFVSystem, Label29, Label53})
         w->setVisible(design);
     GBM153ARED->setVisible(Kind == 0 || Kind == 2 || Kind == 4 || Kind == 6);
+    AdoptStray();
     // The boxes mean connection to the storage or to the infiltration design.
     FillList();
 }

@@ -52,6 +52,8 @@ public:
     // Takes over what other parts of the editor put on the empty sheet before this page replaced
     // it: shown widgets join the column beside the details, hidden ones just move.
     void AdoptFrom(QWidget *OldPage);
+    // The same for widgets placed on this page later without a place in its layout.
+    void AdoptStray();
 
     QTreeWidget *LVDacher = nullptr;
     QGroupBox *GroupBox4 = nullptr, *GBM153ARED = nullptr, *GBUFNDachArt = nullptr;
@@ -72,5 +74,7 @@ private:
     void AreaChanged();
     bool m_filling = false;
     class QVBoxLayout *m_side = nullptr;
+    QList<QWidget *> m_own;
+    void Adopt(QWidget *W);
     TAnlageBear *m_editor;
 };

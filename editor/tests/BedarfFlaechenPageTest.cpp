@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -462,4 +463,20 @@ TEST_F(TBedarfFlaechenPageTest, OpenedProjectFillsBothPages)
     EXPECT_TRUE(e->ResultFlags().DemandPresent);
     EXPECT_TRUE(e->ResultFlags().AreasPresent);
     EXPECT_FALSE(e->Modified());
+}
+
+TEST_F(TBedarfFlaechenPageTest, WidgetsPlacedOnTheCatchmentPageGetAPlace)
+{
+    TAnlageBear *e = Open(1);
+    // Another part of the editor adds its group to the sheet after the page was built.
+    auto *group = new QGroupBox(QStringLiteral("Weitere Berechnungen"), e->Pages[pgDacher]);
+    auto *holder = new QLabel(e->Pages[pgDacher]);
+    holder->hide();
+    e->SetProjectMode(1);
+    e->ShowEditorPage(pgDacher);
+    QApplication::processEvents();
+    EXPECT_TRUE(group->isVisibleTo(e));
+    EXPECT_FALSE(holder->isVisibleTo(e));
+    // Its place is beside the details, below the list, not on top of it.
+    EXPECT_GT(group->mapTo(e->Flaechen, QPoint(0, 0)).y(), e->Flaechen->LVDacher->geometry().bottom());
 }
