@@ -13,6 +13,7 @@
 #include "uVersickerungItem.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -86,6 +87,7 @@ void TAnlageBear::BindBedarfFlaechenCommands(int Page)
         c->SetCommandEnabled(107, true);
         c->SetCommandEnabled(109, true);
     } else if (Page == pgDacher) {
+        Flaechen->LRainInfo->setText(QStringLiteral("Niederschlag: %1 in %2 Tagen").arg(NSum->text(), LNTage->text().isEmpty() ? QStringLiteral("0") : LNTage->text()));
         BindCommand(107, [this](QObject *, int) {
             if (!UpdateAreaSum(true))
                 ShowFehler(QStringLiteral("Auffangflächenberechnung"));

@@ -96,6 +96,13 @@ TFlaechenPage::TFlaechenPage(TAnlageBear *Editor, QComboBox *MaterialBox, QCombo
     for (QToolButton *b : {BtDAdd, BtDDel, BtDCopy, BtDachHoch, BtDachRunter})
         listButtons->addWidget(b);
     listButtons->addStretch();
+    Panel3 = new QWidget(this);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    auto *p3 = new QHBoxLayout(Panel3);
+    p3->setContentsMargins(4, 0, 0, 0);
+    LRainInfo = new QLabel(Panel3);
+    LRainInfo->setObjectName(QStringLiteral("LRainInfo"));
+    p3->addWidget(LRainInfo);
     listButtons->addWidget(new QLabel(QStringLiteral("Summe der angeschlossenen Flächen:"), this));
     EDFlache = new QLabel(QStringLiteral("0 m²"), this);
     EDFlache->setObjectName(QStringLiteral("EDFlache"));
@@ -188,6 +195,7 @@ TFlaechenPage::TFlaechenPage(TAnlageBear *Editor, QComboBox *MaterialBox, QCombo
     auto *details = new QHBoxLayout;
     details->addWidget(GroupBox4, 3);
     m_side = new QVBoxLayout;
+    m_side->addWidget(Panel3);
     m_side->addWidget(GBM153ARED);
     m_side->addWidget(GBUFNDachArt);
     m_side->addStretch();
@@ -387,6 +395,7 @@ void TFlaechenPage::SelectArea(const TDach *Dach)
 void TFlaechenPage::ApplyProjectKind(int Kind)
 {
     const bool storage = Kind == 0 || Kind == 1;
+    Panel3->setVisible(storage);
     AF1A->setVisible(storage);
     Label28->setVisible(storage);
     const bool design = Kind == 0 || Kind == 2 || Kind == 6;

@@ -62,6 +62,9 @@ public:
     QComboBox *AF1R = nullptr, *AF1FT = nullptr, *CBAFVSystem = nullptr, *CBDachArt = nullptr;
     TExtComboBox *CBDachFBewertung = nullptr;
     QCheckBox *AF1A = nullptr;
+    // Rain total and day count of the rain data beside the area total (storage kinds only).
+    QWidget *Panel3 = nullptr;
+    QLabel *LRainInfo = nullptr;
     QLabel *EDFlache = nullptr, *Label28 = nullptr, *Label29 = nullptr, *Label53 = nullptr;
     QToolButton *BtDAdd = nullptr, *BtDDel = nullptr, *BtDCopy = nullptr, *BtDachHoch = nullptr,
                 *BtDachRunter = nullptr, *BtDachBear = nullptr, *BtFilterBear = nullptr;

@@ -146,6 +146,7 @@ TEST_F(TBedarfFlaechenPageTest, AddingConsumersChangesTheDemandSum)
     // The check box is the connection.
     b->LVVerbraucher->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
     EXPECT_EQ(b->VTSum->text(), QStringLiteral("~30,8 m³"));
+    QApplication::processEvents();
     Grab(e, QStringLiteral("bedarf"));
 
     while (b->LVVerbraucher->topLevelItemCount() > 0) {
@@ -326,6 +327,11 @@ TEST_F(TBedarfFlaechenPageTest, AddingAreasChangesTheAreaSum)
 
     SelectRow(f->LVDacher, 0);
     EXPECT_FALSE(f->BtDachHoch->isEnabled());
+    // The first area cannot move up.
+    f->MoveArea(-1);
+    EXPECT_EQ(e->Projekt()->Daecher()[0].get(), first);
+    EXPECT_TRUE(f->Panel3->isVisibleTo(e));
+    EXPECT_EQ(f->LRainInfo->text(), QStringLiteral("Niederschlag: 0 mm in 0 Tagen"));
     Click(f->BtDachRunter);
     EXPECT_EQ(e->Projekt()->Daecher()[1].get(), first);
     EXPECT_EQ(f->SelectedArea(), first);
@@ -334,6 +340,7 @@ TEST_F(TBedarfFlaechenPageTest, AddingAreasChangesTheAreaSum)
     ASSERT_EQ(f->LVDacher->topLevelItemCount(), 3);
     EXPECT_EQ(Cell(f->LVDacher, 2, 1), QStringLiteral("Auffangfläche 1:2"));
     EXPECT_EQ(e->Projekt()->Daecher()[2]->VSystem, 0);
+    QApplication::processEvents();
     Grab(e, QStringLiteral("auffangflaechen"));
     Click(f->BtDDel);
     EXPECT_EQ(f->LVDacher->topLevelItemCount(), 2);
@@ -349,6 +356,7 @@ TEST_F(TBedarfFlaechenPageTest, InfiltrationKindLinksAreasToTheFirstDesign)
     e->ShowEditorPage(pgDacher);
     TFlaechenPage *f = e->Flaechen;
     EXPECT_FALSE(f->AF1A->isVisibleTo(e));
+    EXPECT_FALSE(f->Panel3->isVisibleTo(e));
     EXPECT_TRUE(f->CBAFVSystem->isVisibleTo(e));
     TDach *d = e->Projekt()->Daecher().front().get();
     EXPECT_EQ(d->VSystem, 1);
