@@ -4,7 +4,9 @@
 #include "Udalmek_Bedarf.h"
 #include "Udalmek_Flaechen.h"
 #include "Utanlage.h"
+#include "uBedarfFlaechenRules.h"
 #include "uDach.h"
+#include "uFormTakefrom.h"
 #include "uVADacherForm.h"
 #include "uVCLTools.h"
 #include "uVerbraucherForms.h"
@@ -487,4 +489,34 @@ TEST_F(TBedarfFlaechenPageTest, WidgetsPlacedOnTheCatchmentPageGetAPlace)
     EXPECT_FALSE(holder->isVisibleTo(e));
     // Its place is beside the details, below the list, not on top of it.
     EXPECT_GT(group->mapTo(e->Flaechen, QPoint(0, 0)).y(), e->Flaechen->LVDacher->geometry().bottom());
+}
+
+TEST_F(TBedarfFlaechenPageTest, PeriodsTakenFromAnotherConsumerWaitForOk)
+{
+    TAnlageBear *e = Open(1);
+    e->ShowEditorPage(pgBedarf);
+    TBedarfPage *b = e->Bedarf;
+    Choose(b->VTT1, QStringLiteral("Gartenbewässerung"));
+    Click(b->BtVAdd);
+    Choose(b->VTT1, QStringLiteral("WC-Spülung"));
+    TVerbraucher *v = e->Projekt()->Verbraucher()[1].get();
+
+    Click(b->VTB1);
+    TZeitraum *z = Dialog<TZeitraum>();
+    ASSERT_TRUE(z);
+    Click(z->Button1);
+    TFormTakefrom *t = Dialog<TFormTakefrom>();
+    ASSERT_TRUE(t);
+    TypeInto(t->eValue, QStringLiteral("1"));
+    Click(t->BtOk);
+    Gone();
+    // The irrigation period of consumer 1 is in the dialog, not yet in consumer 2.
+    EXPECT_EQ(z->EV[0]->text(), QStringLiteral("01.05"));
+    EXPECT_EQ(z->EB[0]->text(), QStringLiteral("31.08"));
+    EXPECT_EQ(PeriodDateText(v->GetVon(0)), QStringLiteral("01.01"));
+    Click(z->BtOk);
+    Gone();
+    EXPECT_EQ(PeriodDateText(v->GetVon(0)), QStringLiteral("01.05"));
+    // 24 l on the 123 days from May to August.
+    EXPECT_EQ(b->VTSum->text(), QStringLiteral("~3,0 m³"));
 }
