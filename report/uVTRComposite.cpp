@@ -1,0 +1,7 @@
+#include "uVTRComposite.h"
+
+#include "uVTRPrinter.h"
+
+TVTRCompositeReport::TVTRCompositeReport() = default;
+
+TVTRCompositeReport::~TVTRCompositeReport() = default;
