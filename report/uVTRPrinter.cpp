@@ -1,5 +1,7 @@
 #include "uVTRPrinter.h"
 
+#include "uVTRPreview.h"
+
 #include "uVTRRep.h"
 #include "uWindowMessages.h"
 
@@ -419,6 +421,9 @@ TVTRPrinter::TVTRPrinter()
 
 TVTRPrinter::~TVTRPrinter()
 {
+    // A preview still open keeps the page it shows but no longer asks this device.
+    if (auto *P = dynamic_cast<TVTRPreview *>(m_preview.data()))
+        P->PrinterGone(this);
     if (m_status != psReady)
         Cleanup();
 }

@@ -24,6 +24,7 @@ class QPaintDevice;
 class QPrinter;
 class QPdfWriter;
 class QSaveFile;
+class QWidget;
 class TVTRRep;
 
 // The message number with which the printer tells an attached preview the finished pages
@@ -225,6 +226,10 @@ public:
 
     // Preview
     void AttachPreview(QObject *Preview) { m_preview = Preview; }
+    QObject *AttachedPreview() const { return m_preview; }
+    // Shows the pages: through PreviewHandler when set, else in a preview window over Form.
+    void Preview(QWidget *Form);
+    std::function<void()> PreviewHandler;
     void SetShowingPreview(bool Flag);
     bool ShowingPreview() const { return m_showingPreview; }
     bool PrintStoredPages();
