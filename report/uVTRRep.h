@@ -5,6 +5,7 @@
 // print order.
 
 #include "uComponentStream.h"
+#include "uVTREvaluator.h"
 #include "uVTRUnits.h"
 
 #include <QRect>
@@ -105,6 +106,27 @@ class TVTRCustomBand;
 class TVTRChildBand;
 class TVTRGroup;
 
+// The data supplier's answer before a band prints (generation, uVTRRep_Generate.cpp).
+enum TPrintBandOption : quint8 { pboPrint = 0, pboSkip = 1, pboGroupBreak = 2 };
+
+// Run-time handlers of bands and reports, wired by the template manager (not stored; the stored
+// event properties only carry handler names).
+struct TVTRBandHandlers
+{
+    std::function<void(TVTRCustomBand &Sender, bool &PrintBand)> BeforePrint;
+    std::function<void(TVTRCustomBand &Sender, bool BandPrinted)> AfterPrint;
+};
+struct TVTRRepHandlers
+{
+    std::function<void(TVTRRep &Sender, bool &PrintReport)> BeforePrint;
+    std::function<void(TVTRRep &Sender, bool &PrintReport)> OnPrintFinished;
+    // LongParam -1 when a band is asked first, else the 0-based record about to be printed.
+    std::function<void(TVTRCustomBand &Sender, TPrintBandOption &Option, int LongParam, int &MaxCount)>
+        BeforePrintBand;
+    std::function<void(TVTRRep &Sender)> OnStartPage;
+    std::function<void(TVTRRep &Sender)> OnEndPage;
+};
+
 // Lengths and zoom of the elements placed on bands follow the report (set by the elements).
 class TVTRUnitsClient
 {
@@ -182,6 +204,17 @@ public:
     // and how far its elements grew it (native).
     QRect PrintRect;
     qint32 ExpandOffset = 0;
+    TVTRBandHandlers Handlers;
+
+    // Generation (uVTRRep_Generate.cpp). Heights and positions are native (0.1 mm).
+    void PrintBand();
+    void CheckSpace();
+    bool CanExpand(double Amount) const;
+    // Grows the printing band by Amount; true when a new column or page had to be started
+    // (Y is then the new position and XOffset how far the column moved).
+    bool StretchBand(double &Y, double &XOffset, double Amount);
+    double NativeHeight() const { return Size.NativeValue(TVTRBandSize::dHeight); }
+    double NativeWidth() const;
 
 protected:
     friend class TVTRRep;
@@ -255,7 +288,15 @@ private:
     TVTRRep *m_report;
 };
 
-// The detail-loop driver of a report; generation fills in its run.
+// Elements told of every new detail record (expressions with aggregates).
+class TVTRNotifyClient
+{
+public:
+    virtual ~TVTRNotifyClient() = default;
+    virtual void ReportNotify(int Operation) = 0;
+};
+
+// The detail-loop driver of a report (run in uVTRRep_Generate.cpp).
 class TVTRController
 {
 public:
@@ -266,8 +307,23 @@ public:
     TVTRCustomBand *DetailBand = nullptr;
     TVTRCustomBand *FooterBand = nullptr;
     std::vector<TVTRGroup *> Groups;
-    // Elements told of every new detail record (expressions with aggregates).
-    std::vector<TComponent *> NotifyClients;
+    std::vector<TVTRNotifyClient *> Clients;
+    int DetailNumber = 0;
+
+    void Prepare();
+    void Execute();
+    void NotifyClients(int Operation);
+
+private:
+    struct TGroupState
+    {
+        std::unique_ptr<TVTREvaluator> Evaluator;
+        TVTREvValue Last;
+        bool Evaluated = false;
+        bool Changed = false;
+    };
+    void CheckGroups();
+    std::vector<TGroupState> m_groupState;
 };
 
 class TVTRRep : public TVTRBasePanel
@@ -295,7 +351,7 @@ public:
     bool PrintIfEmpty() const { return m_controller.PrintIfEmpty; }
     void SetPrintIfEmpty(bool V) { m_controller.PrintIfEmpty = V; }
     TVTRController &Controller() { return m_controller; }
-    void AddNotifyClient(TComponent *Element) { m_controller.NotifyClients.push_back(Element); }
+    void AddNotifyClient(TVTRNotifyClient *Element) { m_controller.Clients.push_back(Element); }
 
     // Internal events set by the template manager (not stored): the data source of the detail
     // loop, and the output canvas once per generation after the first page was started.
@@ -335,6 +391,20 @@ public:
     double FooterHeight = 0;
     bool Idle = true;
     bool DeviceOutput = true;
+    bool LastPage = false, ColumnBreak = false, PageBreak = false;
+    TVTRCustomBand *LastGroupHeader = nullptr;
+    TVTRCustomBand *LastGroupFooter = nullptr;
+    TVTRRepHandlers Handlers;
+
+    // Generation (uVTRRep_Generate.cpp): all pages onto Printer. Composite runs continue the
+    // position, page and column of the report before them (Index from 1, else 0).
+    void GenerateReport(bool Composite, int Index);
+    void PrintBandOfType(TVTRCustomBand *Band);
+    void NewPage();
+    void EndPage();
+    void NewColumn();
+    int SpaceLeft() const;
+    int GetDetailNumber() const { return m_controller.DetailNumber; }
 
     // Stream
     void GetChildren(const std::function<void(const TComponent &)> &Proc) const override;
@@ -358,6 +428,7 @@ private:
     TVTRController m_controller;
     bool m_resizing = false;
     bool m_destroying = false;
+    int m_footerDonePage = 0; // page whose footer a report before this one printed
 };
 
 // Registers the stored classes of templates (report, bands; the elements register their own).
