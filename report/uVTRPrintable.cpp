@@ -1,6 +1,8 @@
 #include "uVTRPrintable.h"
 
 #include "uVTRPrinter.h"
+#include "uVTRRichText.h"
+#include "uVTRShapes.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -393,10 +395,11 @@ QString TVTRCustomLabel::DesignHint() const
 
 int TVTRCustomLabel::MeasureWidth(const QString &Text) const
 {
+    const TVTRFont &F = EffectiveFont();
     if (m_report)
-        return Rnd(double(m_report->TextWidth(Font, Text)) * Size.Zoom() / 100.0);
-    QFont Q(Font.Name);
-    Q.setPixelSize(qMax(1, std::abs(Font.Height)));
+        return Rnd(double(m_report->TextWidth(F, Text)) * Size.Zoom() / 100.0);
+    QFont Q(F.Name);
+    Q.setPixelSize(qMax(1, std::abs(F.Height)));
     return Rnd(QFontMetricsF(Q).horizontalAdvance(Text));
 }
 
@@ -434,6 +437,7 @@ void TVTRCustomLabel::FormatLines()
             Words << Word;
         QString Line;
         bool Overflowed = false;
+        const qsizetype Before = m_lines.size();
         for (const QString &Wd : Words) {
             if (Fits(Line + Wd)) {
                 Line += Wd;
@@ -464,11 +468,12 @@ void TVTRCustomLabel::FormatLines()
                 Line = Wd;
             }
         }
-        if (WordWrap || !Overflowed)
+        // The open line is closed; an empty one only stands for an empty paragraph.
+        if ((WordWrap || !Overflowed) && (!Line.isEmpty() || m_lines.size() == Before))
             m_lines << Line;
     }
     if (m_report && !m_caption.isEmpty() && !m_autoSizing) {
-        const int MinH = Rnd(m_report->TextHeight(Font, QStringLiteral("W")) * Size.Zoom() / 100.0) + 1;
+        const int MinH = Rnd(m_report->TextHeight(EffectiveFont(), QStringLiteral("W")) * Size.Zoom() / 100.0) + 1;
         if (m_height < MinH) {
             m_autoSizing = true;
             SetHeight(MinH);
@@ -487,7 +492,7 @@ void TVTRCustomLabel::FormatLines()
         else if (Alignment == taCenter)
             SetLeft(m_left + (OldW - NewW) / 2);
         SetWidth(NewW);
-        const int LineH = Rnd(m_report->TextHeight(Font, QStringLiteral("W")) * Size.Zoom() / 100.0) + 1;
+        const int LineH = Rnd(m_report->TextHeight(EffectiveFont(), QStringLiteral("W")) * Size.Zoom() / 100.0) + 1;
         if (m_height < LineH || (m_caption.isEmpty() && m_report->DesignMode))
             SetHeight(LineH);
         m_autoSizing = false;
@@ -770,5 +775,8 @@ std::vector<TVTRPrintable *> VTRReportElements(TVTRRep &Report)
 void RegisterPrintableClasses()
 {
     RegisterClass<TVTRExpr>();
+    RegisterClass<TVTRShape>();
     RegisterClass<TVTRLabel>();
+    RegisterClass<TVTRImage>();
+    RegisterClass<TVTRRichText>();
 }

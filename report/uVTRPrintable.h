@@ -214,5 +214,5 @@ TVTRPrintable *VTRPlaceElement(TVTRRep &Report, TVTRCustomBand *Band,
 std::vector<TVTRPrintable *> VTRReportElements(TVTRRep &Report);
 // The printable elements placed directly on one band, in their order.
 std::vector<TVTRPrintable *> VTRBandElements(TVTRCustomBand &Band);
-// Registers the stored element classes of this unit.
+// Registers the stored element classes: expression, shape, label, image and rich text.
 void RegisterPrintableClasses();

@@ -1,6 +1,7 @@
 #include "uVTRRep.h"
 
 #include "uEventClasses.h"
+#include "uVTRPrintable.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -905,4 +906,5 @@ void RegisterReportClasses()
     RegisterClass<TVTRBand>();
     RegisterClass<TVTRGroup>();
     RegisterClass<TVTRChildBand>();
+    RegisterPrintableClasses();
 }

@@ -431,7 +431,7 @@ private:
     int m_footerDonePage = 0; // page whose footer a report before this one printed
 };
 
-// Registers the stored classes of templates (report, bands; the elements register their own).
+// Registers the stored classes of templates: report, bands and the printable elements.
 void RegisterReportClasses();
 
 // The default paper of the current printer (A4 when there is none or it is unknown).
