@@ -393,6 +393,14 @@ QString TVTRCustomLabel::DesignHint() const
     return H;
 }
 
+void TVTRCustomLabel::Rename(const QString &NewName)
+{
+    const bool Follow = m_caption.isEmpty() || m_caption == ComponentName();
+    SetComponentName(NewName);
+    if (Follow)
+        SetCaption(NewName);
+}
+
 int TVTRCustomLabel::MeasureWidth(const QString &Text) const
 {
     const TVTRFont &F = EffectiveFont();

@@ -137,6 +137,8 @@ public:
     const QStringList &Lines() const { return m_lines; }
     QString GetDesignText() const;
     QString DesignHint() const;
+    // Renaming a label whose caption is empty or its old name gives it the new name as caption.
+    void Rename(const QString &NewName);
 
     void PrepareToPrint() override;
     void PrintAt(double X, double Y) override;

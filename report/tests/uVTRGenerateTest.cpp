@@ -305,6 +305,55 @@ TEST_F(Generation, BeforePrintOfTheReportCanCancelAndBandsCanBeVetoed)
     EXPECT_TRUE(Rep.Idle);
 }
 
+// Two reports continuing one another on one device, as a job of several templates runs them.
+TEST_F(Generation, ReportsOfOneJobGiveEveryPageOneFooter)
+{
+    Band(rbPageHeader, 100, "PH");
+    Band(rbDetail, 1000, "D");
+    Band(rbPageFooter, 100, "PF");
+    Records(3); // 2 details on page 1, the third on page 2
+    TVTRRep Second;
+    Second.Page.SetPaperSize(A4);
+    const double Native[] = {100, 2970, 100, 2100, 100, 100, 100};
+    for (int i = 0; i < 7; ++i)
+        Second.Page.SetNativeValue(i, Native[i]);
+    TVTRBand *D2 = Second.CreateBand(rbDetail);
+    D2->Size.SetNativeValue(TVTRBandSize::dHeight, 500);
+    VTRPlaceElement(Second, D2, std::make_unique<TProbe>(Log, "D2"));
+    TVTRBand *F2 = Second.CreateBand(rbPageFooter);
+    F2->Size.SetNativeValue(TVTRBandSize::dHeight, 100);
+    VTRPlaceElement(Second, F2, std::make_unique<TProbe>(Log, "PF2"));
+    Second.OnNeedRecord = [&Second](TVTRRep &, bool &More, bool First) {
+        if (!First)
+            More = Second.GetDetailNumber() <= 1;
+    };
+
+    TVTRPrinter P;
+    ASSERT_TRUE(P.BeginDoc());
+    ASSERT_TRUE(P.NewPage());
+    double Y = 100;
+    int Page = 1, Column = 1; // the job started page 1 itself
+    for (TVTRRep *R : {&Rep, &Second}) {
+        R->Printer = &P;
+        R->CurrentY = qint32(Y);
+        R->PageNumber = Page;
+        R->CurrentColumn = Column;
+        R->GenerateReport(true, R == &Rep ? 1 : 2);
+        Y = R->CurrentY;
+        Page = R->PageNumber;
+        Column = R->CurrentColumn;
+        R->Printer = nullptr;
+    }
+    P.EndDoc();
+    // Page 2 closes with the first report's footer only; the second report starts page 3.
+    const std::vector<THit> Expected = {
+        {"PH", 1, 100, 100}, {"D", 1, 100, 200},  {"D", 1, 100, 1200}, {"PF", 1, 100, 2770},
+        {"PH", 2, 100, 100}, {"D", 2, 100, 200},  {"PF", 2, 100, 2770}, {"D2", 3, 100, 100},
+        {"PF2", 3, 100, 2770}};
+    EXPECT_EQ(Log, Expected);
+    EXPECT_EQ(P.PageCount(), 3);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text through the whole chain into a PDF
 // ---------------------------------------------------------------------------------------------
@@ -403,6 +452,19 @@ TEST_F(PdfReport, SmallReportShowsItsTextsOnTwoPages)
     EXPECT_TRUE(P2.contains(QStringLiteral("Versickerungsrate 3,5 l/s"))) << P2.toStdString();
     EXPECT_TRUE(P2.contains(QStringLiteral("Bemessung Mulde Nord")));
     EXPECT_TRUE(P2.contains(QStringLiteral("Fußzeile Ombrix")));
+}
+
+TEST_F(PdfReport, LinesBelowTheLabelHeightAreLeftOutWithoutAutoStretch)
+{
+    TVTRBand *D = Band(rbDetail, 300, "D");
+    // Three lines in a label one line high.
+    Label(D, 0, 0, 1500, 50, QStringLiteral("Erste\r\nZweite\r\nDritte"), false);
+    Records(1);
+    RunPdf();
+    const QString Text = PdfText(File);
+    EXPECT_TRUE(Text.contains(QStringLiteral("Erste"))) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QStringLiteral("Zweite")));
+    EXPECT_FALSE(Text.contains(QStringLiteral("Dritte")));
 }
 
 TEST_F(PdfReport, StretchingLabelContinuesOnTheNextPageInItsColumn)

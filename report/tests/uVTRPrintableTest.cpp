@@ -202,6 +202,25 @@ TEST_F(Labels, AggregatesTakeEveryDetailRecord)
     EXPECT_EQ(Printed, QStringLiteral("4"));
 }
 
+TEST_F(Labels, DesignTextShowsTheTextsAroundTheCaptionAndRenamingFollowsTheName)
+{
+    TVTRLabel *L = Place();
+    L->SetComponentName(QStringLiteral("Label1"));
+    L->SetCaption(QStringLiteral("Volumen"));
+    L->SetFuehrenderText(QStringLiteral("V ="));
+    L->SetEinheit(QStringLiteral("m³"));
+    L->SetFolgenderText(QStringLiteral("   "));
+    EXPECT_EQ(L->GetDesignText(), QStringLiteral("V = <Volumen> m³"));
+    L->SetTag(30120);
+    EXPECT_EQ(L->DesignHint(), QStringLiteral("V = <Volumen> m³, Id: 30120"));
+    // A caption of its own stays; a caption that was the name follows the name.
+    L->Rename(QStringLiteral("LabelVolumen"));
+    EXPECT_EQ(L->Caption(), QStringLiteral("Volumen"));
+    L->SetCaption(QStringLiteral("LabelVolumen"));
+    L->Rename(QStringLiteral("LabelV"));
+    EXPECT_EQ(L->Caption(), QStringLiteral("LabelV"));
+}
+
 TEST_F(Labels, StoredLabelReadsBackWithTextsFontSizeAndLengths)
 {
     TVTRLabel *L = Place();
