@@ -239,3 +239,13 @@ const TClassInfo &TVTRRichText::StaticClassInfo()
     static const TClassInfo info("TVTRRichText", &TVTRCustomRichText::StaticClassInfo(), {});
     return info;
 }
+
+void VTRConnectElementPrint(TVTRRep &Report, const TVTRLabelOnPrintEvent &Handler)
+{
+    for (TVTRPrintable *E : VTRReportElements(Report)) {
+        if (auto *L = dynamic_cast<TVTRCustomLabel *>(E))
+            L->OnPrintHandler = Handler;
+        else if (auto *R = dynamic_cast<TVTRCustomRichText *>(E))
+            R->OnPrintHandler = Handler;
+    }
+}

@@ -56,3 +56,7 @@ public:
 
 // The print field id with which a rich-text element asks the data filler for its placeholders.
 inline constexpr qint32 VTRRichTextFieldId = 10000;
+
+// Gives every label and rich-text element of the report (on its bands and directly on it) the
+// text request handler of the data filler.
+void VTRConnectElementPrint(TVTRRep &Report, const TVTRLabelOnPrintEvent &Handler);

@@ -168,6 +168,23 @@ TEST_F(RichTextPrinting, DataFillerFillsThePlaceholdersOfTheFile)
     EXPECT_TRUE(Text->PrintedText().contains(QStringLiteral("Mulde Nord")));
 }
 
+TEST_F(RichTextPrinting, OneHandlerServesEveryLabelAndRichTextElement)
+{
+    auto L = std::make_unique<TVTRLabel>();
+    TVTRLabel *Label = L.get();
+    VTRPlaceElement(Rep, Detail, std::move(L));
+    auto Loose = std::make_unique<TVTRLabel>();
+    TVTRLabel *OnReport = Loose.get();
+    VTRPlaceElement(Rep, nullptr, std::move(Loose));
+    std::vector<const TVTRPrintable *> Asked;
+    VTRConnectElementPrint(Rep, [&](TVTRPrintable &Sender, QPainter *, const QRect &, int, int, QString &,
+                                    QString &, QString &, QString &, bool &) { Asked.push_back(&Sender); });
+    TVTRPrinter P;
+    Run(P);
+    // The detail band's label and rich text once, the page decoration at the page end.
+    EXPECT_EQ(Asked, (std::vector<const TVTRPrintable *>{Text, Label, OnReport}));
+}
+
 TEST_F(RichTextPrinting, BandGrowsOnceByWhatTheTextNeeds)
 {
     TVTRBand *Summary = Rep.CreateBand(rbSummary);
