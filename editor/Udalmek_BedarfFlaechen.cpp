@@ -9,10 +9,14 @@
 #include "uDach.h"
 #include "uMainRoutines.h"
 #include "uRWFormControl.h"
+#include "uVCLTools.h"
 #include "uVADacherForm.h"
 #include "uVersickerungItem.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -63,8 +67,27 @@ void TAnlageBear::LoadBedarfFlaechenPages()
         }
 }
 
+namespace {
+// The permeability edits of the local conditions page carry a button to the kf overview.
+void AttachKFOverview(TAnlageBear *Editor)
+{
+    for (const char *name : {"EVsKf", "EkfSVFilterschicht", "eRauheitMS", "eRauheitBS"}) {
+        auto *edit = Editor->findChild<QLineEdit *>(QString::fromLatin1(name));
+        // A number edit with a button of its own opens the overview itself.
+        if (!edit || dynamic_cast<TComboEdit *>(edit) || edit->property("KFOverview").toBool())
+            continue;
+        edit->setProperty("KFOverview", true);
+        QAction *a = edit->addAction(edit->style()->standardIcon(QStyle::SP_MessageBoxQuestion), QLineEdit::TrailingPosition);
+        a->setObjectName(QString::fromLatin1(name) + QStringLiteral("KF"));
+        a->setToolTip(QStringLiteral("Übersicht über Durchlässigkeitsbeiwerte verschiedener Bodenarten"));
+        QObject::connect(a, &QAction::triggered, Editor, [Editor] { ShowKFForm(Editor); });
+    }
+}
+} // namespace
+
 void TAnlageBear::ApplyBedarfFlaechenKind()
 {
+    AttachKFOverview(this);
     const TDach *selected = Flaechen->SelectedArea();
     Flaechen->ApplyProjectKind(m_kind);
     Flaechen->SelectArea(selected);

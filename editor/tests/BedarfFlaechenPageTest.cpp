@@ -12,6 +12,7 @@
 #include "uVerbraucherForms.h"
 #include "uVersickerungItem.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -519,4 +520,24 @@ TEST_F(TBedarfFlaechenPageTest, PeriodsTakenFromAnotherConsumerWaitForOk)
     EXPECT_EQ(PeriodDateText(v->GetVon(0)), QStringLiteral("01.05"));
     // 24 l on the 123 days from May to August.
     EXPECT_EQ(b->VTSum->text(), QStringLiteral("~3,0 m³"));
+}
+
+TEST_F(TBedarfFlaechenPageTest, PermeabilityEditsOpenTheOverview)
+{
+    TAnlageBear *e = Open(2);
+    // The local conditions page places its kf edit.
+    auto *kf = new QLineEdit(e->Pages[pgOertlich]);
+    kf->setObjectName(QStringLiteral("EVsKf"));
+    e->SetProjectMode(2);
+    e->SetProjectMode(2);
+    auto *action = kf->findChild<QAction *>(QStringLiteral("EVsKfKF"));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(kf->actions().size(), 1);
+    action->trigger();
+    TKFForm *k = Dialog<TKFForm>();
+    ASSERT_TRUE(k);
+    action->trigger();
+    EXPECT_EQ(Dialog<TKFForm>(), k);
+    k->close();
+    Gone();
 }
