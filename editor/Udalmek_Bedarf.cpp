@@ -189,6 +189,10 @@ TBedarfPage::TBedarfPage(TAnlageBear *Editor, QComboBox *TypeBox) : m_editor(Edi
         if (v && (Item->checkState(0) == Qt::Checked) != v->Anschluss) {
             m_editor->SetModified(true);
             v->Anschluss = Item->checkState(0) == Qt::Checked;
+            // A consumer without connection draws nothing: its row says so.
+            m_filling = true;
+            SetRowTexts(Item, v);
+            m_filling = false;
             if (Item == LVVerbraucher->currentItem()) {
                 TStateGuard showing(m_editor->State(), asShowingItem);
                 VTA1->setChecked(v->Anschluss);

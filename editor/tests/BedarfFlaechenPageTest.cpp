@@ -149,6 +149,7 @@ TEST_F(TBedarfFlaechenPageTest, AddingConsumersChangesTheDemandSum)
     // The check box is the connection.
     b->LVVerbraucher->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
     EXPECT_EQ(b->VTSum->text(), QStringLiteral("~30,8 m³"));
+    EXPECT_EQ(Cell(b->LVVerbraucher, 2, 2), QStringLiteral("0 Liter"));
     QApplication::processEvents();
     Grab(e, QStringLiteral("bedarf"));
 
