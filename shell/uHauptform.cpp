@@ -1,4 +1,6 @@
 #include "uHauptform.h"
+
+#include "uWindowPresence.h"
 #include "uUpdateLauncher.h"
 
 #include "uApplicationClasses.h"
@@ -117,6 +119,7 @@ THauptform::THauptform(QWidget *Parent) : QMainWindow(Parent)
     });
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
 
+    m_presence = std::make_unique<TWindowPresence>(QStringLiteral("THauptForm"));
     Loaded();
     FormCreate();
 }

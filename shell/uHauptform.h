@@ -56,6 +56,8 @@ QString NotAvailableText();
 // Shows that notice (titled Caption) through the standard messages.
 void ShowNotAvailableNote(const QString &Caption);
 
+class TWindowPresence;
+
 class THauptform : public QMainWindow
 {
 public:
@@ -165,6 +167,8 @@ protected:
     void closeEvent(QCloseEvent *Event) override;
 
 private:
+    // The update tool asks whether this window is open before it replaces the program.
+    std::unique_ptr<TWindowPresence> m_presence;
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();

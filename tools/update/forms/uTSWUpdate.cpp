@@ -7,6 +7,7 @@
 #include "uShellFolders.h"
 #include "uSysTools.h"
 #include "uUpdateClasses.h"
+#include "uWindowPresence.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +38,20 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+// A row of the element list; it sorts by the rules of the column the list is sorted by.
+class TElementItem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &Other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return TTSWUpdate::CompareCells(column, text(column), Other.text(column)) < 0;
+    }
+};
+} // namespace
 
 namespace {
 
@@ -97,7 +112,7 @@ TTSWUpdate::TTSWUpdate(const QStringList &Arguments, QWidget *Parent) : QMainWin
         const QUrl url = FileOrUrl.contains(QStringLiteral("://")) ? QUrl(FileOrUrl) : QUrl::fromLocalFile(FileOrUrl);
         return QDesktopServices::openUrl(url);
     };
-    IsApplicationRunning = [](const QString &) { return false; };
+    IsApplicationRunning = [](const QString &Class) { return !Class.isEmpty() && TWindowPresence::IsPresent(Class); };
     ChooseFile = [this](const QString &Start) {
         return QFileDialog::getOpenFileName(this, QString(), Start,
                                             QStringLiteral("Softwareinstallationen (*.ver *);;Anwendungen (*.ver);;Alle Dateien (*)"));
@@ -159,7 +174,8 @@ void TTSWUpdate::BuildWindow()
     LV->setColumnWidth(3, 80);
     LV->setColumnWidth(4, 30);
     LV->setColumnWidth(5, 120);
-    LV->setSortingEnabled(true);
+    LV->header()->setSectionsClickable(true);
+    LV->header()->setSortIndicatorShown(true);
     LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto *filterPanel = new QHBoxLayout;
     CBFilter = new QComboBox(TabSheet1);
@@ -274,6 +290,7 @@ void TTSWUpdate::BuildWindow()
         --m_changing;
     });
     connect(LV, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *Item) { ItemChanged(Item); });
+    connect(LV->header(), &QHeaderView::sectionClicked, this, [this](int Column) { SortByColumn(Column); });
     connect(LV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *Item) { ShowDetails(Item); });
     resize(760, 520);
 }
@@ -335,6 +352,16 @@ void TTSWUpdate::Setup(const QStringList &Arguments)
         StdMeldung()->ShowHinweis(windowTitle(), QStringLiteral("Ungültiger Aufruf der Anwendung. Es fehlen Parameterangaben."),
                                   QString(), QString(), smfOk);
         close();
+        return;
+    }
+    if (m_displayName == QStringLiteral("manuell")) {
+        // Called by hand without a program to check: the user opens an update script himself.
+        AddLog(QStringLiteral("Um die Versionsinformationen abzurufen drücken Sie jetzt bitte [Strg+O]"));
+        AddLog(QStringLiteral("dann auf [Update suchen]."));
+        BtSearchUpdate->show();
+        BtSearchUpdate->setEnabled(true);
+        if (QAction *open = findChild<QAction *>(QStringLiteral("Oeffnen1")))
+            open->setEnabled(true);
         return;
     }
     CBFilter->setCurrentIndex(0);
@@ -526,7 +553,6 @@ QString TTSWUpdate::StatusText(const TUpdateClassObjekt *O) const
 void TTSWUpdate::FillList()
 {
     ++m_changing;
-    LV->setSortingEnabled(false);
     LV->clear();
     const bool onlyPending = CBFilter->currentIndex() == 0;
     // Every line is looked at: elements after a news line are listed too.
@@ -535,7 +561,7 @@ void TTSWUpdate::FillList()
         const int s = o->Elementstatus;
         if (s < esNeu || s > esInfo || (onlyPending && s > esLoeschen))
             continue;
-        auto *item = new QTreeWidgetItem(LV);
+        auto *item = new TElementItem(LV);
         item->setData(0, Qt::UserRole, QVariant::fromValue<void *>(o));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, o->Bestaetigt && s >= esNeu && s <= esLoeschen ? Qt::Checked : Qt::Unchecked);
@@ -546,7 +572,6 @@ void TTSWUpdate::FillList()
         item->setText(4, QString::number(o->Prozent));
         item->setText(5, StatusText(o));
     }
-    LV->setSortingEnabled(true);
     --m_changing;
     const int total = m_engine->CountByStatus(0);
     const int current = m_engine->CountByStatus(1 << esAktuell);
@@ -557,6 +582,32 @@ void TTSWUpdate::FillList()
     text += QStringLiteral(", Download von ca. %1 KB").arg(m_engine->DownloadSize() / 1024);
     Statistik1->setText(text);
     UpdateAllCheck();
+}
+
+int TTSWUpdate::CompareCells(int Column, const QString &A, const QString &B)
+{
+    switch (Column) {
+    case 0: return QString::compare(A, B, Qt::CaseInsensitive);
+    case 1: {
+        const QDate a = QDate::fromString(A, QStringLiteral("dd.MM.yyyy"));
+        const QDate b = QDate::fromString(B, QStringLiteral("dd.MM.yyyy"));
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    case 3: return QString::compare(A.rightJustified(10, QLatin1Char('0')), B.rightJustified(10, QLatin1Char('0')));
+    default: return QString::compare(A, B);
+    }
+}
+
+void TTSWUpdate::SortByColumn(int Column)
+{
+    if (Column < 0 || Column >= int(std::size(m_sortDirection)))
+        return;
+    const bool ascending = m_sortDirection[Column] > 0;
+    // The rows compare by the indicator's column: it is set first.
+    LV->header()->setSortIndicator(Column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    LV->sortItems(Column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    m_sortDirection[m_sortColumn] = -m_sortDirection[m_sortColumn];
+    m_sortColumn = Column;
 }
 
 void TTSWUpdate::UpdateAllCheck()

@@ -94,6 +94,13 @@ public:
     void OpenScriptOrExe();
     void PostProtokoll();
     void FillList();
+    // A click on the header of Column: sorts by it in the direction kept for that column and
+    // turns round the direction kept for the column sorted before.
+    void SortByColumn(int Column);
+    int SortColumn() const { return m_sortColumn; }
+    // The order of two cell texts of Column: the element by caption, "vom" by date, "Größe" by
+    // its text padded with "0" to 10 characters, the others as text. Negative, 0 or positive.
+    static int CompareCells(int Column, const QString &A, const QString &B);
     void ShowInfoPage();
     void AddLog(const QString &Line, bool WithTime = false);
     void SetStatus(const QString &Text, int Colour);
@@ -128,5 +135,7 @@ private:
     bool m_timerEnds = false;
     bool m_appClosed = false;
     int m_changing = 0;
+    int m_sortColumn = 0;
+    int m_sortDirection[6] = {1, 1, 1, 1, 1, 1};
     int m_exitCode = 0;
 };

@@ -7,7 +7,9 @@
 #include "forms/uTSWUpdate.h"
 #include "uStdMeldungRecorder.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -158,6 +160,88 @@ TEST_F(TSWUpdate, UnsignedScriptOffersARetry)
     EXPECT_TRUE(w->BtRetry->isVisible());
     EXPECT_TRUE(w->MLog->toPlainText().contains("Die Versionsinformationen konnten nicht vollständig abgerufen werden."));
     EXPECT_FALSE(QFileInfo::exists(Programm + "a"));
+}
+
+TEST_F(TSWUpdate, DisplayNameManuellWaitsForAScriptOpenedByHand)
+{
+    WriteFile(Programm + "Ombrix2009", "programm");
+    auto w = MakeWindow({"manuell", Programm + "Ombrix2009", "auto", "none", "THauptform", Server.Host(),
+                         Anwendungsdaten, Benutzerdaten});
+    const QString log = w->MLog->toPlainText();
+    EXPECT_TRUE(log.contains("Um die Versionsinformationen abzurufen drücken Sie jetzt bitte [Strg+O]")) << log.toStdString();
+    EXPECT_TRUE(log.contains("dann auf [Update suchen]."));
+    EXPECT_TRUE(w->BtSearchUpdate->isVisible());
+    EXPECT_TRUE(w->BtSearchUpdate->isEnabled());
+    ASSERT_NE(w->findChild<QAction *>("Oeffnen1"), nullptr);
+    EXPECT_TRUE(w->findChild<QAction *>("Oeffnen1")->isEnabled());
+    // Nothing is fetched by itself, although the mode says "auto".
+    QTest::qWait(50);
+    EXPECT_TRUE(Server.Requests.isEmpty());
+    EXPECT_TRUE(w->Engine()->ApplikationName.isEmpty());
+}
+
+TEST(UpdateElementList, CellsCompareByTheirColumnsRules)
+{
+    struct Case
+    {
+        int Column;
+        const char *A, *B;
+        int Sign;
+    };
+    const Case cases[] = {
+        {0, "eins", "Zwei", -1},             // captions without regard to case
+        {0, "Hilfe", "hilfe", 0},
+        {1, "02.01.2021", "01.02.2020", 1},  // dates, not their texts
+        {1, "31.12.1999", "01.01.2000", -1},
+        {3, "9 KB", "10 KB", -1},            // sizes padded, so 9 comes before 10
+        {3, "1200 KB", "120 KB", 1},
+        {2, "9.0.0.0", "10.0.0.0", 1},       // other columns as text
+        {5, "aktualisieren", "ist aktuell", -1},
+    };
+    for (const Case &c : cases) {
+        const int r = TTSWUpdate::CompareCells(c.Column, QString::fromUtf8(c.A), QString::fromUtf8(c.B));
+        EXPECT_EQ((r > 0) - (r < 0), c.Sign) << c.Column << " " << c.A << " " << c.B;
+    }
+}
+
+TEST_F(TSWUpdate, HeaderClicksSortAndTurnTheEarlierColumnsDirection)
+{
+    WriteFile(Programm + "Ombrix2009", "programm");
+    const QString script = Key.SignScript("// {\n"
+                                          "// sha256: " + Sha256Hex("a") + "\n"
+                                          "Beta=http://;/s/b.dat;9.0.0.0;03.01.2000;10240;%program%\\b.dat;;\n"
+                                          "// sha256: " + Sha256Hex("a") + "\n"
+                                          "alpha=http://;/s/a.dat;9.0.0.0;01.02.1999;9216;%program%\\a.dat;;\n"
+                                          "// sha256: " + Sha256Hex("a") + "\n"
+                                          "Gamma=http://;/s/c.dat;9.0.0.0;15.06.2001;102400;%program%\\c.dat;;\n"
+                                          "// }\n");
+    Server.Files["/support/ombrix2009.ver?ver=&prd=none"] = script.toUtf8();
+    auto w = MakeWindow(Args("manuell"));
+    QTest::mouseClick(w->BtSearchUpdate, Qt::LeftButton);
+    ASSERT_EQ(w->LV->topLevelItemCount(), 3) << w->MLog->toPlainText().toStdString();
+    const auto order = [&w] {
+        QStringList names;
+        for (int i = 0; i < w->LV->topLevelItemCount(); ++i)
+            names << w->LV->topLevelItem(i)->text(0);
+        return names.join(',');
+    };
+    EXPECT_EQ(order(), "Beta,alpha,Gamma"); // as the script lists them
+    const auto click = [&w](int Column) {
+        QHeaderView *h = w->LV->header();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(Column) + 5, h->height() / 2));
+    };
+    click(0);
+    EXPECT_EQ(order(), "alpha,Beta,Gamma");
+    click(0);
+    EXPECT_EQ(order(), "Gamma,Beta,alpha");
+    click(3); // sizes: 9, 10 and 100 KB
+    EXPECT_EQ(order(), "alpha,Beta,Gamma");
+    click(1); // dates, ascending; the size column's direction turned round
+    EXPECT_EQ(order(), "alpha,Beta,Gamma");
+    click(3);
+    EXPECT_EQ(order(), "Gamma,Beta,alpha");
+    EXPECT_EQ(w->SortColumn(), 3);
 }
 
 TEST(UpdateSelfReplacement, StagedCopyIsSwappedInAndStartedWithEveryArgument)
