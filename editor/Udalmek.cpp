@@ -1,6 +1,7 @@
 // The system editor window: creation, pages per project kind, state, modified state, caption,
 // closing, commands and the command script.
 #include "Udalmek.h"
+#include "Udalmek_Versickerung.h"
 
 #include "Utanlage.h"
 #include "uEventClasses.h"
@@ -47,6 +48,7 @@ TAnlageBear::TAnlageBear(QWidget *Owner, const QString &FileName, int Kind,
     m_pageBuilt.fill(false);
     m_pageBuilt[pgAllgemein] = true;
     BuildWindow();
+    BuildVersickerungPages();
 }
 
 TAnlageBear::~TAnlageBear() = default;
@@ -185,6 +187,7 @@ void TAnlageBear::FormCreate()
         control->SetActionText(QStringLiteral("Lade Parameter..."));
         LoadParameterTables(false);
         FillParameterCombos(false);
+        LoadAnlagentypen();
         control->SetActionText(QStringLiteral("Lade Projekt..."));
         OpenProjekt(m_fileName, false);
         {
@@ -450,6 +453,12 @@ void TAnlageBear::TabbedNotebook1Change()
         });
         c->SetCommandEnabled(107, true);
         break;
+    case pgVersickerung:
+    case pgOertlich:
+        BindCommand(107, [this](QObject *, int) { CalculateVersickerung(107); });
+        c->SetCommandEnabled(107, true);
+        VersUpdateCommands();
+        break;
     default:
         // The other pages bring their own commands with them.
         BindBedarfFlaechenCommands(ActivePage());
@@ -502,6 +511,7 @@ void TAnlageBear::RunScriptCode(int Code)
         ShowEditorPage(pgVersickerung);
         ActivatePage(pgVersickerung);
         break;
+    case 68: CalculateVersickerung(107); break;
     case 71: BtSetAsVorlageClick(); break;
     case 72: BtDelVorlageClick(); break;
     case 73: ShowSchaubild(QStringLiteral("Ausgewählter Karteireiter: ") +

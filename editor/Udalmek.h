@@ -36,6 +36,8 @@ class TProjekt;
 class TRainTabControl;
 class TVTOpenDialog;
 class TVTSaveDialog;
+class TCustomVersickerung;
+struct TVersickerungUi;
 
 class TAnlageBear : public TRWForm
 {
@@ -144,6 +146,21 @@ public:
     // design by its name in the design tree.
     std::function<void()> OnConnectedAreaChanged;
     std::function<void(const QString &Name)> OnSelectDesignByName;
+    // ---- infiltration page and local conditions (Udalmek_Versickerung.cpp)
+    void LoadAnlagentypen();
+    int GetAnlagentyp() const;
+    void SelectAnlagentyp(int Typ);
+    TCustomVersickerung *GetActiveVersickerung() const;
+    void Anlagentypwechsel();
+    bool StoreVersickerungPage(int Typ, bool Silent);
+    void LoadVersickerungPage();
+    void CalculateVersickerung(int Command);
+    void ShowDesignRainData();
+    void ShowConnectedArea();
+    void CheckRainDataSelections();
+    void BtRRWahlClick(bool Rigole);
+    void BtARedSelectClick();
+    TVersickerungUi *VersUi() const { return m_vers.get(); }
 
     TProjekt *Projekt() const { return m_projekt.get(); }
     RWFormControl *Control() const { return FFormControl; }
@@ -200,6 +217,13 @@ private:
     void RunScriptCode(int Code);
     void SetupDocumentItem(QTreeWidgetItem *Item);
     void ShowRainLists();
+    void BuildVersickerungPages();
+    void VersSyncToPage();
+    void VersSyncFromPage();
+    void VersOptionChanged(const std::function<void()> &Handler);
+    void VersGridEdited(int Row, int Column);
+    void VersKfEdited();
+    void VersUpdateCommands();
 
     QString m_fileName;
     std::unique_ptr<TProjekt> m_projekt;
@@ -219,6 +243,7 @@ private:
     QList<int> m_lastScriptCodes;
     // Only the pages built so far are offered; the others stay hidden whatever the kind.
     std::array<bool, EditorPageCount> m_pageBuilt{};
+    std::unique_ptr<TVersickerungUi> m_vers;
 };
 
 // Creates the editor for a file (blank: new project) and a kind 1 to 5, with the wait cursor.

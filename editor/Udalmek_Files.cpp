@@ -218,6 +218,7 @@ bool TAnlageBear::LoadRainData(const QString &FileName)
         }
         ShowRainDataInfo(UpdateRainStatistics());
         ShowRainLists();
+        CheckRainDataSelections();
         return true;
     } catch (const std::exception &e) {
         CloseWaitForm();

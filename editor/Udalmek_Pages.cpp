@@ -296,7 +296,7 @@ bool TAnlageBear::StoreAllPages()
 {
     StoreAllgemeinPage();
     // The infiltration, storage and pump pages add their checks when they are built.
-    return true;
+    return StoreVersickerungPage(GetAnlagentyp(), false);
 }
 
 void TAnlageBear::LoadAllPages()
@@ -304,6 +304,7 @@ void TAnlageBear::LoadAllPages()
     ClearAllResults(*m_projekt, m_results);
     LoadAllgemeinPage();
     LoadBedarfFlaechenPages();
+    LoadVersickerungPage();
 }
 
 void TAnlageBear::StoreAllgemeinPage()

@@ -52,6 +52,14 @@ protected:
         WriteSystemFile("afltabelle.dat", {"Bezeichnung=Typbezeichner;Typcode ohne Buchstabe;Punkte", "gering=L1;1;1"});
         WriteSystemFile("afftabelle.dat", {"Bezeichnung=Typbezeichner;Typcode ohne Buchstabe;Punkte", "Dach=F1;1;5"});
         WriteSystemFile("strickler.dat", {"Bezeichnung=kSt", "Rasen=25", "Pflaster=50"});
+        WriteSystemFile("Anlagen.dat", {"0;Flächenversickerung", "1;Muldenversickerung", "2;Rigolenversickerung",
+                                        "3;Rohr-Rigolen-Versickerung", "4;Schachtversickerung",
+                                        "5;Pumpe für Pumpschacht", "6;Velmaro-Sorbex", "7;Gründach-Retention",
+                                        "8;Regenrückhaltespeicher", "9;Mulden-Rigolen-Versickerung",
+                                        "10;Versickerungsbecken", "11;Regenrückhalteraum",
+                                        "12;Velmaro-Sorbex-KASTEN", "13;Velmaro-Sorbex-TUNNEL",
+                                        "14;Velmaro-Sorbex-Gitterbox", "15;Straßenmulde/Muldenrinne",
+                                        "16;Bordrinne/Spitzrinne"});
         m_rec = std::make_unique<TStdMeldungRecorder>();
         TFileDialogPresets::Clear();
         TFileDialogPresets::Requests.clear();

@@ -1,0 +1,241 @@
+// The infiltration page and the local-conditions sheet of the editor window, driven as a user
+// would: choosing types, typing into the grid, switching and calculating.
+#include "EditorTestSupport.h"
+
+#include "Udalmek.h"
+#include "Udalmek_Versickerung.h"
+#include "Utanlage.h"
+#include "uDach.h"
+#include "uFlachenV.h"
+#include "uRWFormControl.h"
+#include "uVCLTools.h"
+#include "uVersickerungItem.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+class TVersickerungWidgetTest : public TEditorTest
+{
+protected:
+    TAnlageBear *Open(int Kind = 2)
+    {
+        m_editor = CreateAnlageBear(QString(), Kind);
+        m_editor->show();
+        m_editor->TabbedNotebook1->setCurrentIndex(pgVersickerung);
+        return m_editor.data();
+    }
+    void TearDown() override
+    {
+        if (m_editor) {
+            m_editor->State().Clear();
+            m_editor->SetModified(false);
+            delete m_editor.data();
+        }
+        TEditorTest::TearDown();
+    }
+    // Picks a type in the type box as the user does.
+    void Pick(int Typ)
+    {
+        QComboBox *box = m_editor->VersUi()->CBAnlage;
+        const int index = box->findData(Typ);
+        ASSERT_GE(index, 0);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    // Types into a value cell of the grid (row 1 to 8).
+    void Type(int Row, const QString &Text)
+    {
+        QTableWidget *g = m_editor->VersUi()->APGrid;
+        g->item(Row - 1, 1)->setText(Text);
+    }
+    QString Cell(int Row) const { return m_editor->VersUi()->APGrid->item(Row - 1, 1)->text(); }
+    QString Caption(int Row) const { return m_editor->VersUi()->APGrid->item(Row - 1, 0)->text(); }
+    int VisibleRows() const
+    {
+        int n = 0;
+        for (int r = 0; r < m_editor->VersUi()->APGrid->rowCount(); ++r)
+            n += m_editor->VersUi()->APGrid->isRowHidden(r) ? 0 : 1;
+        return n;
+    }
+    QStringList Messages() const
+    {
+        QStringList all;
+        for (const TStdMeldungRecord &r : m_rec->Records) {
+            all.append(r.Meldung);
+            for (const TFehlerEntry &e : r.Liste.Entries())
+                all.append(e.Meldung);
+        }
+        return all;
+    }
+    // A design on Reinhold data that the surface type can calculate.
+    void PrepareReinhold(TAnlageBear *E)
+    {
+        TVersickerungItem *v = E->Projekt()->AktiveVariante();
+        TCustomVersickerung *fv = v->System(viFV);
+        for (TCustomVersickerung *s : v->Systeme())
+            s->SetRDatenTyp(vrdt_Reinhold);
+        v->SetSharedParam(1, 5e-4);
+        v->SetSharedParam(2, 120);
+        v->SetSharedParam(3, 0.2);
+        TDach *dach = E->Projekt()->AddDach();
+        dach->Bezeichner = QStringLiteral("Hallendach");
+        dach->Flache = 400;
+        dach->Beiwert = 100;
+        v->LinkDach(dach);
+        v->SetZuschlagsfaktor(1.15);
+        v->VIndex = viFV;
+        fv->t = 15;
+        static_cast<TFlachenV *>(fv)->sf = 1;
+    }
+    QPointer<TAnlageBear> m_editor;
+};
+} // namespace
+
+TEST_F(TVersickerungWidgetTest, PagesShownForInfiltrationKindsAndTypeListSortedByCaption)
+{
+    TAnlageBear *e = Open(2);
+    EXPECT_TRUE(e->IsPageShown(pgVersickerung));
+    EXPECT_TRUE(e->IsPageShown(pgOertlich));
+    e->SetProjectMode(1);
+    EXPECT_FALSE(e->IsPageShown(pgVersickerung));
+    e->SetProjectMode(0);
+    EXPECT_TRUE(e->IsPageShown(pgVersickerung));
+    QComboBox *box = e->VersUi()->CBAnlage;
+    ASSERT_EQ(box->count(), 17);
+    for (int i = 1; i < box->count(); ++i)
+        EXPECT_LE(QString::localeAwareCompare(box->itemText(i - 1), box->itemText(i)), 0);
+    // The type comes from the item's code, not from its place in the list.
+    Pick(viSV);
+    EXPECT_EQ(e->GetAnlagentyp(), int(viSV));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Schachtversickerung"));
+    EXPECT_EQ(Caption(1), QStringLiteral("Schachtinnendurchmesser [di,m]"));
+    EXPECT_EQ(e->Projekt()->GetVersickerungsTyp(), viSV);
+    Pick(viSK);
+    EXPECT_FALSE(e->VersUi()->APGrid->isEnabled());
+}
+
+TEST_F(TVersickerungWidgetTest, TypedValuesAreReformattedAndSurviveASwitchWithoutMessages)
+{
+    TAnlageBear *e = Open();
+    Pick(viRV);
+    Type(1, QStringLiteral("0.8"));
+    EXPECT_EQ(Cell(1), QStringLiteral("0,800"));
+    Type(2, QStringLiteral("1.234,5"));
+    EXPECT_EQ(Cell(2), QStringLiteral("1234,500"));
+    EXPECT_TRUE(e->Modified());
+    const int before = m_rec->Count();
+    Pick(viSV);
+    EXPECT_EQ(Caption(1), QStringLiteral("Schachtinnendurchmesser [di,m]"));
+    Pick(viRV);
+    EXPECT_EQ(Cell(1), QStringLiteral("0,800"));
+    EXPECT_EQ(Cell(2), QStringLiteral("1234,500"));
+    EXPECT_EQ(m_rec->Count(), before);
+}
+
+TEST_F(TVersickerungWidgetTest, OptionsChangeTheRows)
+{
+    TAnlageBear *e = Open();
+    TVersickerungUi *u = e->VersUi();
+    Pick(viFV);
+    EXPECT_EQ(VisibleRows(), 2);
+    u->CBFVASVorhanden->click();
+    EXPECT_EQ(VisibleRows(), 3);
+    EXPECT_EQ(Caption(3), QStringLiteral("Vorhandene Versickerungsfläche [As,m²]"));
+    Pick(viMV);
+    EXPECT_EQ(Caption(1), QStringLiteral("Vorgegebene angestrebte Muldentiefe [z,m]"));
+    u->CBMVAlternativ->click();
+    EXPECT_EQ(Caption(1), QStringLiteral("Verfügbare Versickerungsfläche [As,m²]"));
+    Type(1, QStringLiteral("12,34"));
+    EXPECT_EQ(Cell(1), QStringLiteral("12,3"));
+    Pick(viRR);
+    EXPECT_EQ(VisibleRows(), 6);
+    u->RGRRQuerschnittsform[1]->click();
+    EXPECT_EQ(VisibleRows(), 5);
+    EXPECT_EQ(Caption(4), QStringLiteral("Innenquerschnitt [qi,m²]"));
+    Pick(viRS);
+    u->CBEDRSArt[2]->click();
+    EXPECT_TRUE(u->CBEDTyp->isVisibleTo(u->NBAP));
+    EXPECT_EQ(Caption(2), QStringLiteral("Durchmesser in [m]"));
+    u->CBEDRSArt[1]->click();
+    EXPECT_FALSE(u->CBEDTyp->isVisibleTo(u->NBAP));
+    EXPECT_TRUE(u->CBEDUseAs->isVisibleTo(u->NBAP));
+    EXPECT_EQ(VisibleRows(), 3);
+}
+
+TEST_F(TVersickerungWidgetTest, SoilListFillsTheEditAndTypingDropsTheChoice)
+{
+    TAnlageBear *e = Open();
+    Pick(viFV);
+    e->TabbedNotebook1->setCurrentIndex(pgOertlich);
+    TExtComboBox *kies = e->CBKies;
+    ASSERT_GE(kies->count(), 2);
+    kies->setCurrentIndex(0);
+    emit kies->activated(0);
+    EXPECT_EQ(e->VersUi()->EVsKf->text(), kies->Values.value(0));
+    e->VersUi()->EVsKf->setFocus();
+    QTest::keyClicks(e->VersUi()->EVsKf, QStringLiteral("5"));
+    EXPECT_EQ(kies->currentIndex(), -1);
+    Grab(e, QStringLiteral("oertlich"));
+}
+
+TEST_F(TVersickerungWidgetTest, CalculateListsTheResultsOfTheSurfaceType)
+{
+    TAnlageBear *e = Open();
+    PrepareReinhold(e);
+    e->LoadVersickerungPage();
+    e->Control()->ExecuteCommand(nullptr, 107);
+    EXPECT_TRUE(e->Projekt()->VersickerungBerechnet) << Messages().join(QLatin1Char('\n')).toStdString();
+    QTreeWidget *list = e->VersUi()->LVVersickerung;
+    ASSERT_GE(list->topLevelItemCount(), 5);
+    EXPECT_FALSE(list->topLevelItem(0)->text(1).isEmpty());
+    EXPECT_EQ(e->VersUi()->LVersStatus->text(), QStringLiteral("Berechnung erfolgreich."));
+    // As = Au / (kf * 1E7 / (2 r) - 1) with r = 214,01 l/(s*ha) for D = 15 min, n = 0,2 and
+    // r15(1) = 120: 400 / (5E-4 * 1E7 / 428,01 - 1) = 37,447 m².
+    EXPECT_EQ(list->topLevelItem(0)->text(1).left(6), QStringLiteral("37,447")) << list->topLevelItem(0)->text(1).toStdString();
+    EXPECT_EQ(e->VersUi()->EVsAred->text(), QStringLiteral("400"));
+    ASSERT_EQ(e->VersUi()->LBAred->count(), 1);
+    EXPECT_EQ(e->VersUi()->LBAred->item(0)->text(), QStringLiteral("Hallendach"));
+    Grab(e, QStringLiteral("versickerung"));
+}
+
+TEST_F(TVersickerungWidgetTest, SecondCalculateDuringARunIsRefusedAndKeepsTheResults)
+{
+    TAnlageBear *e = Open();
+    PrepareReinhold(e);
+    e->LoadVersickerungPage();
+    bool fired = false;
+    QTimer::singleShot(0, e, [&] {
+        fired = true;
+        e->CalculateVersickerung(107);
+    });
+    e->CalculateVersickerung(107);
+    EXPECT_TRUE(fired);
+    EXPECT_TRUE(e->Projekt()->VersickerungBerechnet);
+    EXPECT_GE(e->VersUi()->LVVersickerung->topLevelItemCount(), 5);
+    EXPECT_FALSE(e->State().Test(asInfiltrationRun));
+}
+
+TEST_F(TVersickerungWidgetTest, CancelledRunMarksNoResult)
+{
+    TAnlageBear *e = Open();
+    PrepareReinhold(e);
+    e->LoadVersickerungPage();
+    QTimer::singleShot(0, e, [&] { e->VersUi()->BtVersAbbrechen->click(); });
+    e->CalculateVersickerung(107);
+    EXPECT_FALSE(e->Projekt()->VersickerungBerechnet);
+    EXPECT_EQ(e->VersUi()->LVersStatus->text(), QStringLiteral("Berechnung abgebrochen."));
+    EXPECT_EQ(e->VersUi()->LVVersickerung->topLevelItemCount(), 0);
+}
