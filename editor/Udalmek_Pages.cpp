@@ -296,7 +296,7 @@ bool TAnlageBear::StoreAllPages()
 {
     StoreAllgemeinPage();
     // The infiltration, storage and pump pages add their checks when they are built.
-    return StoreVersickerungPage(GetAnlagentyp(), false);
+    return !IsPageShown(pgVersickerung) || StoreVersickerungPage(GetAnlagentyp(), false);
 }
 
 void TAnlageBear::LoadAllPages()

@@ -148,6 +148,7 @@ void TAnlageBear::BuildVersickerungPages()
     u.APGrid->setColumnWidth(1, 90);
     u.APGrid->verticalHeader()->setDefaultSectionSize(u.APGrid->fontMetrics().height() + 6);
     u.APGrid->setMinimumWidth(340);
+    u.APGrid->setWordWrap(true);
     for (int r = 0; r < ParamGridRows; ++r) {
         auto *cap = new QTableWidgetItem;
         cap->setFlags(Qt::ItemIsEnabled);
@@ -437,8 +438,8 @@ void TAnlageBear::BuildVersickerungPages()
     runRow->addWidget(u.BtVersAbbrechen);
     rl->addLayout(runRow);
     grid->addWidget(u.Respara, 1, 0, 1, 2);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
     grid->setRowStretch(1, 1);
 
     // ---- local-conditions sheet
@@ -543,6 +544,7 @@ void TAnlageBear::BuildVersickerungPages()
 
     m_pageBuilt[pgVersickerung] = true;
     m_pageBuilt[pgOertlich] = true;
+    OnConnectedAreaChanged = [this] { ShowConnectedArea(); };
 
     // ---- handlers
     connect(u.CBAnlage, qOverload<int>(&QComboBox::activated), this, [this] { Anlagentypwechsel(); });
@@ -771,6 +773,7 @@ void TAnlageBear::VersSyncToPage()
     d.MRVBauform = u.CBMRVBauform->isChecked();
     d.MRVQuerschnitt = u.RBMRVSonstig->isChecked() ? 1 : 0;
     d.MRVHoehe = u.CBMRV_RVHoehe->isChecked();
+    d.MRVHoeheEnabled = u.CBMRV_RVHoehe->isEnabled();
     d.DTKiesbett = u.CBDTKiesbett->isChecked();
     d.DTBerechTyp = std::max(0, u.CBDTBerechTyp->currentIndex());
     d.RauheitMS = u.eRauheitMS->text();
@@ -796,10 +799,13 @@ void TAnlageBear::VersSyncFromPage()
         const QSignalBlocker block(u.APGrid);
         for (int r = 1; r <= ParamGridRows; ++r) {
             u.APGrid->item(r - 1, 0)->setText(d.Captions[size_t(r)]);
+            u.APGrid->item(r - 1, 0)->setToolTip(d.Captions[size_t(r)]);
             u.APGrid->item(r - 1, 1)->setText(d.Cells[size_t(r)]);
             u.APGrid->setRowHidden(r - 1, r >= d.RowCount || d.Captions[size_t(r)].trimmed().isEmpty());
         }
         u.APGrid->setEnabled(d.GridEnabled);
+        // Long captions wrap instead of being cut.
+        u.APGrid->resizeRowsToContents();
     }
     u.Label31->setText(d.KfCaption);
     SetText(u.EVsKf, d.Kf);
@@ -874,6 +880,7 @@ void TAnlageBear::VersSyncFromPage()
     u.RBMRVKreisrund->setEnabled(d.MRVBauform);
     u.RBMRVSonstig->setEnabled(d.MRVBauform);
     SetChecked(u.CBMRV_RVHoehe, d.MRVHoehe);
+    u.CBMRV_RVHoehe->setEnabled(d.MRVHoeheEnabled);
     SetChecked(u.CBDTKiesbett, d.DTKiesbett);
     u.CBDTBerechTyp->setCurrentIndex(std::clamp(d.DTBerechTyp, 0, 1));
     u.MDTText->setPlainText(d.DTText);
@@ -1054,12 +1061,10 @@ void TAnlageBear::ShowDesignRainData()
         QPalette rp = u.MRNDDaten->palette();
         rp.setColor(QPalette::Text, mr->UsesRigoleTabelle() ? palette().color(QPalette::Highlight) : QColor(Qt::red));
         u.MRNDDaten->setPalette(rp);
-        if (mr->CopyRegendatenToRigole(true) == 0) {
-            const bool enable = TVersickerungPage::HoeheOptionEnabledFor(mr->GetRDatenTypRigole());
-            if (u.CBMRV_RVHoehe->isEnabled() != enable) {
-                u.CBMRV_RVHoehe->setEnabled(enable);
-                VersOptionChanged([&u] { u.Page.HoeheChanged(viMR); });
-            }
+        const bool enable = TVersickerungPage::HoeheOptionEnabledFor(mr->GetRDatenTypRigole());
+        if (u.CBMRV_RVHoehe->isEnabled() != enable) {
+            u.CBMRV_RVHoehe->setEnabled(enable);
+            VersOptionChanged([&u] { u.Page.HoeheChanged(viMR); });
         }
     }
     VersUpdateCommands();
@@ -1086,17 +1091,9 @@ void TAnlageBear::ShowConnectedArea()
 
 void TAnlageBear::BtARedSelectClick()
 {
-    m_vers->EVsAred->setFocus();
-    ClearFehler();
-    if (m_projekt->Daecher().empty()) {
-        AddFehler(QStringLiteral("Es sind keine Auffangflächen vorhanden. Bitte legen Sie zuerst Auffangflächen an."), 1);
-        ShowFehler(QStringLiteral("Versickerung: Angeschlossene befestigte Fläche"));
-        RunEditorCommands(QStringLiteral("30"));
-        return;
-    }
-    // The catchment selection dialog belongs to the catchment page; without it the list shows
-    // the areas linked so far.
-    ShowConnectedArea();
+    // The selection window belongs to the catchment side; it calls back through
+    // OnConnectedAreaChanged.
+    OpenCatchmentSelection();
 }
 
 void TAnlageBear::CheckRainDataSelections()
@@ -1170,7 +1167,6 @@ void TAnlageBear::BtRRWahlClick(bool Rigole)
         OnModify();
         m_projekt->VersickerungBerechnet = false;
         // The throttle edit follows the new kind of rain data.
-        m_vers->Page.Data.DrosselVisible = m_vers->eMRVQDR->isVisible() || m_vers->Page.Data.DrosselVisible;
         VersSyncToPage();
         m_vers->Page.ApplyDrossel(GetAnlagentyp());
         VersSyncFromPage();
@@ -1255,6 +1251,7 @@ void TAnlageBear::CalculateVersickerung(int Command)
     u.BtVersAbbrechen->setEnabled(false);
 
     const bool fehlerfrei = IsFehlerfrei();
+    u.LastFindings.Assign(Fehler());
     ShowFehler(TabbedNotebook1->tabText(ActivePage()) + QLatin1Char(' ') + caption);
     if (fehlerfrei) {
         if (Command == 107 && ActivePage() != pgVersickerung)

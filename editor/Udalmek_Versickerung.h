@@ -3,6 +3,7 @@
 // widgets through their Qt parents; this holder keeps their addresses, the page logic and the
 // run state.
 
+#include "uFehler.h"
 #include "uVersickerungPage.h"
 
 #include <QString>
@@ -35,6 +36,7 @@ struct TVersickerungUi
     bool Syncing = false;   // controls are being set from the page data
     bool CancelRequested = false;
     QList<int> TypCodes;    // codes of the CBAnlage items, by index
+    TFehler LastFindings;   // the findings of the last run as they were shown
 
     // infiltration page
     QGroupBox *Anlapara = nullptr, *GBVersBesonderheiten = nullptr, *Respara = nullptr;

@@ -565,6 +565,7 @@ void TVersickerungPage::Show(int Typ)
         Data.KfRigole = FormatKf(mr->kfSeitenflaechen, 4);
         Data.BodenRigole = mr->BodenArtSeitenflaechen;
         Data.MRVHoehe = mr->Berechnungsart == Berechne_Hoehe;
+        Data.MRVHoeheEnabled = HoeheOptionEnabledFor(mr->GetRDatenTypRigole());
         MRVBauformChanged();
         HoeheChanged(Typ);
         requested = Data.MRVBauform ? Data.RowCount : 6;
@@ -1218,7 +1219,8 @@ bool TVersickerungPage::Store(int Typ, bool Silent, const TVersMeldung &Meldung)
         mr->rohrstraenge = CellInt(8);
         mr->QDrossel = StrToFloatSafe(Data.Qdr, 0);
         mr->Drosselabflusseinheit = Data.QdrUnit;
-        mr->Berechnungsart = Data.MRVHoehe ? Berechne_Hoehe : Berechne_Laenge;
+        if (Data.MRVHoeheEnabled)
+            mr->Berechnungsart = Data.MRVHoehe ? Berechne_Hoehe : Berechne_Laenge;
         mr->UeberlaufDrossel = Data.MRUeberlauf;
         mr->AlsRohrRigole = Data.MRVBauform;
         if (mr->AlsRohrRigole)

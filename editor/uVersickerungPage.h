@@ -126,7 +126,7 @@ struct TVersickerungPageData
     int EDRSArt = 2, EDTyp = 0;
     bool EDUseAs = false, EDTypShown = false, EDUseAsShown = false;
     bool MRAlternativ = false, zAnhandAAsVorgabe = false, zAnhandAAsEnabled = true;
-    bool MRVBauform = false, MRVHoehe = false;
+    bool MRVBauform = false, MRVHoehe = false, MRVHoeheEnabled = false;
     int MRVQuerschnitt = 0;
     bool DTKiesbett = false;
     int DTBerechTyp = 0;

@@ -8,9 +8,11 @@
 #include "uDach.h"
 #include "uFlachenV.h"
 #include "uRWFormControl.h"
+#include "uVADacherForm.h"
 #include "uVCLTools.h"
 #include "uVersickerungItem.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -188,7 +190,7 @@ TEST_F(TVersickerungWidgetTest, SoilListFillsTheEditAndTypingDropsTheChoice)
     e->VersUi()->EVsKf->setFocus();
     QTest::keyClicks(e->VersUi()->EVsKf, QStringLiteral("5"));
     EXPECT_EQ(kies->currentIndex(), -1);
-    Grab(e, QStringLiteral("oertlich"));
+    Grab(e, QStringLiteral("i23_oertlich"));
 }
 
 TEST_F(TVersickerungWidgetTest, CalculateListsTheResultsOfTheSurfaceType)
@@ -208,7 +210,7 @@ TEST_F(TVersickerungWidgetTest, CalculateListsTheResultsOfTheSurfaceType)
     EXPECT_EQ(e->VersUi()->EVsAred->text(), QStringLiteral("400"));
     ASSERT_EQ(e->VersUi()->LBAred->count(), 1);
     EXPECT_EQ(e->VersUi()->LBAred->item(0)->text(), QStringLiteral("Hallendach"));
-    Grab(e, QStringLiteral("versickerung"));
+    Grab(e, QStringLiteral("i23_versickerung"));
 }
 
 TEST_F(TVersickerungWidgetTest, SecondCalculateDuringARunIsRefusedAndKeepsTheResults)
@@ -238,4 +240,58 @@ TEST_F(TVersickerungWidgetTest, CancelledRunMarksNoResult)
     EXPECT_FALSE(e->Projekt()->VersickerungBerechnet);
     EXPECT_EQ(e->VersUi()->LVersStatus->text(), QStringLiteral("Berechnung abgebrochen."));
     EXPECT_EQ(e->VersUi()->LVVersickerung->topLevelItemCount(), 0);
+}
+
+TEST_F(TVersickerungWidgetTest, CatchmentSelectionLinksTickedAndUnlinksUntickedAreas)
+{
+    TAnlageBear *e = Open();
+    TProjekt *p = e->Projekt();
+    TVersickerungItem *v = p->AktiveVariante();
+    TDach *dach = p->AddDach();
+    dach->Bezeichner = QStringLiteral("Hallendach");
+    dach->Flache = 300;
+    dach->Beiwert = 100;
+    dach->Retention = 10;
+    TDach *hof = p->AddDach();
+    hof->Bezeichner = QStringLiteral("Hof");
+    hof->Flache = 200;
+    hof->Beiwert = 50;
+    v->LinkDach(hof);
+    TDach *fremd = p->AddDach();
+    fremd->Bezeichner = QStringLiteral("Fremd");
+    fremd->Flache = 50;
+    fremd->VSystem = 3; // a design the project does not have
+    e->LoadVersickerungPage();
+    e->TabbedNotebook1->setCurrentIndex(pgOertlich);
+    EXPECT_EQ(e->VersUi()->EVsAred->text(), QStringLiteral("100 (200)"));
+
+    e->BtARedSelectClick();
+    TVADacherForm *form = e->findChild<TVADacherForm *>();
+    ASSERT_TRUE(form);
+    QTreeWidget *list = form->LVVADach;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(list->topLevelItem(2)->text(5), QStringLiteral("undefiniert"));
+    EXPECT_EQ(form->FLSumme->text(), QStringLiteral("200  m²"));
+    Grab(form, QStringLiteral("i23_vadacher"));
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(form->FLSumme->text(), QStringLiteral("300  m²"));
+    m_rec->Records.clear();
+    form->BtOk->click();
+    QApplication::processEvents();
+
+    EXPECT_EQ(dach->VSystem, 1);
+    EXPECT_TRUE(v->HasDach(dach));
+    // Unticked: no longer in the design, and its number no longer points to it.
+    EXPECT_FALSE(v->HasDach(hof));
+    EXPECT_EQ(hof->VSystem, 0);
+    EXPECT_EQ(fremd->VSystem, 3);
+    EXPECT_EQ(e->VersUi()->EVsAred->text(), QStringLiteral("300"));
+    ASSERT_EQ(e->VersUi()->LBAred->count(), 1);
+    EXPECT_EQ(e->VersUi()->LBAred->item(0)->text(), QStringLiteral("Hallendach"));
+    ASSERT_EQ(m_rec->Records.size(), 1u);
+    EXPECT_TRUE(m_rec->Records.front().Meldung.startsWith(
+        QStringLiteral("Abflussbeiwert der Auffangfläche 1 = \"Hallendach\" beträgt trotz angegebener Retention")))
+        << m_rec->Records.front().Meldung.toStdString();
 }

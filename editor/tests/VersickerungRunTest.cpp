@@ -1,0 +1,388 @@
+// The infiltration calculation run from the editor's page: the checks of the factors and of the
+// chosen design rain data, the messages the user sees, the result lines per type, and every
+// design of the shipped example projects.
+#include "EditorTestSupport.h"
+
+#include "Udalmek.h"
+#include "Udalmek_Versickerung.h"
+#include "Utanlage.h"
+#include "uDach.h"
+#include "uFlachenV.h"
+#include "uGruendach.h"
+#include "uMuldenV.h"
+#include "uRDatenAuswahl.h"
+#include "uRWFormControl.h"
+#include "uRainTabControl.h"
+#include "uStrassenVersickerung.h"
+#include "uVersBecken.h"
+#include "uVersickerungItem.h"
+#include "uVersickerungRun.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+struct TShown
+{
+    QString Text;
+    int Level;
+};
+
+class TVersickerungRunTest : public TEditorTest
+{
+protected:
+    TAnlageBear *Open(const QString &File = QString())
+    {
+        m_editor = CreateAnlageBear(File, 2);
+        m_editor->show();
+        m_editor->TabbedNotebook1->setCurrentIndex(pgVersickerung);
+        return m_editor.data();
+    }
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TRDatenAuswahl *>(w))
+                open << w;
+        for (const QPointer<QWidget> &w : open)
+            delete w.data();
+        if (m_editor) {
+            m_editor->State().Clear();
+            m_editor->SetModified(false);
+            delete m_editor.data();
+        }
+        TEditorTest::TearDown();
+    }
+    // Every finding of the last run with its level, as the message API showed them.
+    std::vector<TShown> Shown() const
+    {
+        std::vector<TShown> all;
+        if (m_editor)
+            for (const TFehlerEntry &e : m_editor->VersUi()->LastFindings.Entries())
+                all.push_back({e.Meldung, int(e.Level)});
+        return all;
+    }
+    // The texts the message API showed.
+    QStringList ShownTexts() const
+    {
+        QStringList all;
+        for (const TStdMeldungRecord &r : m_rec->Records) {
+            all << r.Meldung;
+            for (const TFehlerEntry &e : r.Liste.Entries())
+                all << e.Meldung;
+        }
+        return all;
+    }
+    int LevelOf(const QString &Text) const
+    {
+        for (const TShown &s : Shown())
+            if (s.Text == Text || (s.Text.startsWith(Text) && Text.endsWith(QLatin1Char(' '))))
+                return s.Level;
+        return -2;
+    }
+    bool AnyStarting(const QString &Start) const
+    {
+        for (const TShown &s : Shown())
+            if (s.Text.startsWith(Start))
+                return true;
+        return false;
+    }
+    QString All() const
+    {
+        QStringList l;
+        for (const TShown &s : Shown())
+            l << QString::number(s.Level) + QStringLiteral(": ") + s.Text;
+        return l.join(QLatin1Char('\n'));
+    }
+    // A rain data file with a rain series (one step without a frequency) and a heavy-rain table.
+    QString RainFile()
+    {
+        const QString file = Path("Regenspenden/Bemessung.rnv");
+        TRainTabControl c;
+        c.FileName = file;
+        c.Von = 0;
+        c.Bis = 0;
+        c.RTN = 120;
+        EXPECT_TRUE(c.CreateRainFile(nullptr));
+        EXPECT_EQ(c.WriteRTNList(QStringLiteral("Reihe Musterstadt"),
+                                 {QStringLiteral("0,2|214|15|"), QStringLiteral("0,2|150|30|"),
+                                  QStringLiteral("0|90|60|")}),
+                  3);
+        EXPECT_EQ(c.Reader->LoadFromFile(QStringLiteral(OB_TEST_DATA "/kostra_text.txt")), 0);
+        EXPECT_TRUE(c.Reader->SaveToRainFile(QStringLiteral("Musterstadt"), file));
+        return file;
+    }
+    // The active design as a surface infiltration on Reinhold data with a linked roof of 400 m².
+    TVersickerungItem *Design(TAnlageBear *E, int Typ = viFV)
+    {
+        TVersickerungItem *v = E->Projekt()->AktiveVariante();
+        for (TCustomVersickerung *s : v->Systeme())
+            s->SetRDatenTyp(vrdt_Reinhold);
+        v->SetSharedParam(1, 5e-4);
+        v->SetSharedParam(2, 120);
+        v->SetSharedParam(3, 0.2);
+        v->SetZuschlagsfaktor(1.15);
+        v->SetAbminderungsfaktor(1.0);
+        v->VIndex = Typ;
+        v->System(viFV)->t = 15;
+        if (v->Daecher().empty()) {
+            TDach *d = E->Projekt()->AddDach();
+            d->Bezeichner = QStringLiteral("Dach");
+            d->Flache = 400;
+            d->Beiwert = 100;
+            v->LinkDach(d);
+        }
+        return v;
+    }
+    void Calculate(TAnlageBear *E)
+    {
+        E->LoadVersickerungPage();
+        m_rec->Records.clear();
+        E->Control()->ExecuteCommand(nullptr, 107);
+    }
+    TRDatenAuswahl *OpenSelection() const
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = dynamic_cast<TRDatenAuswahl *>(w); d && d->isVisible())
+                return d;
+        return nullptr;
+    }
+    QPointer<TAnlageBear> m_editor;
+};
+
+} // namespace
+
+TEST_F(TVersickerungRunTest, SurchargeAboveOnePointTwoBlocksWithAWarningOnly)
+{
+    TAnlageBear *e = Open();
+    Design(e)->SetZuschlagsfaktor(1.25);
+    Calculate(e);
+    EXPECT_EQ(LevelOf(QStringLiteral("Ungültiger Zuschlagsfaktor für eine Bemessung.")), 2) << All().toStdString();
+    EXPECT_TRUE(ShownTexts().contains(QStringLiteral("Ungültiger Zuschlagsfaktor für eine Bemessung.")));
+    for (const TShown &s : Shown())
+        EXPECT_LT(s.Level, 3) << s.Text.toStdString();
+    EXPECT_FALSE(e->Projekt()->VersickerungBerechnet);
+    EXPECT_EQ(e->VersUi()->LVVersickerung->topLevelItemCount(), 0);
+}
+
+TEST_F(TVersickerungRunTest, ReinholdForAGreenRoofIsRefusedAndTheSelectionOpens)
+{
+    TAnlageBear *e = Open();
+    ASSERT_TRUE(e->LoadRainData(RainFile()));
+    TVersickerungItem *v = Design(e, viGD);
+    v->System(viGD)->t = 15;
+    Calculate(e);
+    EXPECT_EQ(LevelOf(QStringLiteral("REINHOLDsche Regendaten sind bei der Bemessung von Gründach-Retention nicht "
+                                     "zugelassen.")),
+              3)
+        << All().toStdString();
+    EXPECT_FALSE(e->Projekt()->VersickerungBerechnet);
+    TRDatenAuswahl *selection = OpenSelection();
+    ASSERT_TRUE(selection);
+    EXPECT_TRUE(selection->Params().Options & rdaNoReinhold);
+    EXPECT_FALSE(selection->Params().Options & rdaNoRegenreihe);
+}
+
+TEST_F(TVersickerungRunTest, RainSeriesMissingInTheFileStopsTheRun)
+{
+    TAnlageBear *e = Open();
+    ASSERT_TRUE(e->LoadRainData(RainFile()));
+    TVersickerungItem *v = Design(e);
+    for (TCustomVersickerung *s : v->Systeme())
+        s->SetRDatenTyp(vrdt_RR);
+    v->SetRTNLstNam(QStringLiteral("Gibt es nicht"));
+    Calculate(e);
+    EXPECT_EQ(LevelOf(QStringLiteral("Ungültige Werte der örtlichen Starkregenauswertungen. Bitte auswählen.")), 3)
+        << All().toStdString();
+    EXPECT_FALSE(e->Projekt()->VersickerungBerechnet);
+}
+
+TEST_F(TVersickerungRunTest, StepWithoutFrequencyIsOnlyInformation)
+{
+    TAnlageBear *e = Open();
+    ASSERT_TRUE(e->LoadRainData(RainFile()));
+    TVersickerungItem *v = Design(e);
+    for (TCustomVersickerung *s : v->Systeme())
+        s->SetRDatenTyp(vrdt_RR);
+    v->SetRTNLstNam(QStringLiteral("Reihe Musterstadt"));
+    Calculate(e);
+    const QString info = QStringLiteral("Unvollständige Starkregenauswertung/Starkniederschlagstabelle \"Reihe "
+                                        "Musterstadt\". Die Niederschlagsdaten müssen nachbearbeitet werden. Bitte "
+                                        "führen Sie dies durch oder wenden Sie sich an ") +
+                         QString::fromLatin1(VersickerungSupportMail) + QStringLiteral(".");
+    EXPECT_EQ(LevelOf(info), 0) << All().toStdString();
+    // The design itself ran over the steps.
+    EXPECT_FALSE(v->System(viFV)->OrtWerte.isEmpty());
+}
+
+TEST_F(TVersickerungRunTest, HeavyRainTableMissingInTheFileIsAnError)
+{
+    TAnlageBear *e = Open();
+    ASSERT_TRUE(e->LoadRainData(RainFile()));
+    TVersickerungItem *v = Design(e);
+    for (TCustomVersickerung *s : v->Systeme())
+        s->SetRDatenTyp(vrdt_SNT);
+    v->SetSNTabellenName(QStringLiteral("Anderswo"));
+    v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
+    Calculate(e);
+    EXPECT_TRUE(AnyStarting(QStringLiteral("Starkniederschlagstabelle: "))) << All().toStdString();
+    EXPECT_FALSE(e->Projekt()->VersickerungBerechnet);
+}
+
+TEST_F(TVersickerungRunTest, HeavyRainTableDesignListsItsRainLines)
+{
+    TAnlageBear *e = Open();
+    ASSERT_TRUE(e->LoadRainData(RainFile()));
+    TVersickerungItem *v = Design(e);
+    for (TCustomVersickerung *s : v->Systeme())
+        s->SetRDatenTyp(vrdt_SNT);
+    v->SetSNTabellenName(QStringLiteral("Musterstadt"));
+    v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
+    Calculate(e);
+    ASSERT_TRUE(e->Projekt()->VersickerungBerechnet) << All().toStdString();
+    // Surface type with table data: 3, 8, 9, 43, 6, 5.
+    QStringList expected;
+    for (int n : {3, 8, 9, 43, 6, 5}) {
+        QString t;
+        e->Projekt()->VersickStr(viFV, 0, t, n);
+        expected << t.section(QLatin1Char('='), 0, 0).trimmed();
+    }
+    QStringList shown;
+    QTreeWidget *list = e->VersUi()->LVVersickerung;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        shown << list->topLevelItem(i)->text(0);
+    EXPECT_EQ(shown, expected);
+}
+
+// The order of the result lines per type, from the parameter numbers of each type.
+TEST_F(TVersickerungRunTest, ResultLineOrderPerType)
+{
+    TProjekt p;
+    TVersickerungPage page(&p);
+    TVersickerungRun run(&p, &page);
+    run.TypCaption = QStringLiteral("Typ");
+    auto texts = [&](int Typ, std::initializer_list<int> Numbers) {
+        QStringList l;
+        for (int n : Numbers) {
+            QString t;
+            p.VersickStr(Typ, 0, t, n);
+            l << t;
+        }
+        return l;
+    };
+    const QString line = QStringLiteral("===========================================");
+    for (TCustomVersickerung *s : p.AktiveVariante()->Systeme())
+        s->SetRDatenTyp(vrdt_Reinhold);
+    p.AktiveVariante()->SystemAs<TMuldenV>(viMV)->AlternativBerechnung = true;
+    EXPECT_EQ(run.ResultLines(viFV), texts(viFV, {3, 12, 13, 43, 6, 5}));
+    EXPECT_EQ(run.ResultLines(viMV), texts(viMV, {3, 15, 4, 16, 12, 13, 43}));
+    p.AktiveVariante()->SystemAs<TMuldenV>(viMV)->AlternativBerechnung = false;
+    EXPECT_EQ(run.ResultLines(viMV), texts(viMV, {14, 15, 4, 16, 12, 13, 43}));
+    EXPECT_EQ(run.ResultLines(viRH), texts(viRH, {65, 66, 63, 64, 8, 4, 9, 43}));
+    EXPECT_EQ(run.ResultLines(viVB), texts(viVB, {53, 54, 96, 95, 61, 59, 60, 58, 57, 4, 12, 13, 43}));
+    QStringList ps{QStringLiteral("Erforderliche Förderhöhe [H] =  >= 3m ")};
+    ps << texts(viPS, {5});
+    EXPECT_EQ(run.ResultLines(viPS), ps);
+    // Road gutters list their own table lines 8 and 9 whatever the data.
+    QStringList ms{QStringLiteral("Typ"), line};
+    ms << texts(viMS, {101, 102, 103, 8, 9});
+    EXPECT_EQ(run.ResultLines(viMS), ms);
+    QStringList bs{QStringLiteral("Typ"), line};
+    bs << texts(viBS, {101, 109, 111, 110, 8, 9});
+    EXPECT_EQ(run.ResultLines(viBS), bs);
+    // Table data switch the rain lines.
+    for (TCustomVersickerung *s : p.AktiveVariante()->Systeme())
+        s->SetRDatenTyp(vrdt_SNT);
+    EXPECT_EQ(run.ResultLines(viGD), texts(viGD, {35, 8, 9, 43}));
+    EXPECT_EQ(run.ResultLines(viFV), texts(viFV, {3, 8, 9, 43, 6, 5}));
+    EXPECT_TRUE(run.ResultLines(viSK).isEmpty());
+}
+
+TEST_F(TVersickerungRunTest, CrateTypeListsNothingAndMarksNoResult)
+{
+    TAnlageBear *e = Open();
+    Design(e, viSK);
+    Calculate(e);
+    EXPECT_FALSE(e->Projekt()->VersickerungBerechnet);
+    EXPECT_EQ(e->VersUi()->LVVersickerung->topLevelItemCount(), 0);
+}
+
+// Every design of the shipped examples calculated from the page with a heavy-rain table of the
+// project's rain data: each shows its status and its first result.
+TEST_F(TVersickerungRunTest, ShippedExamplesCalculateEveryDesignFromThePage)
+{
+    for (const char *name : {"Beispiel Einfamilienhaus.OB5", "Beispiel Gewerbegrundstueck.OB5"}) {
+        SCOPED_TRACE(name);
+        const QString file = Path("Projekte/") + QString::fromLatin1(name);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/") + QString::fromLatin1(name), file));
+        TAnlageBear *e = Open(file);
+        ASSERT_TRUE(e->LoadRainData(RainFile()));
+        TVersickerungsItems *items = e->Projekt()->VersickerungsItems();
+        ASSERT_GE(items->GetItemCount(), 1);
+        for (int i = 0; i < items->GetItemCount(); ++i) {
+            TVersickerungItem *v = items->GetItem(i);
+            SCOPED_TRACE(v->VAName.toStdString());
+            e->Projekt()->SelectVersickerungItem(i);
+            // The examples name their steps directly; the page takes them from the table. The
+            // retention basin of the commercial plot has no permeability, which the page asks for.
+            v->SetSNTabellenName(QStringLiteral("Musterstadt"));
+            if (v->GetSharedParam(1) <= 0)
+                v->SetSharedParam(1, 1e-5);
+            v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
+            Calculate(e);
+            EXPECT_EQ(e->GetAnlagentyp(), int(v->VIndex));
+            EXPECT_TRUE(e->Projekt()->VersickerungBerechnet) << All().toStdString();
+            EXPECT_EQ(e->VersUi()->LVersStatus->text(), QStringLiteral("Berechnung erfolgreich."));
+            QTreeWidget *list = e->VersUi()->LVVersickerung;
+            ASSERT_GT(list->topLevelItemCount(), 0);
+            EXPECT_FALSE(list->topLevelItem(0)->text(1).trimmed().isEmpty());
+        }
+        Grab(e, QStringLiteral("i23_beispiel_") + QString::number(items->GetItemCount()));
+        e->State().Clear();
+        e->SetModified(false);
+        delete e;
+    }
+}
+
+TEST_F(TVersickerungRunTest, OpeningRainDataWithoutTheChosenTableResetsTheDesigns)
+{
+    TAnlageBear *e = Open();
+    TVersickerungsItems *items = e->Projekt()->VersickerungsItems();
+    TVersickerungItem *a = items->GetItem(0);
+    a->VAName = QStringLiteral("Rigole Nord");
+    TVersickerungItem *b = items->AddItem();
+    b->VAName = QStringLiteral("Mulde Süd");
+    TVersickerungItem *c = items->AddItem();
+    c->VAName = QStringLiteral("Reihe vorhanden");
+    for (TVersickerungItem *v : {a, b}) {
+        v->SetRDatenTyp(vrdt_SNT);
+        v->SetSNTabellenName(QStringLiteral("Gelöscht"));
+        v->SetSNTDauerstufen({QStringLiteral("1; T: 2 a")});
+    }
+    c->SetRDatenTyp(vrdt_RR);
+    c->SetRTNLstNam(QStringLiteral("Reihe Musterstadt"));
+    e->ClearFehler();
+    ASSERT_TRUE(e->LoadRainData(RainFile()));
+    for (TVersickerungItem *v : {a, b}) {
+        // Reset to the automatic choice, which reads as the Reinhold formula without a series.
+        EXPECT_EQ(v->GetRDatenTyp(), vrdt_Reinhold);
+        EXPECT_TRUE(v->GetSNTabellenName().isEmpty());
+        EXPECT_TRUE(v->GetSNTDauerstufen().isEmpty());
+    }
+    EXPECT_EQ(c->GetRTNLstNam(), QStringLiteral("Reihe Musterstadt"));
+    QStringList texts;
+    for (const TFehlerEntry &f : e->Fehler().Entries())
+        texts << f.Meldung;
+    const int notice = texts.indexOf(QStringLiteral("Die Auswahl der Niederschlagsdaten wurde geändert.\\nDie Auswahlen "
+                                                    "örtlicher Starkregenauswertungen und Starkniederschlagstabellen"));
+    ASSERT_GE(notice, 0) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(texts.mid(notice + 1, 3), (QStringList{QStringLiteral("Rigole Nord"), QStringLiteral("Mulde Süd"),
+                                                     QStringLiteral("der Versickerungsbemessungen wurden angepasst.")}));
+    EXPECT_TRUE(e->Modified());
+}
