@@ -86,6 +86,37 @@ TEST(RichTextReader, TakesPlainTextWithParMarksAndSurvivesDamagedRtf)
     }
 }
 
+TEST(RichTextReader, MangledDocumentsNeverBreakTheReader)
+{
+    const QByteArray Sample =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red9\\green8\\blue7;}\\pard\\qc\\tx720\\tqr\\tx2000 "
+        "\\b A\\b0\\tab\\cf1 B\\'e4\\u8364?\\uc2\\u-3999??{\\*\\x y}\\par}";
+    const char Pieces[] = "{}\\'\\-0123456789abufqr;* ";
+    TVTRFont Font;
+    QTextDocument Doc;
+    quint32 Seed = 12345;
+    const auto Next = [&Seed] {
+        Seed = Seed * 1103515245u + 12345u;
+        return (Seed >> 16) & 0x7FFF;
+    };
+    for (int Round = 0; Round < 3000; ++Round) {
+        QByteArray T = Sample;
+        for (int k = int(Next() % 6); k >= 0; --k) {
+            const int At = int(Next() % quint32(T.size()));
+            switch (Next() % 3) {
+            case 0: T.remove(At, int(Next() % 5)); break;
+            case 1: T.insert(At, Pieces[Next() % (sizeof(Pieces) - 1)]); break;
+            default: T[At] = char(Next() % 256); break;
+            }
+            if (T.isEmpty())
+                T = "{";
+        }
+        VTRReadRichText(QString::fromLatin1(T), Doc, Font);
+        Doc.setTextWidth(300);
+        ASSERT_GE(Doc.documentLayout()->documentSize().height(), 0) << T.toStdString();
+    }
+}
+
 class RichTextPrinting : public ::testing::Test
 {
 protected:
