@@ -161,6 +161,10 @@ public:
     void BtRRWahlClick(bool Rigole);
     void BtARedSelectClick();
     TVersickerungUi *VersUi() const { return m_vers.get(); }
+    // Set by the DWA-M 153 side: reads its inputs into the design whenever the infiltration page
+    // is stored, and evaluates the design after a calculated run (it decides by its own box).
+    std::function<void()> OnStoreM153Inputs;
+    std::function<void()> OnEvaluateM153;
 
     TProjekt *Projekt() const { return m_projekt.get(); }
     RWFormControl *Control() const { return FFormControl; }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -294,4 +295,42 @@ TEST_F(TVersickerungWidgetTest, CatchmentSelectionLinksTickedAndUnlinksUntickedA
     EXPECT_TRUE(m_rec->Records.front().Meldung.startsWith(
         QStringLiteral("Abflussbeiwert der Auffangfläche 1 = \"Hallendach\" beträgt trotz angegebener Retention")))
         << m_rec->Records.front().Meldung.toStdString();
+}
+
+TEST_F(TVersickerungWidgetTest, EveryTypeTurnsToItsOptionPage)
+{
+    TAnlageBear *e = Open();
+    const char *pages[] = {"FV", "MV", "RV", "RR", "SV", "PS", "DG", "GD", "ED",
+                           "MR", "VB", "RRR", "DK", "DT", "DG", "MS", "BS"};
+    for (int typ = 0; typ < 17; ++typ) {
+        SCOPED_TRACE(typ);
+        Pick(typ);
+        EXPECT_EQ(e->VersUi()->NBAP->currentWidget()->objectName(), QString::fromLatin1(pages[typ]));
+        EXPECT_EQ(e->GetAnlagentyp(), typ);
+        // The swale-trench alone has rain data of its own for the trench.
+        EXPECT_EQ(e->VersUi()->GBDNRigolenbemessung->isVisibleTo(e->Pages[pgOertlich]), typ == viMR);
+        if (typ == viSV || typ == viRS || typ == viMR || typ == viST)
+            Grab(e, QStringLiteral("i23_typ_") + QString::fromLatin1(pages[typ]));
+    }
+    EXPECT_EQ(m_rec->Count(), 0);
+}
+
+TEST_F(TVersickerungWidgetTest, DwaM153SideReadsItsInputsAndEvaluatesOnlyACalculatedDesign)
+{
+    TAnlageBear *e = Open();
+    int stored = 0, evaluated = 0;
+    e->OnStoreM153Inputs = [&] { ++stored; };
+    e->OnEvaluateM153 = [&] { ++evaluated; };
+    PrepareReinhold(e);
+    e->LoadVersickerungPage();
+    e->CalculateVersickerung(107);
+    ASSERT_TRUE(e->Projekt()->VersickerungBerechnet);
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(evaluated, 1);
+    // A run that cannot calculate evaluates nothing.
+    Type(1, QStringLiteral("0"));
+    e->CalculateVersickerung(107);
+    EXPECT_FALSE(e->Projekt()->VersickerungBerechnet);
+    EXPECT_EQ(stored, 2);
+    EXPECT_EQ(evaluated, 1);
 }
