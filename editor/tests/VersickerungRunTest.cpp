@@ -22,7 +22,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -385,4 +387,47 @@ TEST_F(TVersickerungRunTest, OpeningRainDataWithoutTheChosenTableResetsTheDesign
     EXPECT_EQ(texts.mid(notice + 1, 3), (QStringList{QStringLiteral("Rigole Nord"), QStringLiteral("Mulde Süd"),
                                                      QStringLiteral("der Versickerungsbemessungen wurden angepasst.")}));
     EXPECT_TRUE(e->Modified());
+}
+
+TEST_F(TVersickerungRunTest, RainSeriesDisplayAndTrenchSelectionWithoutReinhold)
+{
+    TAnlageBear *e = Open();
+    ASSERT_TRUE(e->LoadRainData(RainFile()));
+    TVersickerungItem *v = Design(e, viMR);
+    for (TCustomVersickerung *s : v->Systeme())
+        s->SetRDatenTyp(vrdt_RR);
+    v->SetRTNLstNam(QStringLiteral("Reihe Musterstadt"));
+    v->SetSharedParam(4, 5);
+    v->SetSharedParam(5, 120);
+    e->LoadVersickerungPage();
+    TVersickerungUi *u = e->VersUi();
+    EXPECT_EQ(u->ENDTypName->text(), QStringLiteral("Örtliche Regenreihe"));
+    EXPECT_EQ(u->MNDDaten->toPlainText(), QStringLiteral("Name: Reihe Musterstadt; von Dauerstufe 5,0min (0,1h); bis "
+                                                         "Dauerstufe 120,0min (2,0h)"));
+    // The trench's own choice never offers the Reinhold formula.
+    e->BtRRWahlClick(true);
+    TRDatenAuswahl *selection = OpenSelection();
+    ASSERT_TRUE(selection);
+    EXPECT_TRUE(selection->Params().Rigole);
+    EXPECT_TRUE(selection->Params().Options & rdaNoReinhold);
+}
+
+TEST_F(TVersickerungRunTest, TrenchPermeabilityAboveTheSwaleBedWarns)
+{
+    TAnlageBear *e = Open();
+    Design(e, viMR);
+    e->LoadVersickerungPage();
+    e->TabbedNotebook1->setCurrentIndex(pgOertlich);
+    TVersickerungUi *u = e->VersUi();
+    u->EVsKf->setText(QStringLiteral("1E-5"));
+    u->EVskfRigole->setText(QStringLiteral("1E-6"));
+    u->ekfSeitenflaechen->setFocus();
+    u->ekfSeitenflaechen->clear();
+    QTest::keyClicks(u->ekfSeitenflaechen, QStringLiteral("2E-5"));
+    EXPECT_TRUE(u->MkfuWarnung->isVisible());
+    EXPECT_FALSE(u->MkfsWarnung->isVisible());
+    u->EVsKf->setFocus();
+    u->EVsKf->selectAll();
+    QTest::keyClicks(u->EVsKf, QStringLiteral("3E-5"));
+    EXPECT_FALSE(u->MkfuWarnung->isVisible());
 }
