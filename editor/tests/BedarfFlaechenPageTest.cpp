@@ -542,3 +542,26 @@ TEST_F(TBedarfFlaechenPageTest, PermeabilityEditsOpenTheOverview)
     k->close();
     Gone();
 }
+
+TEST_F(TBedarfFlaechenPageTest, LocalConditionsKfEditsCarryTheOverviewButton)
+{
+    TAnlageBear *e = Open(2);
+    int found = 0;
+    for (const char *name : {"EVsKf", "EkfSVFilterschicht", "eRauheitMS", "eRauheitBS"}) {
+        auto *edit = e->findChild<QLineEdit *>(QString::fromLatin1(name));
+        if (!edit)
+            continue;
+        ++found;
+        auto *action = edit->findChild<QAction *>(QString::fromLatin1(name) + QStringLiteral("KF"));
+        ASSERT_TRUE(action) << name;
+        action->trigger();
+        TKFForm *k = Dialog<TKFForm>();
+        ASSERT_TRUE(k) << name;
+        k->close();
+        Gone();
+    }
+    EXPECT_GE(found, 1);
+    e->ShowEditorPage(pgOertlich);
+    QApplication::processEvents();
+    Grab(e, QStringLiteral("oertlich_kf"));
+}
