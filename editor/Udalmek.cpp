@@ -3,6 +3,7 @@
 #include "Udalmek.h"
 #include "Udalmek_Versickerung.h"
 
+#include "Udalmek_M153.h"
 #include "Utanlage.h"
 #include "uEventClasses.h"
 #include "uMainRoutines.h"
@@ -47,6 +48,7 @@ TAnlageBear::TAnlageBear(QWidget *Owner, const QString &FileName, int Kind,
     setWindowTitle(QStringLiteral("Regenwassernutzung"));
     m_pageBuilt.fill(false);
     m_pageBuilt[pgAllgemein] = true;
+    m_pageBuilt[pgM153] = true;
     BuildWindow();
     BuildVersickerungPages();
 }
@@ -82,7 +84,9 @@ void TAnlageBear::BuildWindow()
     TabbedNotebook1 = new QTabWidget(this);
     TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
     for (int i = 0; i < EditorPageCount; ++i) {
-        QWidget *page = i == pgAllgemein ? BuildAllgemeinPage() : new QWidget;
+        QWidget *page = i == pgAllgemein ? BuildAllgemeinPage()
+                        : i == pgM153    ? (M153Page = new TM153Page(this))
+                                         : new QWidget;
         page->setObjectName(EditorPageName(i));
         Pages[size_t(i)] = page;
         TabbedNotebook1->addTab(page, EditorPageCaption(i));
@@ -94,6 +98,9 @@ void TAnlageBear::BuildWindow()
     BiGauge->setMaximumHeight(8);
     root->addWidget(BiGauge);
     BuildParameterHolders();
+    M153Page->AttachBoxes(CBGewaesserPunkte, CBLuftPunkte);
+    // The catchment page takes the group with the discharge and flooding buttons on board.
+    BuildAredZusatz(Pages[pgDacher]);
     BuildBedarfFlaechenPages();
 
     DlgOpen = new TVTOpenDialog(this);
@@ -188,6 +195,7 @@ void TAnlageBear::FormCreate()
         LoadParameterTables(false);
         FillParameterCombos(false);
         LoadAnlagentypen();
+        M153Page->FillBehandlungBoxes();
         control->SetActionText(QStringLiteral("Lade Projekt..."));
         OpenProjekt(m_fileName, false);
         {
@@ -206,6 +214,7 @@ void TAnlageBear::FormCreate()
                                      "eMail an die Hotline."),
                   0);
     }
+    M153Page->CBM153BemessungClick();
     ShowFehler(QString());
     EndUpdate();
     BindModify();
@@ -251,6 +260,10 @@ void TAnlageBear::SetProjectMode(int Kind)
         w->setVisible(rainTables);
     SpBEditTN->setVisible(m_kind == 0 || m_kind == 1);
     ApplyBedarfFlaechenKind();
+    if (m_kind == 4) {
+        M153Page->CBM153Bemessung->setChecked(true);
+        M153Page->CBM153BemessungClick();
+    }
     if (m_created)
         TabbedNotebook1Change();
 }
@@ -459,6 +472,11 @@ void TAnlageBear::TabbedNotebook1Change()
         c->SetCommandEnabled(107, true);
         VersUpdateCommands();
         break;
+    case pgM153:
+        BindCommand(107, [this](QObject *, int) { EvaluateM153(true, PGlobalTitle->text()); });
+        c->SetCommandEnabled(107, true);
+        M153Page->UpdateLabel63();
+        break;
     default:
         // The other pages bring their own commands with them.
         BindBedarfFlaechenCommands(ActivePage());
@@ -521,6 +539,9 @@ void TAnlageBear::RunScriptCode(int Code)
                                        QStringLiteral("Speichersimulation, Auslegung eines Regenwasserspeichers"),
                                        QStringLiteral("Pumpenauslegung"), QString(), QString(), QString()}
                                .value(ActivePage()));
+        break;
+    case 74: case 75: case 76: case 77: case 78:
+        RunM153ScriptCode(Code);
         break;
     case 79:
         ShowEditorPage(pgVersickerung);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -22,6 +23,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QUrl;
@@ -32,6 +34,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TComboEdit;
 class TExtComboBox;
+class TM153Page;
 class TProjekt;
 class TRainTabControl;
 class TVTOpenDialog;
@@ -166,6 +169,20 @@ public:
     std::function<void()> OnStoreM153Inputs;
     std::function<void()> OnEvaluateM153;
 
+    // ---- DWA-M 153 page, discharge calculator, flooding proof
+    void EvaluateM153(bool Own, const QString &Title);
+    // One row of a result list: a text with "=" after its fifth character is cut there.
+    void AddResultLine(QTreeWidget *List, const QString &Text, const QString &Second = QString());
+    void BtAbflussrechnerClick();
+    void BtnUberflutungsnachweisClick();
+    // The group of the catchment page with the two buttons above.
+    QGroupBox *BuildAredZusatz(QWidget *Parent);
+    QString AnlageText() const;
+    TM153Page *M153Page = nullptr;
+    QGroupBox *GBAredZusatz = nullptr;
+    QPushButton *BtAbflussrechner = nullptr, *BtnUberflutungsnachweis = nullptr;
+    QWidget *M153Results() const { return m_m153Results.data(); }
+
     TProjekt *Projekt() const { return m_projekt.get(); }
     RWFormControl *Control() const { return FFormControl; }
 
@@ -184,6 +201,7 @@ public:
     QTreeWidget *TVDokumente = nullptr;
     QToolButton *SPBAddDok = nullptr, *SPBNewDokFolder = nullptr, *SPBEditDok = nullptr,
                 *SPBDelDok = nullptr, *SPBExecDok = nullptr, *SPBAnzeigeDok = nullptr;
+    QAction *PMDokDokumentffnen1 = nullptr;
     // rain data group
     QGroupBox *GBNData = nullptr;
     QLabel *Raintabtitle = nullptr, *ENPOrtsname = nullptr, *LNTage = nullptr, *NSum = nullptr;
@@ -228,6 +246,8 @@ private:
     void VersGridEdited(int Row, int Column);
     void VersKfEdited();
     void VersUpdateCommands();
+    void RunM153ScriptCode(int Code);
+    void ShowM153Results(const QString &Title);
 
     QString m_fileName;
     std::unique_ptr<TProjekt> m_projekt;
@@ -245,6 +265,7 @@ private:
     int m_docMode = 0;
     QStringList m_fittingTypes;
     QList<int> m_lastScriptCodes;
+    QPointer<QWidget> m_m153Results;
     // Only the pages built so far are offered; the others stay hidden whatever the kind.
     std::array<bool, EditorPageCount> m_pageBuilt{};
     std::unique_ptr<TVersickerungUi> m_vers;

@@ -2,6 +2,7 @@
 // tables and the documents tree.
 #include "Udalmek.h"
 
+#include "Udalmek_M153.h"
 #include "Uparame.h"
 #include "Utanlage.h"
 #include "uCommClasses.h"
@@ -15,6 +16,7 @@
 #include "uVTWinDialogs.h"
 #include "uVersickerungItem.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileIconProvider>
@@ -178,8 +180,10 @@ QWidget *TAnlageBear::BuildAllgemeinPage()
     connect(SPBAnzeigeDok, &QToolButton::clicked, this, [this] { SPBAnzeigeDokClick(); });
     connect(TVDokumente, &QTreeWidget::itemDoubleClicked, this, [this] { SPBExecDokClick(); });
     connect(TVDokumente, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *Item) {
-        if (!m_state.Test(asLoading))
+        if (!m_state.Test(asLoading)) {
             SPBExecDok->setEnabled(Item && Item->parent());
+            PMDokDokumentffnen1->setEnabled(Item && Item->parent());
+        }
     });
     connect(TVDokumente, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *Item) {
         if (m_state.Test(asLoading) || Item->parent())
@@ -191,6 +195,20 @@ QWidget *TAnlageBear::BuildAllgemeinPage()
         OnModify();
     });
     connect(BtSetAsVorlage, &QToolButton::clicked, this, [this] { BtSetAsVorlageClick(); });
+    // The documents' pop-up menu offers the buttons' commands.
+    TVDokumente->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto menuEntry = [this](const char *Name, const QString &Caption, QToolButton *Button) {
+        auto *a = new QAction(Caption, TVDokumente);
+        a->setObjectName(QString::fromLatin1(Name));
+        TVDokumente->addAction(a);
+        connect(a, &QAction::triggered, Button, &QToolButton::click);
+        return a;
+    };
+    menuEntry("PMDokNeuDokument1", QStringLiteral("&Dokument hinzufügen"), SPBAddDok);
+    menuEntry("PMDokNeuOrdner1", QStringLiteral("Neuen &Ordner anlegen"), SPBNewDokFolder);
+    menuEntry("PMDokBearbeiten1", QStringLiteral("Eintrag &Bearbeiten"), SPBEditDok);
+    menuEntry("PMDokLschen1", QStringLiteral("Eintrag &Löschen"), SPBDelDok);
+    PMDokDokumentffnen1 = menuEntry("PMDokDokumentffnen1", QStringLiteral("Dokument ö&ffnen"), SPBExecDok);
     connect(BtDelVorlage, &QToolButton::clicked, this, [this] { BtDelVorlageClick(); });
     return page;
 }
@@ -295,6 +313,11 @@ QWidget *TAnlageBear::BuildRainGroup(QWidget *Parent)
 bool TAnlageBear::StoreAllPages()
 {
     StoreAllgemeinPage();
+    {
+        TStateGuard storing(m_state, asStoringPages);
+        M153Page->StorePoints();
+        M153Page->StoreM153Page();
+    }
     // The infiltration, storage and pump pages add their checks when they are built.
     return !IsPageShown(pgVersickerung) || StoreVersickerungPage(GetAnlagentyp(), false);
 }
@@ -305,6 +328,7 @@ void TAnlageBear::LoadAllPages()
     LoadAllgemeinPage();
     LoadBedarfFlaechenPages();
     LoadVersickerungPage();
+    M153Page->ShowM153Page();
 }
 
 void TAnlageBear::StoreAllgemeinPage()
@@ -524,6 +548,7 @@ void TAnlageBear::LoadDocumentTree()
     }
     TVDokumente->expandAll();
     SPBExecDok->setEnabled(false);
+    PMDokDokumentffnen1->setEnabled(false);
 }
 
 void TAnlageBear::StoreDocumentTree()
@@ -628,9 +653,16 @@ void TAnlageBear::SPBExecDokClick()
         StdMeldung()->ShowHinweis(QStringLiteral("Fehler"), refusal, QString(), QString(), smfOk);
         return;
     }
-    // A project may come from anyone: the user sees what is about to be opened first.
+    // A project may come from anyone: the user sees what is about to be opened first, and where
+    // a link leads out of the project's folders.
+    QStringList folders;
+    if (!m_projekt->FileName.isEmpty())
+        folders.append(QFileInfo(m_projekt->FileName).absolutePath());
+    if (TOB5RegistryInfo *s = Settings())
+        folders.append(s->ProjektPfad);
+    const QString outside = DocumentOutsideNote(path, folders);
     if (StdMeldung()->ShowFrage(QStringLiteral("Dokument öffnen"),
-                                QStringLiteral("Soll das Dokument \"%1\" geöffnet werden?").arg(path), QString(),
+                                QStringLiteral("Soll das Dokument \"%1\" geöffnet werden?").arg(path), outside,
                                 QString(), smfJaNein) != mrYes)
         return;
     if (!OpenDocumentUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))

@@ -4,6 +4,7 @@
 // values between them and the controls.
 #include "Udalmek.h"
 #include "Udalmek_Versickerung.h"
+#include "Udalmek_M153.h"
 
 #include "Utanlage.h"
 #include "uControlTools.h"
@@ -1251,6 +1252,9 @@ void TAnlageBear::CalculateVersickerung(int Command)
             item->setText(0, line);
         }
     }
+    // The treatment assessment follows a successful design when it is asked for.
+    if (m_projekt->VersickerungBerechnet && M153Page->CBM153Bemessung->isChecked())
+        EvaluateM153(false, QString());
     u.LVersStatus->setText(result.Cancelled ? QStringLiteral("Berechnung abgebrochen.")
                            : m_projekt->VersickerungBerechnet ? QStringLiteral("Berechnung erfolgreich.")
                                                               : QStringLiteral("Keine Bemessung möglich."));

@@ -1,5 +1,7 @@
 #include "uAnlageBearRules.h"
 
+#include <QMimeDatabase>
+
 #include "Utanlage.h"
 #include "uSysTools.h"
 
@@ -206,11 +208,50 @@ QString DocumentOpenRefusal(const QString &Path)
         QStringLiteral("vbs"),     QStringLiteral("ps1"), QStringLiteral("lnk"),
         QStringLiteral("scr"),     QStringLiteral("pif"), QStringLiteral("command"),
         QStringLiteral("deb"),     QStringLiteral("rpm"), QStringLiteral("js")};
-    if (info.isExecutable() || programs.contains(info.suffix().toLower()))
+    // A link may point elsewhere under a harmless name: the target decides, by name and content.
+    const QFileInfo target(info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath());
+    static const QStringList programTypes = {
+        QStringLiteral("application/x-desktop"),       QStringLiteral("application/x-executable"),
+        QStringLiteral("application/x-sharedlib"),     QStringLiteral("application/x-pie-executable"),
+        QStringLiteral("application/x-shellscript"),   QStringLiteral("application/x-msdownload"),
+        QStringLiteral("application/x-ms-dos-executable"), QStringLiteral("application/x-perl"),
+        QStringLiteral("text/x-python"),               QStringLiteral("text/x-python3"),
+        QStringLiteral("application/x-java-archive"),  QStringLiteral("application/vnd.debian.binary-package"),
+        QStringLiteral("application/x-rpm"),           QStringLiteral("application/x-ruby"),
+        QStringLiteral("application/javascript"),      QStringLiteral("text/javascript"),
+        QStringLiteral("application/x-appimage")};
+    const QMimeDatabase mime;
+    const QMimeType byContent = mime.mimeTypeForFile(target, QMimeDatabase::MatchContent);
+    const QMimeType byName = mime.mimeTypeForFile(target, QMimeDatabase::MatchExtension);
+    const auto isProgram = [&](const QMimeType &Type) {
+        for (const QString &p : programTypes)
+            if (Type.inherits(p))
+                return true;
+        return false;
+    };
+    if (info.isExecutable() || target.isExecutable() || programs.contains(info.suffix().toLower()) ||
+        programs.contains(target.suffix().toLower()) || isProgram(byContent) || isProgram(byName))
         return QStringLiteral("Die Datei \"%1\" ist ein Programm oder eine Verknüpfung zu einem "
                               "Programm und wird aus Sicherheitsgründen nicht geöffnet.")
             .arg(Path);
     return QString();
+}
+
+QString DocumentOutsideNote(const QString &Path, const QStringList &ProjectFolders)
+{
+    const QFileInfo info(Path);
+    const QString target = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    for (const QString &folder : ProjectFolders) {
+        if (folder.trimmed().isEmpty())
+            continue;
+        const QFileInfo f(folder);
+        QString root = f.canonicalFilePath().isEmpty() ? f.absoluteFilePath() : f.canonicalFilePath();
+        if (!root.endsWith(QLatin1Char('/')))
+            root += QLatin1Char('/');
+        if (target.startsWith(root))
+            return QString();
+    }
+    return QStringLiteral("Die Verknüpfung zeigt auf eine Datei außerhalb der Projektordner:\\n%1").arg(target);
 }
 
 QList<TDocumentFolder> ParseDocumentTree(const QStringList &Lines)

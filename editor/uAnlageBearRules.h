@@ -123,6 +123,9 @@ QString RecentFileEntry(const QString &Title, const QString &FileName);
 // Whether a document link may be opened with the desktop: only an existing file or folder that
 // is no program, script or desktop launcher. Empty when it may, else the German reason.
 QString DocumentOpenRefusal(const QString &Path);
+// Empty when the link's target (links followed) lies in one of the project's folders, else a
+// German line that says where it points.
+QString DocumentOutsideNote(const QString &Path, const QStringList &ProjectFolders);
 
 // The documents tree as stored: one line per node, a tab before a level-1 text.
 struct TDocumentFolder

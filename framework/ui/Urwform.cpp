@@ -127,8 +127,11 @@ void TRWForm::InitDialog(void *Data1, void *Data2, TRWValidateEvent OnValidate, 
     FDisableOwner = DisableOwner;
     FEditorEvent = std::move(EditorEvent);
     if (FDisableOwner)
-        if (TRWForm *owner = OwnerRWForm())
+        if (TRWForm *owner = OwnerRWForm()) {
             owner->setEnabled(false);
+            // Disabling a widget disables its child windows too: this form stays usable.
+            setEnabled(true);
+        }
 }
 
 void TRWForm::InitDialog(const TRWFormInit &Init)
@@ -143,8 +146,10 @@ void TRWForm::SetDisableOwner(bool Value)
 {
     FDisableOwner = Value;
     if (Value)
-        if (TRWForm *owner = OwnerRWForm())
+        if (TRWForm *owner = OwnerRWForm()) {
             owner->setEnabled(false);
+            setEnabled(true);
+        }
 }
 
 bool TRWForm::DoValidate()
