@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -217,6 +218,10 @@ TEST_F(TAbflussTest, WindowEditsCalculationsOnTheTickedAreas)
     TProjekt *p = e->Projekt();
     Area(p, "Dach Nord", 120, 90);
     Area(p, "Hof", 80, 50);
+    // The buttons sit on the catchment page.
+    e->ActivatePage(pgDacher);
+    EXPECT_TRUE(e->GBAredZusatz->isVisibleTo(e->Pages[pgDacher]));
+    Grab(e, QStringLiteral("auffangflaechen_zusatz"));
     e->BtAbflussrechner->click();
     m_form = e->findChild<TAbflussberechnungForm *>();
     ASSERT_TRUE(m_form);
