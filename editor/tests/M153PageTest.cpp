@@ -2,6 +2,7 @@
 
 #include "Udalmek.h"
 #include "Udalmek_M153.h"
+#include "Udalmek_Flaechen.h"
 #include "Udalmek_Versickerung.h"
 #include "Utanlage.h"
 #include "uCustomVersickerung.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -183,4 +185,22 @@ TEST_F(TM153PageTest, ScriptCodeTicksTheAssessment)
     EXPECT_TRUE(e->M153Page->CBM153Bemessung->isChecked());
     EXPECT_TRUE(e->M153Page->GBM153B->isEnabled());
     e->M153Page->CBGewaesserPunkte->hidePopup();
+}
+
+TEST_F(TM153PageTest, GotoSelectsTheFirstAreaWithoutLoadPoints)
+{
+    TAnlageBear *e = Open(QString(), 0);
+    for (int f : {5, 0, 0}) {
+        TDach *d = e->Projekt()->AddDach();
+        d->Flache = 50;
+        d->FlaechenbelastungsPunkte = f;
+    }
+    e->Flaechen->FillList();
+    e->ShowEditorPage(pgM153);
+    e->M153Page->CBM153Bemessung->click();
+    e->M153Page->BtM153GotoAu->click();
+    e->CBDachFBewertung->hidePopup();
+    EXPECT_EQ(e->ActivePage(), int(pgDacher));
+    ASSERT_TRUE(e->Flaechen->LVDacher->currentItem());
+    EXPECT_EQ(e->Flaechen->LVDacher->indexOfTopLevelItem(e->Flaechen->LVDacher->currentItem()), 1);
 }
