@@ -91,7 +91,6 @@ THauptform::THauptform(QWidget *Parent) : QMainWindow(Parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
-    setCentralWidget(m_mdiArea);
     m_rwFormControl1 = new RWFormControl(this);
     m_rwFormControl1->setObjectName(QStringLiteral("RWFormControl1"));
     m_rwFormControl1->EnableSaveAs = true;
@@ -110,6 +109,7 @@ THauptform::THauptform(QWidget *Parent) : QMainWindow(Parent)
     BuildToolBar();
     BuildDesignerPanel();
     BuildStatusBar();
+    BuildWorkArea();
     resize(1024, 720);
 
     MainWindowChannel()->SetMainWindow(this);
@@ -285,11 +285,12 @@ void THauptform::BuildMenus()
     symb->setCheckable(true);
     // The check mark is set by the dispatch, not by the click itself.
     symb->setChecked(false);
-    QAction *assist = AddMenuEntry(m_parameter1, QStringLiteral("Programmassistent1"), QStringLiteral("Programm&assistent"), 0);
-    assist->setCheckable(true);
 
     m_extras1 = bar->addMenu(QStringLiteral("E&xtras"));
     m_extras1->setObjectName(QStringLiteral("Extras1"));
+    QAction *assist = AddMenuEntry(m_extras1, QStringLiteral("Programmassistent1"), QStringLiteral("Programm&assistent"), 0,
+                                   QKeySequence(Qt::CTRL | Qt::Key_A));
+    assist->setCheckable(true);
     AddMenuEntry(m_extras1, QStringLiteral("Formulardesigner1"), QStringLiteral("&Formulardesigner..."), 135);
 
     m_fenster1 = bar->addMenu(QStringLiteral("&Fenster"));
@@ -505,8 +506,10 @@ void THauptform::AppTimerTimer()
             close();
             return;
         }
-        if (QAction *assist = Action(QStringLiteral("Programmassistent1")); assist && !assist->isChecked())
+        if (QAction *assist = Action(QStringLiteral("Programmassistent1")); assist && !assist->isChecked()) {
             assist->setChecked(true);
+            UpdateAssistant();
+        }
         UpdateCaption();
         m_rwFormControl1->SetCommandHandler(102, [this](QObject *, int n) { OpenProjectCommand(n); });
         m_rwFormControl1->SetCommandHandler(101, [this](QObject *, int n) { NewProjectCommand(n); });
@@ -544,6 +547,7 @@ void THauptform::ProgramControlStartup()
     RunStartChecks();
     BuildRecentFileMenu();
     SyncMenuWithToolbar();
+    LoadNavigation();
     m_symbPanel->setVisible(true);
     if (QAction *a = Action(QStringLiteral("Symbolleiste1")))
         a->setChecked(true);

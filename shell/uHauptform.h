@@ -5,6 +5,7 @@
 // component of the active child. The children talk back through the main-window message channel.
 
 #include "uFehler.h"
+#include "uNavigation.h"
 
 #include <QElapsedTimer>
 #include <QIcon>
@@ -18,12 +19,22 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QLabel;
+class QListWidget;
+class QStackedWidget;
+class QSplitter;
+class QTextBrowser;
+class QToolButton;
+class QUrl;
+class TVTCaptionPanel;
+class TVTGXOutlookBar;
 class QMdiArea;
 class QMenu;
 class QTimer;
 class QToolBar;
 class QWidget;
+class QLineEdit;
 class RWFormControl;
 class TTranslator;
 class TWindowMessage;
@@ -86,8 +97,9 @@ public:
     void RunStartChecks();
     // The buffer of images that children ask for (messages 0x511, 10 and 1001).
     const QPixmap &SharedBitmap() const { return m_sharedBitmap; }
-    // Selects a group of the work-step bar by its Tag on behalf of the program.
-    void SelectGroupByTag(int Tag);
+    // Selects a group of the work-step bar by its Tag on behalf of the program; false while
+    // the navigation is off.
+    bool SelectGroupByTag(int Tag);
     bool SelectingGroup() const { return m_selectingGroup; }
     // The printers the start checks find (tests replace the platform's list).
     std::function<QStringList()> PrinterNames;
@@ -162,6 +174,40 @@ public:
     // Enables the exchange submenu while the exchange tool is installed.
     void UpdateExchangeMenu();
 
+    // --- work steps, quick access and assistant (uHauptform_Navigation.cpp)
+    void LoadNavigation();
+    bool IsNavigationOn() const;
+    int GetSelectedGroupTag();
+    void ShowWorkSteps(bool Show);
+    void VTGXOutlookBar1Change();
+    void VTGXOutlookBar1ItemClick();
+    void NavigationMenuClick(QObject *Sender);
+    void OmbrixLeiste1Click();
+    void LVAssistentDblClick();
+    const QList<THelpPageEntry> &HelpPages() const { return m_helpPages; }
+    TVTCaptionPanel *WorkStepPanel() const { return m_workStepPanel; }
+    TVTGXOutlookBar *OutlookBar() const { return m_outlookBar; }
+    QListWidget *QuickAccessList() const { return m_lvAssistent; }
+    // Opens a quick-access target; a code of 32 or less is a failure (tests record instead).
+    std::function<int(const QString &Target)> OpenQuickAccessTarget;
+    // The assistant panel (uHauptform_Assistant.cpp).
+    void ShowAssistantPage(const QString &Name);
+    void UpdateAssistant();
+    void SelectDefaultAssistantPage();
+    void DisplayHideClick();
+    void DisplayShowClick();
+    void PHelferleintitelClick();
+    void DisplaySelectChange();
+    void DisplayBeforeNavigate2(const QUrl &Target);
+    void Programmassistent1Click();
+    void eSuchtextEnter();
+    QWidget *AssistantPanel() const { return m_pHelferlein; }
+    QTextBrowser *AssistantDisplay() const { return m_display; }
+    QComboBox *AssistantSelect() const { return m_displaySelect; }
+    bool AssistantCollapsed() const;
+    // The page the assistant shows ("" before the first).
+    QString AssistantPage() const { return m_assistantPage; }
+
 protected:
     bool event(QEvent *Event) override;
     void closeEvent(QCloseEvent *Event) override;
@@ -196,6 +242,13 @@ private:
     void CloseAllChildren();
     void OpenRainDataEditor(const QString &Script);
     bool IsMenuEntryLeftAlone(QAction *Action) const;
+    void BuildWorkArea();
+    QWidget *BuildWorkStepPanel();
+    QWidget *BuildAssistantPanel();
+    void LoadFastAccess();
+    bool LoadNavigationFile();
+    void SetAssistantWidth(int Width);
+    void UpdateWorkStepPanel();
 
     QMdiArea *m_mdiArea = nullptr;
     QTimer *m_appTimer = nullptr;
@@ -220,7 +273,25 @@ private:
     QPointer<QWidget> m_editor;
     int m_editorCount = 0;
     TFehler m_startMessages;
-    QStringList m_helpPages;
+    QList<THelpPageEntry> m_helpPages;
+    TVTCaptionPanel *m_workStepPanel = nullptr;
+    TVTGXOutlookBar *m_outlookBar = nullptr;
+    QSplitter *m_splitter2 = nullptr;
+    QWidget *m_pHelferlein = nullptr;
+    QWidget *m_pHelferleintitel = nullptr;
+    QLabel *m_helferTitle = nullptr;
+    QToolButton *m_displayHide = nullptr;
+    QToolButton *m_displayShow = nullptr;
+    QComboBox *m_displaySelect = nullptr;
+    QLineEdit *m_eSuchtext = nullptr;
+    QToolButton *m_btIWebSuche = nullptr;
+    QSplitter *m_displayPanel = nullptr;
+    QStackedWidget *m_nbAssistent = nullptr;
+    QTextBrowser *m_display = nullptr;
+    QListWidget *m_lvAssistent = nullptr;
+    QObject *m_ob5ImageList = nullptr;
+    QMenu *m_pmNeuesProjekt = nullptr;
+    QString m_assistantPage;
     QStringList m_statusLog;
     QElapsedTimer m_startTime;
     QString m_startProjectFile;

@@ -81,13 +81,17 @@ void THauptform::MenuSelection(QObject *Sender)
         } else {
             switch (tag) {
             case 101: {
-                // The work-step bar that selects the project kind is not there yet: kind 1.
-                const int kind = 1011;
-                ExecuteStdCommand(kind);
+                // The selected work-step group gives the kind of the new project.
+                int kind = GetSelectedGroupTag();
+                if (kind <= 0)
+                    kind = 1011;
+                if (ExecuteStdCommand(kind))
+                    SelectGroupByTag(kind);
                 break;
             }
             case 102:
             case 1021:
+                ShowAssistantPage(QStringLiteral("_hl_dialog"));
                 ExecuteStdCommand(tag);
                 break;
             case 103: case 104: case 107: case 108: case 109: case 110: case 111: case 195:
@@ -135,7 +139,8 @@ void THauptform::MenuSelection(QObject *Sender)
                 close();
                 break;
             case 1011: case 1012: case 1013: case 1014: case 1015:
-                ExecuteStdCommand(tag);
+                if (ExecuteStdCommand(tag))
+                    SelectGroupByTag(tag);
                 break;
             case 1123:
                 if (QAction *symb = Action(QStringLiteral("Symbolleiste1")))
@@ -264,6 +269,8 @@ void THauptform::OpenEditor(const QString &FileName, int Command)
             return;
         }
         ++m_editorCount;
+        if (IsNavigationOn())
+            ShowWorkSteps(true);
         QWidget *editor = EditorHooks.Create(m_mdiArea, FileName, kindCommand ? Command - 1010 : 1);
         if (!editor) {
             m_editorCount = std::max(0, m_editorCount - 1);
@@ -324,8 +331,10 @@ void THauptform::EditorDestroyed()
 {
     m_editorCount = std::max(0, m_editorCount - 1);
     SetEditor(nullptr);
-    if (!m_destroying)
+    if (!m_destroying) {
+        ShowWorkSteps(m_editorCount > 0);
         UpdateMenuItems();
+    }
 }
 
 void THauptform::SendEditorCommands(QWidget *Editor, const QString &Script)
@@ -429,6 +438,7 @@ void THauptform::UpdateMenuItems()
         if (RWFormControl *c = GetActiveCommandControl())
             c->UpdateMainForm();
         SyncMenuWithToolbar();
+        UpdateWorkStepPanel();
         if (QAction *a = Action(QStringLiteral("Schliessen1")))
             a->setEnabled(m_editor != nullptr);
     } catch (const std::exception &e) {
@@ -638,14 +648,4 @@ QList<QIcon> THauptform::ProgramImages() const
                                      QStyle::SP_MessageBoxCritical, QStyle::SP_DialogHelpButton})
         images.append(style()->standardIcon(p));
     return images;
-}
-
-void THauptform::SelectGroupByTag(int Tag)
-{
-    // The work-step bar ignores its own change signal while the program selects.
-    m_selectingGroup = true;
-    for (QAction *a : ActionsWithTag(Tag))
-        if (a->isCheckable())
-            a->setChecked(true);
-    m_selectingGroup = false;
 }

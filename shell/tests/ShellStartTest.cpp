@@ -136,6 +136,11 @@ TEST(ShellStart, EmptyHomeStartsCreatesFoldersWritesSettingsAndLogsEveryStep)
         QStringLiteral("Programm initialisiert Druckengine, bitte warten..."),
         QStringLiteral("Programm initialisiert Eventmanager, bitte warten..."),
         QStringLiteral("Benutzereinstellungen werden geladen, bitte warten..."),
+        // The settings' start-up loads the quick access and the navigation.
+        QStringLiteral("Schnellzugriffsleiste wird geladen, bitte warten..."),
+        QStringLiteral("Navigationsmenü wird geladen, bitte warten..."),
+        QStringLiteral("Navigationsleiste wird geöffnet, bitte warten..."),
+        QStringLiteral("Programmassistent wird geöffnet, bitte warten..."),
         QStringLiteral("Benutzereinstellungen werden verwendet, bitte warten..."),
         QStringLiteral("Initialisierungsprozess beendet."),
     };
@@ -159,8 +164,8 @@ TEST(ShellStart, EmptyHomeStartsCreatesFoldersWritesSettingsAndLogsEveryStep)
     // Shutdown in order, logged.
     (*started)->close();
     const QStringList &log = (*started)->StatusLog();
-    ASSERT_EQ(log.size(), 12);
-    EXPECT_EQ(log[6], QStringLiteral("Programmende, Einstellungen werden geprüft, bitte warten..."));
+    ASSERT_EQ(log.size(), 16);
+    EXPECT_EQ(log[10], QStringLiteral("Programmende, Einstellungen werden geprüft, bitte warten..."));
     EXPECT_EQ(log.last(), QStringLiteral("Programm wird beendet"));
     EXPECT_TRUE(ReadLog().contains(QStringLiteral("Beendet")));
     // The end writes the configuration file with the folders (names are kept in lower case).

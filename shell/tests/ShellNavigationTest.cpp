@@ -1,0 +1,392 @@
+// The work-step panel, the project-kind menu entries, the quick-access list and the assistant
+// pages of the main window, driven as a user would.
+#include "GX_Outlook.h"
+#include "Udalmek.h"
+#include "VtCapPnl.h"
+#include "uHauptform.h"
+#include "uMainRoutines.h"
+#include "uMainRoutinesSettings.h"
+#include "uOB5Cls.h"
+#include "uOmbrixApp.h"
+#include "uShellSettings.h"
+#include "uStdMeldungRecorder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+namespace {
+struct TStartedMain
+{
+    TAppMainResult Result;
+    ~TStartedMain()
+    {
+        if (Result.Hauptform) {
+            for (QMdiSubWindow *sub : Result.Hauptform->MdiArea()->subWindowList())
+                if (auto *e = dynamic_cast<TAnlageBear *>(sub->widget()))
+                    e->SetModified(false);
+            Result.Hauptform->close();
+            delete Result.Hauptform.data();
+        }
+    }
+};
+
+std::unique_ptr<TStartedMain> StartMain()
+{
+    TAppMainOptions options;
+    options.Arguments = {QStringLiteral("ombrix2009")};
+    options.Immediate = true;
+    options.Settings = std::make_unique<TProgramControlSettings>();
+    options.BeforeStart = [](THauptform *F) { F->PrinterNames = [] { return QStringList{QStringLiteral("Testdrucker")}; }; };
+    auto started = std::make_unique<TStartedMain>();
+    started->Result = appMain(std::move(options));
+    // The program shows its window after the start steps.
+    if (started->Result.Hauptform) {
+        started->Result.Hauptform->show();
+        QCoreApplication::processEvents();
+    }
+    return started;
+}
+
+void Select(THauptform *Form, int Tag)
+{
+    QAction action;
+    THauptform::SetTag(&action, Tag);
+    Form->MenuSelection(&action);
+}
+
+TAnlageBear *Editor(THauptform *Form) { return dynamic_cast<TAnlageBear *>(Form->CurrentEditor()); }
+
+int GroupWithTag(TVTGXOutlookBar *Bar, int Tag)
+{
+    for (int g = 0; g < Bar->GroupCount(); ++g)
+        if (Bar->Group(g)->Tag == Tag)
+            return g;
+    return -1;
+}
+
+// Clicks the icon of the step with that Tag in the selected group.
+bool ClickStep(TVTGXOutlookBar *Bar, int Tag)
+{
+    QCoreApplication::processEvents(); // the panel's layout
+    TGXOutlookItems *g = Bar->Group(Bar->SelectedButton());
+    for (int i = 0; g && i < g->Count(); ++i)
+        if (g->Item(i)->Tag == Tag) {
+            const QRect icon = Bar->CurrentLayout().IconRects.value(i);
+            if (icon.isEmpty())
+                return false;
+            QTest::mouseClick(Bar, Qt::LeftButton, {}, icon.center());
+            return true;
+        }
+    return false;
+}
+
+QString AssistantFile(const QString &Name)
+{
+    QString help = ProgramSettingHilfePfad();
+    if (!help.endsWith(QLatin1Char('/')))
+        help += QLatin1Char('/');
+    return help + QStringLiteral("assistent/") + Name + QStringLiteral(".htm");
+}
+
+QByteArray Bytes(const QString &File)
+{
+    QFile f(File);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST(ShellNavigation, StartLoadsTheBarTheKindMenusAndTheQuickAccessList)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->IsNavigationOn());
+    TVTGXOutlookBar *bar = form->OutlookBar();
+    ASSERT_GE(bar->GroupCount(), 5);
+    EXPECT_EQ(bar->Group(0)->Tag, 1011);
+    EXPECT_EQ(form->GetSelectedGroupTag(), 1011);
+    // One entry per kind group in the project menu and in the drop-down of "Neu...".
+    for (const char *menu : {"Projekt1", "PMNeuesProjekt"}) {
+        QList<int> tags;
+        for (QAction *a : form->findChild<QMenu *>(QString::fromLatin1(menu))->actions())
+            if (THauptform::TagOf(a) > 1010)
+                tags.append(THauptform::TagOf(a));
+        EXPECT_EQ(tags, (QList<int>{1011, 1012, 1013, 1014, 1015})) << menu;
+    }
+    // Nothing open yet: the panel of work steps waits, the assistant says what to do.
+    EXPECT_FALSE(form->WorkStepPanel()->isVisible());
+    EXPECT_FALSE(form->AssistantCollapsed());
+    EXPECT_TRUE(form->Action(QStringLiteral("Programmassistent1"))->isChecked());
+    EXPECT_EQ(form->AssistantPage(), QStringLiteral("_hl_wastun"));
+    EXPECT_TRUE(form->AssistantDisplay()->toPlainText().contains(QStringLiteral("Es ist noch kein Projekt geöffnet.")));
+    // The quick-access list is sorted and points into the program's data folder.
+    QListWidget *list = form->QuickAccessList();
+    ASSERT_GE(list->count(), 3);
+    for (int i = 1; i < list->count(); ++i)
+        EXPECT_FALSE(list->item(i)->text() < list->item(i - 1)->text());
+    const QString appData = ProgramControl()->RegistryInfo()->GetAppDataFolder();
+    bool program = false;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString target = list->item(i)->data(Qt::UserRole).toString();
+        EXPECT_FALSE(target.contains(QStringLiteral("%program%"), Qt::CaseInsensitive));
+        program = program || target.startsWith(appData);
+    }
+    EXPECT_TRUE(program);
+    form->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_hauptform_assistent.png")));
+}
+
+TEST(ShellNavigation, WorkStepsSwitchTheKindAndTheEditorPage)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    ProgramControl()->RegistryInfo()->PrjTemplate.clear();
+    TVTGXOutlookBar *bar = form->OutlookBar();
+
+    // Without a project a group click only selects.
+    const int pumpe = GroupWithTag(bar, 1013);
+    ASSERT_GE(pumpe, 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->CurrentLayout().Buttons[pumpe].center());
+    EXPECT_EQ(bar->SelectedButton(), pumpe);
+    EXPECT_FALSE(form->CurrentEditor());
+
+    // "Neu..." takes the kind of the selected group and the work steps appear.
+    Select(form, 101);
+    TAnlageBear *e = Editor(form);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->ProjectMode(), 3);
+    EXPECT_TRUE(form->WorkStepPanel()->isVisible());
+    EXPECT_TRUE(form->WorkStepPanel()->isEnabled());
+    EXPECT_TRUE(form->AssistantCollapsed());
+    EXPECT_EQ(form->AssistantPage(), QStringLiteral("_hl_usenav"));
+
+    // Another group switches the open project's kind.
+    const int regen = GroupWithTag(bar, 1011);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->CurrentLayout().Buttons[regen].center());
+    EXPECT_EQ(e->ProjectMode(), 1);
+
+    // A step sends its script and shows its page; the page follows when it is there.
+    ASSERT_TRUE(ClickStep(bar, 30));
+    EXPECT_EQ(e->LastScriptCodes(), QList<int>{30});
+    EXPECT_EQ(form->AssistantPage(), QStringLiteral("_ht_flaechen"));
+    EXPECT_EQ(e->ActivePage(), e->IsPageShown(2) ? 2 : 0);
+    form->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_hauptform_arbeitsschritte.png")));
+    ASSERT_TRUE(ClickStep(bar, 10));
+    EXPECT_EQ(e->LastScriptCodes(), QList<int>{10});
+    EXPECT_EQ(e->ActivePage(), 0);
+    EXPECT_EQ(form->AssistantPage(), QStringLiteral("_ht_projekt"));
+    EXPECT_TRUE(form->AssistantDisplay()->toPlainText().contains(QStringLiteral("Aktenzeichen")));
+
+    // The editor reports its kind after opening a project: the group follows, the kind stays.
+    const int m153 = GroupWithTag(bar, 1014);
+    form->SelectGroupByTag(1014);
+    EXPECT_EQ(bar->SelectedButton(), m153);
+    EXPECT_EQ(e->ProjectMode(), 1);
+
+    // The menu entry of a kind group switches the open project too.
+    QAction *pumpEntry = nullptr;
+    for (QAction *a : form->findChild<QMenu *>(QStringLiteral("Projekt1"))->actions())
+        if (THauptform::TagOf(a) == 1013)
+            pumpEntry = a;
+    ASSERT_TRUE(pumpEntry);
+    pumpEntry->trigger();
+    EXPECT_EQ(e->ProjectMode(), 3);
+    EXPECT_EQ(bar->SelectedButton(), pumpe);
+    EXPECT_EQ(form->EditorCount(), 1);
+
+    // Closing the last project hides the work steps and brings the assistant back.
+    EXPECT_EQ(form->CloseEditor(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->WorkStepPanel()->isVisible());
+    EXPECT_FALSE(form->AssistantCollapsed());
+    EXPECT_EQ(form->AssistantPage(), QStringLiteral("_hl_wastun"));
+}
+
+TEST(ShellNavigation, WithoutNavigationFileNewMakesKindOneAndNoWorkSteps)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    ProgramControl()->RegistryInfo()->PrjTemplate.clear();
+    form->OutlookBar()->SetSelectedButton(2);
+    const QString file = GetSystemFilePath(QStringLiteral("navigation.dat"));
+    ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".weg")));
+    form->LoadNavigation();
+    QFile::rename(file + QStringLiteral(".weg"), file); // the home serves the later tests too
+    EXPECT_FALSE(form->IsNavigationOn());
+    EXPECT_EQ(form->GetSelectedGroupTag(), -1);
+    Select(form, 101);
+    TAnlageBear *e = Editor(form);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->ProjectMode(), 1);
+    EXPECT_FALSE(form->WorkStepPanel()->isVisible());
+}
+
+TEST(ShellAssistant, MissingPageIsCopiedFromTheDefaultPageOnce)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    const QString page = AssistantFile(QStringLiteral("_ht_93"));
+    const QString defaultPage = AssistantFile(QStringLiteral("_hl_default"));
+    QFile::remove(page);
+    const QByteArray original = Bytes(defaultPage);
+    ASSERT_FALSE(original.isEmpty());
+    // The home serves the later tests too: the default page comes back whatever happens.
+    struct TRestore
+    {
+        QString File;
+        QByteArray Bytes;
+        ~TRestore()
+        {
+            QFile f(File);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(Bytes);
+        }
+    } restore{defaultPage, original};
+
+    form->ShowAssistantPage(QStringLiteral("_ht_93"));
+    EXPECT_EQ(Bytes(page), original);
+    EXPECT_EQ(form->AssistantPage(), QStringLiteral("_ht_93"));
+    EXPECT_EQ(form->AssistantDisplay()->source(), QUrl::fromLocalFile(page));
+
+    // Later edits of the default page do not reach the copy.
+    {
+        QFile f(defaultPage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body>neu</body></html>");
+    }
+    form->ShowAssistantPage(QStringLiteral("_ht_93"));
+    EXPECT_EQ(Bytes(page), original);
+
+    // A name that would leave the help folder is refused: nothing written, the page stays.
+    const QString outside = QFileInfo(AssistantFile(QStringLiteral("x"))).absolutePath() +
+                            QStringLiteral("/../../gestohlen.htm");
+    form->ShowAssistantPage(QStringLiteral("../../gestohlen"));
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_EQ(form->AssistantPage(), QStringLiteral("_ht_93"));
+
+    // Without the default page a missing page is simply not shown.
+    QFile::remove(defaultPage);
+    form->ShowAssistantPage(QStringLiteral("_ht_94"));
+    EXPECT_FALSE(QFileInfo::exists(AssistantFile(QStringLiteral("_ht_94"))));
+    EXPECT_EQ(form->AssistantPage(), QStringLiteral("_ht_93"));
+}
+
+TEST(ShellAssistant, LinksRunCommandsAndStayInsideTheHelpFolder)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    recorder.Clear();
+    QObject *sender = form->findChild<QObject *>(QStringLiteral("OB5ImageList"));
+    ASSERT_TRUE(sender);
+
+    // "#15#" without a project: the notice of the editor commands.
+    form->DisplayBeforeNavigate2(QUrl(QStringLiteral("#15#")));
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Bitte öffnen Sie zunächst ein neues oder bestehendes Projekt."));
+    EXPECT_EQ(THauptform::TagOf(sender), 0);
+    // No second "#": command 0, the "no function" notice.
+    form->DisplayBeforeNavigate2(QUrl(QStringLiteral("#15")));
+    ASSERT_EQ(recorder.Count(), 2);
+    EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Für diesen Menüpunkt ist keine Funktion verfügbar."));
+
+    // A command with a page behind it: the command runs, then the page shows.
+    form->ShowAssistantPage(QStringLiteral("_hl_default"));
+    form->DisplayBeforeNavigate2(QUrl(QStringLiteral("#0#_hl_start.htm")));
+    EXPECT_EQ(recorder.Count(), 3);
+    EXPECT_EQ(form->AssistantDisplay()->source(), QUrl::fromLocalFile(AssistantFile(QStringLiteral("_hl_start"))));
+    // A link out of the help folder is not followed.
+    form->DisplayBeforeNavigate2(QUrl(QStringLiteral("../../System/de/navigation.dat")));
+    EXPECT_EQ(form->AssistantDisplay()->source(), QUrl::fromLocalFile(AssistantFile(QStringLiteral("_hl_start"))));
+
+    // A real click on a link of a page: "#102#" shows the dialog page and opens the file dialog.
+    int dialogs = 0;
+    form->ChooseProjectFile = [&dialogs](const QString &, int) { ++dialogs; return QString(); };
+    QTextBrowser *display = form->AssistantDisplay();
+    display->setHtml(QStringLiteral("<p><a href=\"#102#\">Projekt öffnen</a></p>"));
+    QTextCursor cursor(display->document());
+    cursor.setPosition(3);
+    QTest::mouseClick(display->viewport(), Qt::LeftButton, {}, display->cursorRect(cursor).center());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(form->AssistantPage(), QStringLiteral("_hl_dialog"));
+}
+
+TEST(ShellAssistant, CollapseExpandAndTheMenuEntry)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    QWidget *panel = form->AssistantPanel();
+    const int width = panel->width();
+    ASSERT_GT(width, 26);
+    form->DisplayHideClick();
+    EXPECT_EQ(THauptform::TagOf(panel), width);
+    EXPECT_EQ(panel->maximumWidth(), 26);
+    EXPECT_FALSE(form->Action(QStringLiteral("Programmassistent1"))->isChecked());
+    EXPECT_FALSE(form->AssistantSelect()->isVisible());
+    form->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_hauptform_assistent_zu.png")));
+    // Collapsing twice keeps the first width.
+    form->DisplayHideClick();
+    EXPECT_EQ(THauptform::TagOf(panel), width);
+    form->PHelferleintitelClick();
+    EXPECT_EQ(THauptform::TagOf(panel), 0);
+    EXPECT_TRUE(form->Action(QStringLiteral("Programmassistent1"))->isChecked());
+    EXPECT_TRUE(form->AssistantSelect()->isVisible());
+
+    // The menu entry toggles; the choice box picks the pages.
+    form->Action(QStringLiteral("Programmassistent1"))->trigger();
+    EXPECT_TRUE(form->AssistantCollapsed());
+    form->Action(QStringLiteral("Programmassistent1"))->trigger();
+    EXPECT_FALSE(form->AssistantCollapsed());
+    EXPECT_EQ(form->AssistantPage(), QStringLiteral("_hl_wastun"));
+    const char *pages[] = {"_hl_default", "_hl_wastun", "_hl_start"};
+    for (int i = 0; i < 3; ++i) {
+        form->AssistantSelect()->setCurrentIndex(i);
+        emit form->AssistantSelect()->activated(i);
+        EXPECT_EQ(form->AssistantPage(), QString::fromLatin1(pages[i]));
+    }
+}
+
+TEST(ShellAssistant, QuickAccessFailureNamesTheTarget)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    recorder.Clear();
+    QStringList opened;
+    form->OpenQuickAccessTarget = [&opened](const QString &Target) { opened.append(Target); return 2; };
+    QListWidget *list = form->QuickAccessList();
+    ASSERT_GT(list->count(), 0);
+    QListWidgetItem *item = list->item(0);
+    const QPoint p = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
+    const QString target = item->data(Qt::UserRole).toString();
+    ASSERT_EQ(opened, QStringList{target});
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.Last().Caption, QStringLiteral("Fehler"));
+    EXPECT_EQ(recorder.Last().Meldung,
+              QStringLiteral("\"") + target + QStringLiteral("\": Das System kann die angegebene Datei nicht finden."));
+}
