@@ -207,6 +207,7 @@ TEST(ShellNavigation, WorkStepsSwitchTheKindAndTheEditorPage)
     EXPECT_EQ(form->EditorCount(), 1);
 
     // Closing the last project hides the work steps and brings the assistant back.
+    e->SetModified(false); // the catchment page adds a first area by itself
     EXPECT_EQ(form->CloseEditor(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();

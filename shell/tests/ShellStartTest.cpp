@@ -136,15 +136,23 @@ TEST(ShellStart, EmptyHomeStartsCreatesFoldersWritesSettingsAndLogsEveryStep)
         QStringLiteral("Programm initialisiert Druckengine, bitte warten..."),
         QStringLiteral("Programm initialisiert Eventmanager, bitte warten..."),
         QStringLiteral("Benutzereinstellungen werden geladen, bitte warten..."),
-        // The settings' start-up loads the quick access and the navigation.
+        QStringLiteral("Benutzereinstellungen werden verwendet, bitte warten..."),
+        QStringLiteral("Initialisierungsprozess beendet."),
+    };
+    // The settings' start-up (on a first start: after the settings' repair) loads the quick
+    // access and the navigation, whose steps come as one block.
+    const QStringList navigation = {
         QStringLiteral("Schnellzugriffsleiste wird geladen, bitte warten..."),
         QStringLiteral("Navigationsmenü wird geladen, bitte warten..."),
         QStringLiteral("Navigationsleiste wird geöffnet, bitte warten..."),
         QStringLiteral("Programmassistent wird geöffnet, bitte warten..."),
-        QStringLiteral("Benutzereinstellungen werden verwendet, bitte warten..."),
-        QStringLiteral("Initialisierungsprozess beendet."),
     };
-    EXPECT_EQ((*started)->StatusLog(), expected);
+    QStringList startLog = (*started)->StatusLog();
+    const qsizetype block = startLog.indexOf(navigation.first());
+    ASSERT_GE(block, 0);
+    EXPECT_EQ(startLog.mid(block, navigation.size()), navigation);
+    startLog.remove(block, navigation.size());
+    EXPECT_EQ(startLog, expected);
     IShellSettings *s = ShellSettings();
     for (const QString &folder : {s->DruckenEigene(), s->RegenspendenEigene(), s->RegenspendenTemp(),
                                   s->ProjektAustausch()})
