@@ -3,6 +3,7 @@
 #include "uEventClasses.h"
 #include "uPathCase.h"
 #include "uVTRComposite.h"
+#include "uVTRPrintable.h"
 #include "uWindowMessages.h"
 
 #include <QDir>
@@ -289,8 +290,14 @@ void TReportManager::ConnectEvents(TVTRRep *Report, TComponent *OwnerForm)
         OwnerForm = m_form.get();
     if (!Report)
         return;
+    Report->Handlers.BeforePrint = BeforePrint;
+    Report->Handlers.OnPrintFinished = OnPrintFinished;
+    Report->Handlers.BeforePrintBand = BeforePrintBand;
     Report->OnNeedRecord = OnNeedRecord;
     Report->OnCanvasReady = OnCanvasReady;
+    for (TComponent *C : OwnerForm->Components())
+        if (auto *L = dynamic_cast<TVTRCustomLabel *>(C))
+            L->OnPrintHandler = OnElementPrint;
 }
 
 void TReportManager::ClearVorlagen()
@@ -308,4 +315,46 @@ void TReportManager::ClearHiddenForm()
 {
     m_current = nullptr;
     m_form->ClearComponents();
+}
+
+void TReportManager::PreviewVorlage(QWidget *Form)
+{
+    if (!m_current)
+        return;
+    ConnectEvents();
+    m_current->PreviewModal(Form);
+}
+
+int TReportManager::PreviewVorlagenListe(QWidget *Form, const QString &Liste, double Width,
+                                         double Length, int PaperSize, int OutputBin,
+                                         int PrinterIndex, TPrinterOrientation Orientation)
+{
+    ClearVorlagen();
+    m_missing.clear();
+    QString Rest = Liste;
+    while (!Rest.trimmed().isEmpty()) {
+        QString Part;
+        SplitOff(Rest, QStringLiteral(";"), 1, Part);
+        FitVorlage(Part.trimmed(), Orientation, Width, Length, PaperSize, OutputBin, PrinterIndex);
+    }
+    ReportMissing(m_missing);
+    m_missing.clear();
+    // Nothing to show is a failure the caller hears of, not an empty preview.
+    if (m_reports.empty())
+        return 0;
+    m_list->Reports = m_reports;
+    m_list->Preview(Form);
+    return 1;
+}
+
+void TReportManager::PrintVorlagen(bool Flag)
+{
+    if (m_current) {
+        ConnectEvents();
+        m_current->PrintReport(Flag);
+    } else if (Flag) {
+        m_list->ReportTitle = QStringLiteral("Ombrix Berechnungsergebnisse");
+        m_list->Reports = m_reports;
+        m_list->Print();
+    }
 }

@@ -5,6 +5,7 @@
 // templates as one job.
 
 #include "uComponentStream.h"
+#include "uVTRPrintable.h"
 #include "uVTRRep.h"
 
 #include <QString>
@@ -78,13 +79,12 @@ public:
     // Handlers copied into every report (and the element print handler into every label and
     // rich-text element) of the templates the manager loads.
     std::function<void(TVTRRep &Sender, bool &PrintReport)> BeforePrint;
-    std::function<void(TVTRRep &Sender, bool PrintReport)> OnPrintFinished;
-    std::function<void(TVTRCustomBand &Band, quint8 &Option, void *DataObject, qint32 LongParam,
-                       qint32 &MaxCount)>
+    std::function<void(TVTRRep &Sender, bool &PrintReport)> OnPrintFinished;
+    std::function<void(TVTRCustomBand &Sender, TPrintBandOption &Option, int LongParam, int &MaxCount)>
         BeforePrintBand;
     std::function<void(TVTRRep &Sender, bool &MoreData, bool First)> OnNeedRecord;
     std::function<void(QPainter *Canvas)> OnCanvasReady;
-    std::function<void(TComponent &Element, QString &Text)> OnElementPrint;
+    TVTRLabelOnPrintEvent OnElementPrint;
 
     // One template as the current report; a missing or damaged file leaves no current report and
     // is reported.

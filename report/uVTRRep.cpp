@@ -1,5 +1,7 @@
 #include "uVTRRep.h"
 
+#include "uVTRPrintable.h"
+
 #include "uEventClasses.h"
 #include "uVTRPrintable.h"
 

@@ -19,6 +19,7 @@
 class QPainter;
 class QRect;
 class TVTRPrinter;
+class QWidget;
 
 // Colours as the templates store them (RGB in the low three bytes, system colours with the high
 // bit), and their identifiers.
@@ -405,6 +406,16 @@ public:
     void NewColumn();
     int SpaceLeft() const;
     int GetDetailNumber() const { return m_controller.DetailNumber; }
+
+    // Jobs (uVTRRep_Jobs.cpp), each on a device of its own: print on the printer (false when
+    // nothing was printed), preview in a window over Form until it closes, the print dialog
+    // (true when confirmed) and what a confirmed dialog stores.
+    bool PrintReport(bool Composite = false);
+    bool Print() { return PrintReport(false); }
+    void PreviewModal(QWidget *Form);
+    bool PrinterSetup();
+    void ApplyPrinterSetup(int Copies, int PrinterIndex, TPrinterOrientation Orientation,
+                           int FirstPage, int LastPage);
 
     // Stream
     void GetChildren(const std::function<void(const TComponent &)> &Proc) const override;
