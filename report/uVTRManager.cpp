@@ -4,6 +4,7 @@
 #include "uPathCase.h"
 #include "uVTRComposite.h"
 #include "uVTRPrintable.h"
+#include "uVTRRichText.h"
 #include "uWindowMessages.h"
 
 #include <QDir>
@@ -298,6 +299,8 @@ void TReportManager::ConnectEvents(TVTRRep *Report, TComponent *OwnerForm)
     for (TComponent *C : OwnerForm->Components())
         if (auto *L = dynamic_cast<TVTRCustomLabel *>(C))
             L->OnPrintHandler = OnElementPrint;
+        else if (auto *T = dynamic_cast<TVTRRichText *>(C))
+            T->OnPrintHandler = OnElementPrint;
 }
 
 void TReportManager::ClearVorlagen()

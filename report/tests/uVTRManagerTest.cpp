@@ -6,6 +6,9 @@
 
 #include "uStdMeldungRecorder.h"
 #include "uVTRComposite.h"
+#include "uVTRPrintable.h"
+#include "uVTRRichText.h"
+#include "uVTRShapes.h"
 #include "uWindowMessages.h"
 
 #include <QFile>
@@ -404,6 +407,44 @@ TEST_F(Manager, ConnectsTheJobsDataSourceToEveryLoadedReport)
     M.ClearVorlagen();
     EXPECT_TRUE(M.Vorlagen().empty());
     EXPECT_TRUE(M.ReportList().Reports.empty());
+}
+
+TEST_F(Manager, GivesEveryLabelAndRichTextTheElementPrintHandler)
+{
+    THiddenform Form;
+    BuildTemplate(Form);
+    TVTRRep *Rep = Form.Report();
+    TVTRCustomBand *Title = Rep->Bands.GetBand(TVTRRepBands::bTitle);
+    VTRPlaceElement(*Rep, Title, std::make_unique<TVTRLabel>(&Form))->SetComponentName(QStringLiteral("Label1"));
+    VTRPlaceElement(*Rep, Title, std::make_unique<TVTRExpr>(&Form))->SetComponentName(QStringLiteral("Expr1"));
+    VTRPlaceElement(*Rep, Title, std::make_unique<TVTRRichText>(&Form))->SetComponentName(QStringLiteral("RichText1"));
+    VTRPlaceElement(*Rep, Title, std::make_unique<TVTRShape>(&Form))->SetComponentName(QStringLiteral("Shape1"));
+    ASSERT_TRUE(VTRWriteTemplate(Path("elemente.obv"), Form));
+
+    TReportManager M;
+    QStringList Asked;
+    M.OnElementPrint = [&](TVTRPrintable &Sender, QPainter *, const QRect &, int, int, QString &, QString &,
+                           QString &, QString &, bool &) { Asked.append(Sender.ComponentName()); };
+    ASSERT_TRUE(M.AddVorlage(Path("elemente.obv"), poPortrait, 210, 297, 9, 0, -1));
+    auto *Loaded = dynamic_cast<THiddenform *>(M.Vorlagen().front()->Owner());
+    ASSERT_NE(Loaded, nullptr);
+    int Connected = 0;
+    for (TComponent *C : Loaded->Components()) {
+        TVTRLabelOnPrintEvent *Handler = nullptr;
+        if (auto *L = dynamic_cast<TVTRCustomLabel *>(C))
+            Handler = &L->OnPrintHandler;
+        else if (auto *T = dynamic_cast<TVTRRichText *>(C))
+            Handler = &T->OnPrintHandler;
+        if (!Handler)
+            continue;
+        ASSERT_TRUE(*Handler) << C->ComponentName().toStdString();
+        QString V, F1, F2, E;
+        bool Allow = true;
+        (*Handler)(*static_cast<TVTRPrintable *>(C), nullptr, QRect(), 0, 0, V, F1, F2, E, Allow);
+        ++Connected;
+    }
+    EXPECT_EQ(Connected, 3);
+    EXPECT_EQ(Asked, (QStringList{"Label1", "Expr1", "RichText1"}));
 }
 
 TEST_F(Manager, AMissingTemplateOfAJobIsReported)
