@@ -5,7 +5,6 @@
 #include "uEventClasses.h"
 #include "uSysTools.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -19,56 +18,19 @@ struct Decimal
     bool Negative = false;
 };
 
-// Five significant digits of |x| (> 0) from its shortest round-trip form: with more digits than
-// five the form rounds to the value's own five digits unless it is exactly a midpoint (six digits
-// ending in 5), which is left to Qt (its tie rule may differ). False then.
+// Five significant digits of |x| through the quick digit split; false where it cannot decide.
 bool FastDecimal5(double x, Decimal &d)
 {
-    const double a = std::fabs(x);
-    if (!(a > 0) || !std::isnormal(a)) // subnormal numbers: left to Qt
-        return false;
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
-    if (r.ec != std::errc())
-        return false;
     char digits[24];
     int count = 0;
-    const char *p = buf;
-    for (; p < r.ptr && *p != 'e'; ++p)
-        if (*p != '.' && count < 20)
-            digits[count++] = *p;
-    if (p == r.ptr || count == 0)
+    int exponent = 0;
+    if (!FastDecimalDigits(std::fabs(x), 5, digits, count, exponent))
         return false;
-    ++p;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
-    int e = 0;
-    for (; p < r.ptr; ++p)
-        e = e * 10 + (*p - '0');
-    e = negative ? -e : e;
-    if (count > 5) {
-        if (count == 6 && digits[5] == '5')
-            return false;
-        const bool up = digits[5] >= '5';
-        count = 5;
-        if (up) {
-            int i = 4;
-            while (i >= 0 && digits[i] == '9')
-                digits[i--] = '0';
-            if (i >= 0) {
-                ++digits[i];
-            } else {
-                digits[0] = '1';
-                ++e;
-            }
-        }
-    }
     for (; count < 5; ++count)
         digits[count] = '0';
     d.Negative = std::signbit(x);
     d.Digits = QString::fromLatin1(digits, 5);
-    d.Exp = e + 1;
+    d.Exp = exponent + 1;
     return true;
 }
 

@@ -97,6 +97,8 @@ void DecimalDigits(double Value, int Precision, QString &Digits, int &Exponent)
         Digits.chop(1);
 }
 
+} // namespace
+
 // The digits and exponent DecimalDigits gives, without Qt's formatting and without any heap
 // memory, from the shortest round-trip form S of the value (std::to_chars). For Precision <= 15
 // the rounding steps are far wider than one ulp, so:
@@ -153,8 +155,6 @@ bool FastDecimalDigits(double Abs, int Precision, char *Digits, int &Count, int 
         --Count;
     return true;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Day numbers

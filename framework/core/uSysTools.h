@@ -134,6 +134,12 @@ void CutLeftChars(QString &S, int N, QString &Result);
 void PadStr(const QString &S, const QString &Fill, int Length, bool Left, QString &Result);
 QString PadStr(const QString &S, const QString &Fill, int Length, bool Left);
 
+// Significant digits (Digits[0..Count), trailing zeros dropped, Digits holds at least 24 chars)
+// and scientific exponent of Abs > 0 rounded to Precision <= 15 digits, without heap memory.
+// False where the quick form cannot decide (an exact rounding tie, subnormal numbers): the
+// caller then formats through Qt.
+bool FastDecimalDigits(double Abs, int Precision, char *Digits, int &Count, int &Exponent);
+
 // ASCII-only case folding, as the files and settings expect.
 QString AsciiUpper(const QString &S);
 QString AsciiLower(const QString &S);
