@@ -74,6 +74,29 @@ public:
 int ProgramStreamVersion();
 QString ProgramVersionText();
 
+// The day content list of a storage simulation: one line per simulated day, the chosen tank's
+// content as FloatToStr gives it. The run keeps the numbers and the texts are made when read:
+// formatting 25,000 numbers a run would cost more than the simulation itself.
+class TTagesinhaltListe
+{
+public:
+    void clear() { m_werte.clear(); }
+    void reserve(qsizetype N) { m_werte.reserve(N); }
+    // The decimal separator of the run, so texts read later match the run's locale.
+    void SetDezimaltrenner(QChar Trenner) { m_trenner = Trenner; }
+    void append(double Inhalt) { m_werte.append(Inhalt); }
+    qsizetype size() const { return m_werte.size(); }
+    bool isEmpty() const { return m_werte.isEmpty(); }
+    double Wert(qsizetype I) const { return m_werte.at(I); }
+    QString at(qsizetype I) const;
+    QStringList Texte() const;
+    bool operator==(const QStringList &Texte) const;
+
+private:
+    QList<double> m_werte;
+    QChar m_trenner = QLatin1Char(',');
+};
+
 class TProjekt : public TComponent
 {
 public:
@@ -116,7 +139,7 @@ public:
     TPumpe *Pumpe() const { return m_pumpe.get(); }
     TUeberflutungsnachweis *Ueberflutungsnachweis() const { return m_ueberflutung.get(); }
     QStringList DachErtraege;       // yields of the areas (BerechneDachErtraege)
-    QStringList Tagesinhalte;       // daily tank contents of the last simulation
+    TTagesinhaltListe Tagesinhalte; // daily tank contents of the last simulation
 
     // Catchment areas and consumers (each enters itself when created with the project as owner).
     const std::vector<std::unique_ptr<TDach>> &Daecher() const { return m_daecher; }

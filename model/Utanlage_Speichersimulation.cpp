@@ -12,8 +12,69 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+
+QString TTagesinhaltListe::at(qsizetype I) const
+{
+    return FloatToStrGeneral(m_werte.at(I), 15, m_trenner);
+}
+
+QStringList TTagesinhaltListe::Texte() const
+{
+    QStringList texte;
+    texte.reserve(m_werte.size());
+    for (qsizetype i = 0; i < m_werte.size(); ++i)
+        texte << at(i);
+    return texte;
+}
+
+bool TTagesinhaltListe::operator==(const QStringList &Texte) const
+{
+    if (Texte.size() != m_werte.size())
+        return false;
+    for (qsizetype i = 0; i < m_werte.size(); ++i)
+        if (at(i) != Texte.at(i))
+            return false;
+    return true;
+}
+
+namespace {
+
+// The running values of one tank during a run, held apart from the stored result so the day
+// loop works on plain numbers the compiler can keep close; written back when the run ends.
+struct TTankLauf
+{
+    double Volumen = 0, Inhalt = 0, Bedarfssumme = 0, Zuflusssumme = 0, Ueberlaufsumme = 0,
+           Nachspeisungssumme = 0, Entnahmesumme = 0;
+    int Ueberlauftage = 0, Deckungstage = 0, Zaehltage = 0;
+    bool Nachspeisemodus = false;
+
+    explicit TTankLauf(const TAnlageResult &R)
+        : Volumen(R.Volumen), Inhalt(R.Inhalt), Bedarfssumme(R.Bedarfssumme), Zuflusssumme(R.Zuflusssumme),
+          Ueberlaufsumme(R.Ueberlaufsumme), Nachspeisungssumme(R.Nachspeisungssumme),
+          Entnahmesumme(R.Entnahmesumme), Ueberlauftage(R.Ueberlauftage), Deckungstage(R.Deckungstage),
+          Zaehltage(R.Zaehltage), Nachspeisemodus(R.Nachspeisemodus)
+    {
+    }
+    void SchreibeIn(TAnlageResult &R) const
+    {
+        R.Volumen = Volumen;
+        R.Inhalt = Inhalt;
+        R.Bedarfssumme = Bedarfssumme;
+        R.Zuflusssumme = Zuflusssumme;
+        R.Ueberlaufsumme = Ueberlaufsumme;
+        R.Nachspeisungssumme = Nachspeisungssumme;
+        R.Entnahmesumme = Entnahmesumme;
+        R.Ueberlauftage = Ueberlauftage;
+        R.Deckungstage = Deckungstage;
+        R.Zaehltage = Zaehltage;
+        R.Nachspeisemodus = Nachspeisemodus;
+    }
+};
+
+} // namespace
 
 TAnlageResult *TProjekt::GetAnlageResult(int Index) const
 {
@@ -111,9 +172,7 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
     if (m_onStart)
         m_onStart(this, 0, 0, tage);
 
-    // FloatToStr for every day, with the locale's decimal separator looked up once per run.
-    const QChar dezimal = LocaleDecimalSeparator();
-    const auto inhaltText = [dezimal](double V) { return FloatToStrGeneral(V, 15, dezimal); };
+    Tagesinhalte.SetDezimaltrenner(LocaleDecimalSeparator());
     // The band's volumes are constant in a run.
     const double bandUnten = band ? opt.GetVolumenUnten() : 0;
     const double bandOben = band ? opt.GetVolumenOben() : 0;
@@ -145,6 +204,12 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
     const double fuellstandAbUnten =
         ersterInhalt([&](double V) { return opt.GetFuellstand(V) >= opt.HystereseMUnten; });
     Tagesinhalte.reserve(tage);
+    std::array<TTankLauf, 5> lauf{TTankLauf(*m_anlageResults[0]), TTankLauf(*m_anlageResults[1]),
+                                  TTankLauf(*m_anlageResults[2]), TTankLauf(*m_anlageResults[3]),
+                                  TTankLauf(*m_anlageResults[4])};
+    // The day row of tank 2, filled only when rows are asked for (clearing it for every tank and
+    // day cost a third of the run).
+    TSimulationsVerlauf zeile;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     bool abbruch = false;
@@ -188,10 +253,11 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
         const bool ohneBedarf = TageMit0BedarfIgnorieren && CountActiveConsumers(tag) == 0;
         const bool mitBedarf = !ohneBedarf;
         if (ohneBedarf && TageMit0BedarfSkippen) {
-            if (!ohneBedarfVorher)
-                ResetTankContents();
+            if (!ohneBedarfVorher) // the tanks start again as at the run's start
+                for (TTankLauf &l : lauf)
+                    l.Inhalt = l.Volumen * Fuellgrad;
             ohneBedarfVorher = true;
-            Tagesinhalte << inhaltText(t2.Inhalt);
+            Tagesinhalte.append(lauf[2].Inhalt);
             continue;
         }
         ohneBedarfVorher = false;
@@ -215,7 +281,7 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
             abbruch = true; // after this day
 
         for (int n = 0; n < 5; ++n) {
-            TAnlageResult &r = *m_anlageResults[size_t(n)];
+            TTankLauf &r = lauf[size_t(n)];
             const bool istT2 = n == 2;
             if (mitBedarf)
                 ++r.Zaehltage;
@@ -230,7 +296,7 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
                 }
                 r.Bedarfssumme += bedarf;
                 if (istT2)
-                    Tagesinhalte << inhaltText(r.Inhalt);
+                    Tagesinhalte.append(r.Inhalt);
                 if (mitBedarf && r.Inhalt >= bedarf && r.Inhalt > 0)
                     ++r.Deckungstage;
                 if (bedarf > 0)
@@ -245,8 +311,8 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
 
             // Detailed form; the day row only when it is asked for.
             const bool zeileT2 = istT2 && List;
-            TSimulationsVerlauf zeile;
             if (zeileT2) {
+                zeile = TSimulationsVerlauf{};
                 zeile.Inhalt = r.Inhalt;
                 zeile.Zufluss = zufluss;
                 zeile.Bedarf = bedarf;
@@ -279,7 +345,7 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
             }
             r.Bedarfssumme += bedarf;
             if (istT2)
-                Tagesinhalte << inhaltText(r.Inhalt);
+                Tagesinhalte.append(r.Inhalt);
 
             double nachspeisung = 0;
             double entnahme = 0;
@@ -330,12 +396,14 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
                 }
                 if (List) {
                     zeile.Tagesindex = List->Count();
-                    List->Add(std::make_unique<TSimulationsVerlauf>(zeile));
+                    List->Add(zeile);
                 }
             }
         }
     }
 
+    for (int n = 0; n < 5; ++n)
+        lauf[size_t(n)].SchreibeIn(*m_anlageResults[size_t(n)]);
     if (m_onStep)
         m_onStep(this, 0);
     bool ergebnis = false;

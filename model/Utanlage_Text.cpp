@@ -5,6 +5,8 @@
 #include "uEventClasses.h"
 #include "uSysTools.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace {
@@ -141,17 +143,56 @@ QString FormatVorgabe(double Value)
     return s;
 }
 
+namespace {
+// A design-rain step text taken apart once: the designs and the optimiser ask the same few
+// texts for their values thousands of times, and the parse (with its locale lookups) costs more
+// than the design step.
+struct TStufenWerte
+{
+    bool Gueltig = false;
+    QString Name;
+    double X = 0, V = 0, D = 0;
+    bool Wz = false, Hr = false;
+};
+
+const TStufenWerte &StufenWerte(const QString &Text)
+{
+    static thread_local QHash<QString, TStufenWerte> cache;
+    static thread_local QChar cacheDec, cacheThousand;
+    QChar dec, thousand;
+    LocaleSeparators(dec, thousand);
+    if (dec != cacheDec || thousand != cacheThousand || cache.size() > 512) {
+        cache.clear();
+        cacheDec = dec;
+        cacheThousand = thousand;
+    }
+    const auto found = cache.constFind(Text);
+    if (found != cache.constEnd())
+        return *found;
+    TStufenWerte w;
+    QString x, v, d, k1, k2;
+    w.Gueltig = ParseDauerstufe(Text, w.Name, x, v, d, k1, k2);
+    if (w.Gueltig) {
+        w.X = StrToFloatSafe(x, 0.0);
+        w.V = StrToFloatSafe(v, 0.0);
+        w.D = StrToFloatSafe(d, 0.0);
+        w.Wz = k2 == QLatin1String("WZ");
+        w.Hr = k1 == QLatin1String("HR");
+    } else {
+        w.Name.clear();
+    }
+    return *cache.insert(Text, w);
+}
+} // namespace
+
 double DauerstufenWert(QString &Text, int Kind)
 {
-    QString name, x, v, d, k1, k2;
-    if (!ParseDauerstufe(Text, name, x, v, d, k1, k2))
+    const TStufenWerte &w = StufenWerte(Text);
+    if (!w.Gueltig)
         return 0;
-    Text = Kind == 0 ? name : QString();
-    const double X = StrToFloatSafe(x, 0.0);
-    const double V = StrToFloatSafe(v, 0.0);
-    const double D = StrToFloatSafe(d, 0.0);
-    const bool wz = k2 == QLatin1String("WZ");
-    const bool hr = k1 == QLatin1String("HR");
+    Text = Kind == 0 ? w.Name : QString();
+    const double X = w.X, V = w.V, D = w.D;
+    const bool wz = w.Wz, hr = w.Hr;
     switch (Kind) {
     case 1: return (wz && X != 0) ? 1.0 / X : X;
     case 2: return !hr ? V : (D > 0 ? V / D * 166.67 : 0.0);

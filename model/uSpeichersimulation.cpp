@@ -106,16 +106,35 @@ QString TSimulationsVerlaufList::Schluessel(int Tagesindex)
     return QString::number(Tagesindex).rightJustified(10, QLatin1Char('0'));
 }
 
+namespace {
+// The rows' order is that of their keys as texts; for indexes from 0 up (every index a run
+// gives) that is the numbers' order, and no key text is made.
+bool KeyBefore(int A, int B)
+{
+    if (A >= 0 && B >= 0)
+        return A < B;
+    return TSimulationsVerlaufList::Schluessel(A) < TSimulationsVerlaufList::Schluessel(B);
+}
+} // namespace
+
 bool TSimulationsVerlaufList::Add(std::unique_ptr<TSimulationsVerlauf> Zeile)
 {
-    if (!Zeile)
-        return false;
-    QString key = Schluessel(Zeile->Tagesindex);
+    return Zeile && Add(*Zeile);
+}
+
+bool TSimulationsVerlaufList::Add(const TSimulationsVerlauf &Zeile)
+{
+    const int key = Zeile.Tagesindex;
+    // A run adds its days in order: the new row goes to the end.
+    if (m_zeilen.empty() || KeyBefore(m_zeilen.back().Tagesindex, key)) {
+        m_zeilen.push_back(Zeile);
+        return true;
+    }
     const auto pos = std::lower_bound(m_zeilen.begin(), m_zeilen.end(), key,
-                                      [](const auto &e, const QString &k) { return e.first < k; });
-    if (pos != m_zeilen.end() && pos->first == key)
+                                      [](const TSimulationsVerlauf &e, int k) { return KeyBefore(e.Tagesindex, k); });
+    if (pos != m_zeilen.end() && pos->Tagesindex == key)
         return false;
-    m_zeilen.insert(pos, {std::move(key), std::move(Zeile)});
+    m_zeilen.insert(pos, Zeile);
     return true;
 }
 
@@ -140,7 +159,7 @@ QByteArray TSimulationsVerlaufList::CsvText() const
                                   "Füllstand alt;Hysterese alt;Füllstand neu;Hysterese neu;;"
                                   "Einsparung;Nutzungsgrad;Verfügbarkeit\r\n");
     for (const auto &e : m_zeilen) {
-        const TSimulationsVerlauf &z = *e.second;
+        const TSimulationsVerlauf &z = e;
         QStringList f;
         // Day 0 of the rows is 1 January 1980 (date serial 29221).
         f << DateToStr(DayNumberToDate(z.Tagesindex + 29221.0)).rightJustified(10, QLatin1Char('0'));

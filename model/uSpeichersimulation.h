@@ -119,7 +119,8 @@ public:
     void Clear() { m_zeilen.clear(); }
     // Adds the row under its key; false (and the row is dropped) for a duplicate.
     bool Add(std::unique_ptr<TSimulationsVerlauf> Zeile);
-    const TSimulationsVerlauf &Zeile(int Index) const { return *m_zeilen[size_t(Index)].second; }
+    bool Add(const TSimulationsVerlauf &Zeile);
+    const TSimulationsVerlauf &Zeile(int Index) const { return m_zeilen[size_t(Index)]; }
     // The export text: header line and one line per row, each ended by CR LF.
     QByteArray CsvText() const;
     // Writes CsvText through a temporary file and a rename; false with Fehler (German) when the
@@ -127,5 +128,5 @@ public:
     bool SaveToCSV(const QString &FileName, QString *Fehler = nullptr) const;
 
 private:
-    std::vector<std::pair<QString, std::unique_ptr<TSimulationsVerlauf>>> m_zeilen;
+    std::vector<TSimulationsVerlauf> m_zeilen; // ordered by the key of their day index
 };

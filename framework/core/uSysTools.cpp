@@ -321,6 +321,13 @@ QChar LocaleThousandSeparator()
     return CurrentSeparators().Thousand;
 }
 
+void LocaleSeparators(QChar &Decimal, QChar &Thousand)
+{
+    const TLocaleSeparators &s = CurrentSeparators();
+    Decimal = s.Decimal;
+    Thousand = s.Thousand;
+}
+
 namespace {
 
 QString CleanFloatTextWith(const QString &Text, QChar Dec, QChar Thousand)
@@ -341,7 +348,9 @@ QString CleanFloatTextWith(const QString &Text, QChar Dec, QChar Thousand)
 
 QString CleanFloatText(const QString &Text)
 {
-    return CleanFloatTextWith(Text, LocaleDecimalSeparator(), LocaleThousandSeparator());
+    QChar dec, thousand;
+    LocaleSeparators(dec, thousand);
+    return CleanFloatTextWith(Text, dec, thousand);
 }
 
 QString CleanFloatTextDot(const QString &Text)
@@ -392,10 +401,13 @@ std::optional<double> ConvertFloatText(const QString &Text, QChar DecimalSeparat
 
 double StrToFloatSafe(const QString &Text, double Default)
 {
-    const QString C = CleanFloatText(Text);
+    // The locale is asked once: it costs more than the number.
+    QChar dec, thousand;
+    LocaleSeparators(dec, thousand);
+    const QString C = CleanFloatTextWith(Text, dec, thousand);
     if (C.isEmpty())
         return Default;
-    return ConvertFloatText(C, LocaleDecimalSeparator()).value_or(Default);
+    return ConvertFloatText(C, dec).value_or(Default);
 }
 
 int StrToIntSafe(const QString &Text)

@@ -67,6 +67,8 @@ double RoundToStep(double Step, double X);
 // Decimal and thousand separators of the current default locale (QLocale()).
 QChar LocaleDecimalSeparator();
 QChar LocaleThousandSeparator();
+// Both at once (the locale is asked once).
+void LocaleSeparators(QChar &Decimal, QChar &Thousand);
 
 // Keeps digits, the locale's thousand and decimal separators and "+-Ee"; a thousand separator
 // becomes the decimal separator.
