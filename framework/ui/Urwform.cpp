@@ -50,8 +50,11 @@ TRWForm::~TRWForm()
 {
     // Dialogs owned by this form go with it; they must not reach back into it while it is
     // half destroyed.
-    for (TRWForm *child : findChildren<TRWForm *>(Qt::FindDirectChildrenOnly))
-        child->OwnerGone();
+    // The form class has no meta object of its own: a meta-object lookup would take every
+    // plain dialog for one of ours, so the children are asked by their C++ type.
+    for (QObject *o : children())
+        if (auto *child = dynamic_cast<TRWForm *>(o))
+            child->OwnerGone();
     FFehler.Clear();
     if (FDisableOwner) {
         if (TRWForm *owner = OwnerRWForm()) {

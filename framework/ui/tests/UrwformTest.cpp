@@ -9,6 +9,7 @@
 #include "uEventClasses.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -285,8 +286,11 @@ TEST(RWForm, OwnerIsDisabledWhileTheDialogExistsAndItsCommandsResent)
     EXPECT_TRUE(guard.isNull());
     EXPECT_TRUE(owner->isEnabled());
     EXPECT_EQ(main.RecordsOf(OBMessage::CommandState).size(), 119);
-    // An owner going first takes its dialogs along without trouble.
+    // An owner going first takes its dialogs along without trouble, plain dialogs and other
+    // windows it owns as well.
     CreateRWForm<TTestForm>(owner);
+    new QDialog(owner);
+    new QWidget(owner, Qt::Window);
     delete owner;
 }
 
