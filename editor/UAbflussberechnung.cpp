@@ -5,6 +5,7 @@
 #include "uEventClasses.h"
 #include "uOB5Cls.h"
 #include "uRWFormControl.h"
+#include "uResultWindowParts.h"
 #include "uRinneRohrAbfluss.h"
 #include "uSysTools.h"
 
@@ -237,46 +238,14 @@ TAbflussberechnungForm::TAbflussberechnungForm(QWidget *Owner) : TRWForm(Owner)
     ig->setColumnStretch(0, 1);
     root->addWidget(inputs);
 
-    // The results.
-    LV = new QTreeWidget(this);
-    LV->setObjectName(QStringLiteral("LV"));
-    LV->setRootIsDecorated(false);
-    LV->setHeaderLabels({QStringLiteral("Ergebnis"), QStringLiteral("Symbol"), QStringLiteral("Wert"),
-                         QStringLiteral("Einheit")});
-    LV->setMinimumHeight(100);
-    LV->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    LV->header()->setStretchLastSection(false);
-    root->addWidget(LV);
-
-    auto *buttons = new QHBoxLayout;
-    BtBerechne = new QPushButton(QStringLiteral("&Berechnen"), this);
-    BtBerechne->setObjectName(QStringLiteral("BtBerechne"));
-    BtPrint = new QPushButton(QStringLiteral("&Drucken"), this);
-    BtPrint->setObjectName(QStringLiteral("BtPrint"));
-    BtPrint->setEnabled(false);
-    BtClose = new QPushButton(QStringLiteral("&Schließen"), this);
-    BtClose->setObjectName(QStringLiteral("BtClose"));
-    buttons->addStretch();
-    buttons->addWidget(BtBerechne);
-    buttons->addWidget(BtPrint);
-    buttons->addWidget(BtClose);
-    root->addLayout(buttons);
-
-    // F5 calculates, as the pop-up entry of the result list does.
-    auto *berechnen = new QAction(QStringLiteral("Berechnen"), this);
-    berechnen->setObjectName(QStringLiteral("Berechnen1"));
-    berechnen->setShortcut(Qt::Key_F5);
-    addAction(berechnen);
-    LV->setContextMenuPolicy(Qt::ActionsContextMenu);
-    LV->addAction(berechnen);
-
-    FControl = new RWFormControl(this);
-    FControl->setObjectName(QStringLiteral("FControl"));
-    FControl->SetCommandHandler(105, [this](QObject *, int) { BtPrintClick(); });
-    FControl->SetCommandHandler(115, [this](QObject *, int) { BtPrintClick(); });
-    FControl->SetCommandHandler(195, [this](QObject *, int) { ShowSchaubild(QStringLiteral("Abflussrechner")); });
-    for (int c : {105, 115, 195})
-        FControl->SetCommandEnabled(c, true);
+    const TResultWindowParts parts =
+        BuildResultWindowParts(this, root, 100, QStringLiteral("Abflussrechner"), [this] { BtPrintClick(); });
+    LV = parts.LV;
+    BtBerechne = parts.BtBerechne;
+    BtPrint = parts.BtPrint;
+    BtClose = parts.BtClose;
+    FControl = parts.Control;
+    QAction *berechnen = parts.Berechnen;
 
     connect(berechnen, &QAction::triggered, this, [this] { Berechne(true); });
     connect(BtBerechne, &QPushButton::clicked, this, [this] { Berechne(true); });
