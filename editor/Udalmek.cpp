@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -91,7 +92,14 @@ void TAnlageBear::BuildWindow()
         Pages[size_t(i)] = page;
         TabbedNotebook1->addTab(page, EditorPageCaption(i));
     }
-    root->addWidget(TabbedNotebook1, 1);
+    // The editor shares the main window with the work-step and assistant panels: where its pages
+    // need more room than is left, they scroll instead of being cut off.
+    auto *pagesScroll = new QScrollArea(this);
+    pagesScroll->setObjectName(QStringLiteral("PGlobalClient"));
+    pagesScroll->setFrameShape(QFrame::NoFrame);
+    pagesScroll->setWidgetResizable(true);
+    pagesScroll->setWidget(TabbedNotebook1);
+    root->addWidget(pagesScroll, 1);
     BiGauge = new QProgressBar(this);
     BiGauge->setObjectName(QStringLiteral("BiGauge"));
     BiGauge->setTextVisible(false);
