@@ -4,6 +4,7 @@
 #include "uVTRPrinter.h"
 #include "uWindowMessages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>

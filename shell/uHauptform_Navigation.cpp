@@ -14,6 +14,7 @@
 #include "uSysTools.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
