@@ -81,6 +81,7 @@ private:
     QString m_datei, m_bilder;
     QString m_titel, m_norm, m_info;
     bool m_liste = false;
+    int m_kopffeld = 0; // field under the sheet title in the page header (0: none)
     THiddenform m_form;
     TVTRRep *m_rep = nullptr;
     int m_nummer = 0;
@@ -215,7 +216,8 @@ void TBau::Beginne()
     Kopf->SetComponentName(QStringLiteral("Seitenkopf"));
     Hoehe(Kopf, 11);
     Text(Kopf, 0, 0.5, 100, Zeile, m_titel, 8, TVTRFont::fsBold);
-    Wert(Kopf, 0, 0.5 + Zeile, 100, Zeile, 30188, {}, 8);
+    if (m_kopffeld)
+        Wert(Kopf, 0, 0.5 + Zeile, 100, Zeile, m_kopffeld, {}, 8);
     auto *Projekt = Wert(Kopf, 100, 0.5, Breite - 100, Zeile, 30018, {}, 8, 0, taRightJustify);
     Projekt->SetFuehrenderText(QStringLiteral("Projekt:"));
     auto *Akte = Wert(Kopf, 100, 0.5 + Zeile, Breite - 100, Zeile, 30128, {}, 8, 0, taRightJustify);
@@ -416,7 +418,7 @@ bool TBau::Lies(const QString &Befehl, const QStringList &Teile, QString &Fehler
 
     // Lines that describe the sheet itself come before its first band.
     if (Befehl == QLatin1String("titel") || Befehl == QLatin1String("norm") || Befehl == QLatin1String("info")
-        || Befehl == QLatin1String("liste")) {
+        || Befehl == QLatin1String("liste") || Befehl == QLatin1String("kopffeld")) {
         if (m_rep) {
             Fehler = QStringLiteral("\"%1\" gehört vor den ersten Abschnitt").arg(Befehl);
             return false;
@@ -427,6 +429,8 @@ bool TBau::Lies(const QString &Befehl, const QStringList &Teile, QString &Fehler
             m_norm = Teil(0);
         else if (Befehl == QLatin1String("info"))
             m_info = Teil(0);
+        else if (Befehl == QLatin1String("kopffeld"))
+            return Id(0, m_kopffeld);
         else
             m_liste = true;
         return true;
@@ -469,7 +473,7 @@ bool TBau::Lies(const QString &Befehl, const QStringList &Teile, QString &Fehler
         double H = Zeile;
         if (!Teil(2).isEmpty() && !Mm(2, H))
             return false;
-        TVTRCustomBand *B = NeuesBand(H + 1);
+        TVTRCustomBand *B = NeuesBand(H + 0.2);
         double x = 2;
         if (!Teil(1).isEmpty()) {
             Text(B, 2, 0, WertX - 4, Zeile, Teil(1));

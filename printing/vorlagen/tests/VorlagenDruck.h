@@ -1,0 +1,94 @@
+#pragma once
+// Prints shipped templates of a project into a PDF the way a print job does: the template
+// manager loads and fits them to A4, the print data filler answers every field, list band and
+// detail loop, and the engine renders them as one job. Also reads the PDF back as text.
+
+#include "uOB5PrintControl.h"
+#include "uVTRComposite.h"
+#include "uVTRManager.h"
+#include "uVTRPrintable.h"
+#include "uVTRPrinter.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+// The folder the build wrote the templates into.
+inline QString VorlagenOrdner()
+{
+    return QStringLiteral(OB_BIN_DIR "/data/Drucken/");
+}
+
+// The filler's handlers on a template manager.
+inline void VerbindeFuller(TReportManager &M, TOB5PrintControl &C)
+{
+    M.OnElementPrint = [&C](TVTRPrintable &Sender, QPainter *Canvas, const QRect &R, int W, int H,
+                            QString &Value, QString &Fuehrend, QString &Folgend, QString &Einheit, bool &lAllow) {
+        TPrintElementInfo e;
+        e.Id = Sender.Tag();
+        auto *L = dynamic_cast<TVTRCustomLabel *>(&Sender);
+        e.IsLabel = L != nullptr;
+        e.Canvas = Canvas;
+        e.Rect = R;
+        e.Width = W;
+        e.Height = H;
+        e.Element = &Sender;
+        if (L)
+            e.SetBold = [L](bool Fett) {
+                TVTRFont F = L->EffectiveFont();
+                F.Style = Fett ? (F.Style | TVTRFont::fsBold) : (F.Style & ~TVTRFont::fsBold);
+                L->Font = F;
+                L->ParentFont = false;
+            };
+        C.PrintEvent(e, Value, Fuehrend, Folgend, Einheit, lAllow);
+    };
+    M.BeforePrintBand = [&C](TVTRCustomBand &B, TPrintBandOption &O, int LongParam, int &Max) {
+        TFillerBandKind Art = TFillerBandKind::Other;
+        switch (B.DetailBandType) {
+        case rbGruppenHeader: Art = TFillerBandKind::GroupHeader; break;
+        case rbGruppenDetail: Art = TFillerBandKind::GroupDetail; break;
+        case rbGruppenFooter: Art = TFillerBandKind::GroupFooter; break;
+        default: break;
+        }
+        TFillerBandOption F = TFillerBandOption::Print;
+        C.BeforePrintBand(Art, B.BandType() == rbDetail, B.GruppenTag, LongParam, F, Max);
+        O = F == TFillerBandOption::GroupBreak ? pboGroupBreak : pboPrint;
+    };
+    M.OnNeedRecord = [&C](TVTRRep &R, bool &More, bool First) {
+        More = First;
+        C.ReportNeedData((R.Options & ListenReport) != 0, R.GetDetailNumber(), More, First);
+    };
+}
+
+// Prints the templates (file names in the template folder) into Pdf; the device's error text,
+// empty on success.
+inline QString DruckeVorlagen(TReportManager &M, const QStringList &Vorlagen, const QString &Pdf)
+{
+    M.ClearVorlagen();
+    for (const QString &V : Vorlagen)
+        if (!M.AddVorlage(VorlagenOrdner() + V, poPortrait, 210, 297, 9, 0, -1))
+            return QStringLiteral("Vorlage nicht geladen: ") + V;
+    TVTRCompositeReport &Job = M.ReportList();
+    Job.Reports = M.Vorlagen();
+    TVTRPdfDevice Ausgabe(Pdf, 300);
+    TVTRPrinter Device;
+    Device.SetDestination(TVTRPrinter::dsPrinter);
+    Device.SetOutputDevice(&Ausgabe);
+    Job.Generate(Device);
+    return Device.ErrorText();
+}
+
+inline bool HatPdfWerkzeuge()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+// The PDF's text, pages separated by form feeds; -layout keeps each printed row on one line.
+inline QString PdfText(const QString &Pdf)
+{
+    QProcess P;
+    P.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+    P.waitForFinished(60000);
+    return QString::fromUtf8(P.readAllStandardOutput());
+}

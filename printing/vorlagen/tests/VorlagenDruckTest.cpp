@@ -1,0 +1,143 @@
+// The shipped templates printed with the example projects: the numbers a reader checks.
+
+#include "VorlagenDruck.h"
+
+#include "Utanlage.h"
+#include "uOB5Cls.h"
+#include "uVersickerungItem.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class VorlagenDruck : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!HatPdfWerkzeuge())
+            GTEST_SKIP() << "pdftotext fehlt";
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        RegisterReportClasses();
+        ASSERT_TRUE(Dir.isValid());
+        ProgramControl()->RegistryInfo()->DruckPfad = VorlagenOrdner();
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    QString Drucke(TProjekt &P, const QStringList &Vorlagen)
+    {
+        TOB5PrintControl C;
+        C.BeginJob(&P, 7);
+        TReportManager M;
+        VerbindeFuller(M, C);
+        const QString Pdf = Dir.filePath(QStringLiteral("bericht.pdf"));
+        const QString Fehler = DruckeVorlagen(M, Vorlagen, Pdf);
+        EXPECT_TRUE(Fehler.isEmpty()) << Fehler.toStdString();
+        if (qEnvironmentVariableIsSet("OB_VORLAGEN_PDF"))
+            QFile::copy(Pdf, qEnvironmentVariable("OB_VORLAGEN_PDF"));
+        return PdfText(Pdf);
+    }
+
+    QTemporaryDir Dir;
+};
+
+TEST_F(VorlagenDruck, CommercialPlotTrench)
+{
+    TProjekt p;
+    QString message;
+    ASSERT_TRUE(p.LoadProjekt(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), message))
+        << message.toStdString();
+    TVersickerungItem *v = p.AktiveVariante();
+    TCustomVersickerung *s = v->GetActiveSystem();
+    ASSERT_TRUE(s->Berechne(false, true, v->GetSNTDauerstufen(), {}));
+    const QString Text = Drucke(p, {QStringLiteral("Rigolenversickerung.obv"), QStringLiteral("Vers-Auffangfl.obv")});
+    // The governing step of the heavy-rain table is D = 30 min with r = 131,7 l/(s*ha). With
+    // Au = 0,9 * 1200 m² = 1080 m², b = 2 m, h = 1 m, s = 0,35, fz = 1,2 and kf = 5E-5 m/s:
+    // L = Au * 1E-7 * r / (b*h*s / (D*60*fz) + (b + h/2) * kf/2)
+    //   = 0,0142236 / (0,7/2160 + 2,5 * 2,5E-5) = 0,0142236 / 3,8657E-4 = 36,79 m;
+    // storage volume L*b*h*s = 25,76 m³, excavation L*b*h = 73,59 m³.
+    const auto Zeile = [&](const QString &Muster) {
+        return Text.contains(QRegularExpression(Muster));
+    };
+    EXPECT_TRUE(Zeile(QStringLiteral("Erforderliche Rigolenlänge L\\s+36,8 m"))) << Text.toStdString();
+    EXPECT_TRUE(Zeile(QStringLiteral("Speichervolumen der Rigole\\s+25,76 m³")));
+    EXPECT_TRUE(Zeile(QStringLiteral("Aushubvolumen der Rigole\\s+73,59 m³")));
+    EXPECT_TRUE(Zeile(QStringLiteral("Angeschlossene befestigte Fläche Au\\s+1080 \\(AE=1200\\) m²")));
+    // Rows of the design steps: D = 30 governs; D = 60 gives
+    // 1080E-7 * 74,4 / (0,7/4320 + 6,25E-5) = 8,0352E-3 / 2,2454E-4 = 35,79 m.
+    EXPECT_TRUE(Zeile(QStringLiteral("30,00\\s+131,70\\s+0,20\\s+36,79 m")));
+    EXPECT_TRUE(Zeile(QStringLiteral("60,00\\s+74,40\\s+0,20\\s+35,79 m")));
+    // The area list: the hall roof with its runoff coefficient gives the same Au.
+    EXPECT_TRUE(Zeile(QStringLiteral("1\\s+Hallendach\\s+Gebäudefläche\\s+1200\\s+90,0\\s+1080")));
+    // Page header of each sheet: the design's name and the file number.
+    EXPECT_GE(Text.count(QStringLiteral("Aktenzeichen: BSP-GEW-02")), 3);
+    EXPECT_FALSE(Text.contains(QStringLiteral("nicht berechnet")));
+}
+
+TEST_F(VorlagenDruck, OneFamilyHouseSwale)
+{
+    TProjekt p;
+    QString message;
+    ASSERT_TRUE(p.LoadProjekt(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Einfamilienhaus.OB5"), message))
+        << message.toStdString();
+    TVersickerungItem *v = p.AktiveVariante();
+    TCustomVersickerung *s = v->GetActiveSystem();
+    ASSERT_TRUE(s->Berechne(false, true, v->GetSNTDauerstufen(), {}));
+    const QString Text = Drucke(p, {QStringLiteral("Muldenversickerung.obv"), QStringLiteral("Verbraucherliste.obv"),
+                                    QStringLiteral("Auffangflaechen.obv")});
+    const auto Zeile = [&](const QString &Muster) {
+        return Text.contains(QRegularExpression(Muster));
+    };
+    // The swale is designed for its area at a given depth z = 0,30 m. With V = As * z in
+    // V = ((Au + As) * 1E-7 * r - As * kf/2) * D * 60 * fz, at the governing D = 60 min,
+    // r = 74,4 l/(s*ha), Au = 150 * 0,8 * 0,9 + 40 * 0,75 = 138 m², kf = 2E-5 m/s, fz = 1,2:
+    // As = Au * 1E-7 * r * 4320 / (z - 1E-7 * r * 4320 + kf/2 * 4320)
+    //    = 4,43543 / (0,3 - 0,0321408 + 0,0432) = 14,26 m², V = 14,26 * 0,3 = 4,3 m³.
+    EXPECT_TRUE(Zeile(QStringLiteral("Versickerungsfläche As\\s+14,3 m²"))) << Text.toStdString();
+    EXPECT_TRUE(Zeile(QStringLiteral("Erforderliches Muldenvolumen V\\s+4,3 m³")));
+    EXPECT_TRUE(Zeile(QStringLiteral("Angeschlossene befestigte Fläche Au\\s+138 \\(AE=190\\) m²")));
+    EXPECT_TRUE(Zeile(QStringLiteral("60,00\\s+74,40\\s+0,20\\s+14,26 m²")));
+    // D = 30: 138E-7 * 131,7 * 2160 / (0,3 - 1E-7 * 131,7 * 2160 + 1E-5 * 2160) = 3,92578 / 0,29316 = 13,39 m².
+    EXPECT_TRUE(Zeile(QStringLiteral("30,00\\s+131,70\\s+0,20\\s+13,39 m²")));
+    // Consumers: 4 persons at 24 l a day are 0,096 m³ a day.
+    EXPECT_TRUE(Zeile(QStringLiteral("1\\s+WC-Spülung Haushalt\\s+WC-Spülung\\s+4\\s+24,0000\\s+0,0960")));
+    EXPECT_TRUE(Zeile(QStringLiteral("2\\s+Waschmaschine\\s+Waschmaschine\\s+4\\s+12,0000\\s+0,0480")));
+    // Catchment areas: net area = area * runoff coefficient * filter efficiency.
+    EXPECT_TRUE(Zeile(QStringLiteral("1\\s+Satteldach\\s+Ja\\s+150\\s+80,0\\s+90,0\\s+108")));
+    EXPECT_TRUE(Zeile(QStringLiteral("2\\s+Terrasse\\s+Nein\\s+40\\s+75,0\\s+100,0\\s+30")));
+    // The storage simulation has not run: its sum says so instead of a number.
+    EXPECT_TRUE(Zeile(QStringLiteral("Jahresbedarf laut Simulation\\s+nicht berechnet")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VorlagenDruck, EveryShippedSheetPrintsWithTheCommercialExample)
+{
+    TProjekt p;
+    QString message;
+    ASSERT_TRUE(p.LoadProjekt(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), message))
+        << message.toStdString();
+    TVersickerungItem *v = p.AktiveVariante();
+    ASSERT_TRUE(v->GetActiveSystem()->Berechne(false, true, v->GetSNTDauerstufen(), {}));
+    QStringList Vorlagen = QDir(VorlagenOrdner()).entryList({QStringLiteral("*.obv"), QStringLiteral("*.OBV")}, QDir::Files, QDir::Name);
+    ASSERT_GE(Vorlagen.size(), 70);
+    const QString Text = Drucke(p, Vorlagen);
+    const QStringList Seiten = Text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    // Each sheet starts a page of its own; none fails with a message in place of its text.
+    EXPECT_GE(Seiten.size(), Vorlagen.size());
+    EXPECT_FALSE(Text.contains(QStringLiteral("ist nicht vorhanden")));
+    EXPECT_FALSE(Text.contains(QRegularExpression(QStringLiteral("#30\\d\\d\\d:"))));
+    EXPECT_FALSE(Text.contains(QStringLiteral("<%")));
+    // The commercial plot has a storage and a pump page; sheets of designs it does not use show
+    // no values of another type, but their titles.
+    EXPECT_TRUE(Text.contains(QStringLiteral("Stränge und Entnahmestellen")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("Schaubild: Rigolenversickerung")));
+}
+
+} // namespace
