@@ -491,6 +491,7 @@ void TAnlageBear::TabbedNotebook1Change()
         BindBedarfFlaechenCommands(ActivePage());
         break;
     }
+    BindPrintCommands(ActivePage());
     c->UpdateMainForm();
 }
 
@@ -539,6 +540,7 @@ void TAnlageBear::RunScriptCode(int Code)
         ActivatePage(pgVersickerung);
         break;
     case 68: CalculateVersickerung(107); break;
+    case 49: case 59: case 69: PrintActivePage(105); break;
     case 71: BtSetAsVorlageClick(); break;
     case 72: BtDelVorlageClick(); break;
     case 73: ShowSchaubild(QStringLiteral("Ausgewählter Karteireiter: ") +

@@ -5,6 +5,7 @@
 
 #include "Urwform.h"
 #include "uRWFormControl.h"
+#include "uAnlageBearPrint.h"
 #include "uAnlageBearRules.h"
 #include "uVCLToolsData.h"
 
@@ -86,6 +87,15 @@ public:
     void RunEditorCommands(const QString &Script);
     // The codes the last script ran (tests follow the script through it).
     const QList<int> &LastScriptCodes() const { return m_lastScriptCodes; }
+
+    // ---- print requests (Udalmek_Print.cpp)
+    void PrintActivePage(int Command);
+    bool IsPageReadyForPrint();
+    QString CollectPrintSections(int Page) const;
+    QString GetSchaubildSection() const;
+    QString GetRainDataSections(bool WithGraph) const;
+    QString GetRigoleRainDataSections() const;
+    TPrintSectionOptions PrintSectionOptions() const;
 
     // ---- project file and rain data
     bool SaveProjekt();
@@ -236,6 +246,7 @@ private:
     void RegisterCommands();
     void BindModify();
     void BindCommand(int Command, TRwMenuEvent Handler);
+    void BindPrintCommands(int Page);
     void RunScriptCode(int Code);
     void SetupDocumentItem(QTreeWidgetItem *Item);
     void ShowRainLists();

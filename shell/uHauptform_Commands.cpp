@@ -1,5 +1,6 @@
 // Command dispatch, editor bookkeeping, menu state and the messages of the children.
 #include "uHauptform.h"
+#include "upparame.h"
 
 #include "Udalmek.h"
 #include "Uparame.h"
@@ -97,8 +98,12 @@ void THauptform::MenuSelection(QObject *Sender)
             case 103: case 104: case 107: case 108: case 109: case 110: case 111: case 195:
                 forward(tag);
                 break;
-            case 105: case 115: case 125:
+            case 105: case 125:
                 forward(105);
+                break;
+            case 115:
+                // Preview stays preview: the window tells the two apart by the number.
+                forward(115);
                 break;
             case 106:
                 PrinterSetup();
@@ -107,7 +112,7 @@ void THauptform::MenuSelection(QObject *Sender)
                 ShowProgParameter(this);
                 break;
             case 114:
-                ShowNotAvailableNote(QStringLiteral("Umgebungsparameter"));
+                ShowEnvParameForm();
                 break;
             case 120: case 121: case 122:
                 ClipboardCommand(tag);

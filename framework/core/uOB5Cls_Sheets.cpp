@@ -56,6 +56,9 @@ QStringList BuildDefaultSheets()
         QStringLiteral("Rinnenabfluss=Rinnenabflussberechnung;Rinnenabfluss.obv"),
         QStringLiteral("Schaubild=Bewertung nach DWA-M 153;ATVDVWKM153.obv"),
         QStringLiteral("Projektinformation=Projektinformation;Projektinformation.obv"),
+        // The retention space's class names this key; without a row of its own its report printed
+        // an empty sheet in place of its design.
+        QStringLiteral("RegenRR=Regenrückhalteraum;Regenrueckhalteraum.obv"),
     };
     // The explanatory pictures of the system types: "Schaubild" + code, template "sb" + code.
     const char *const codes[] = {"FV", "MV", "MVA", "RV", "RRRohr", "RRQuer", "SVA", "SVB",

@@ -67,11 +67,13 @@ TEST(OB5RegistryInfo, SectionKeysMapOntoTheConfigurationFile)
 
 TEST(OB5RegistryInfo, BuiltInSheetTables)
 {
-    EXPECT_EQ(TOB5RegistryInfo::DefaultSheets().size(), 72);
+    EXPECT_EQ(TOB5RegistryInfo::DefaultSheets().size(), 73);
     EXPECT_EQ(TOB5RegistryInfo::DefaultSheetsRef().size(), 32);
     EXPECT_EQ(TOB5RegistryInfo::DefaultSheets().at(48),
               QStringLiteral("Projektinformation=Projektinformation;Projektinformation.obv"));
-    EXPECT_EQ(TOB5RegistryInfo::DefaultSheets().at(69), QStringLiteral("SchaubildCuBert=Schaubild;sbCubert.obv"));
+    EXPECT_EQ(TOB5RegistryInfo::DefaultSheets().at(49),
+              QStringLiteral("RegenRR=Regenrückhalteraum;Regenrueckhalteraum.obv"));
+    EXPECT_EQ(TOB5RegistryInfo::DefaultSheets().at(70), QStringLiteral("SchaubildCuBert=Schaubild;sbCubert.obv"));
     EXPECT_EQ(TOB5RegistryInfo::DefaultSheets().last(), QStringLiteral("SchaubildBS=Schaubild;sbBS.obv"));
 }
 
@@ -87,8 +89,12 @@ TEST(OB5RegistryInfo, SheetLookups)
     EXPECT_EQ(info->GetSheets(QStringLiteral("Pumpe")),
               QStringLiteral("Pumpenauslegungsergebnisse|/druck/Pumpenauslegung.obv"));
     EXPECT_EQ(info->GetSheets(QStringLiteral("Fehlt")), QStringLiteral("|/druck/"));
+    // The retention space prints its own design sheet, not an empty item.
     EXPECT_EQ(info->GetSheetsForClass(QStringLiteral("CLASS_5_viRH_1")),
-              QStringLiteral("|/druck/;Versickerung/Auffangflächenliste|/druck/Vers-Auffangfl.obv"));
+              QStringLiteral("Regenrückhalteraum|/druck/Regenrueckhalteraum.obv;"
+                             "Versickerung/Auffangflächenliste|/druck/Vers-Auffangfl.obv"));
+    EXPECT_EQ(info->GetSheets(QStringLiteral("Fehlt;Pumpe")),
+              QStringLiteral("|/druck/;Pumpenauslegungsergebnisse|/druck/Pumpenauslegung.obv"));
     EXPECT_EQ(info->GetSheets(QStringLiteral("RRTAB;SNTAB; ")),
               QStringLiteral("örtliche Regenreihen|/druck/Regenreihen.obv;"
                              "Starkniederschlagstabelle|/druck/Starkniederschlagstabelle.obv"));
@@ -254,7 +260,7 @@ TEST(OB5RegistryInfo, FirstStartOnAnEmptyHomeInstallsAndWritesTheFolders)
     EXPECT_EQ(f.Stored(QStringLiteral("Path"), QStringLiteral("UsePersonal")), QStringLiteral("1"));
     EXPECT_EQ(f.Stored(QStringLiteral("Path"), QStringLiteral("ProjektPfad")), info->ProjektPfad);
     EXPECT_EQ(f.Stored(QStringLiteral("Path"), QStringLiteral("DBPfad")), info->DBPfad);
-    EXPECT_EQ(info->Sheets.size(), 72);
+    EXPECT_EQ(info->Sheets.size(), 73);
     EXPECT_EQ(info->SheetsRef.size(), 32);
 
     // The next start keeps mode and folders.
