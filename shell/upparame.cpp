@@ -506,7 +506,15 @@ bool TEnvParameForm::ValidateInput()
     LogRows(QStringLiteral("vor speichern"));
     const bool saved = s->SaveSettings();
     LogRows(QStringLiteral("nach speichern"));
+    const bool temporary = TemporarySettings();
+    const QString runFolder = s->ProjektPfad;
     s->LoadSettings();
+    // Loading points the folders by the storage mode; the projects folder of this run stays, as
+    // at the program's start.
+    if (temporary) {
+        s->ProjektPfad = runFolder;
+        s->ProjectFolderFromCommandLine = true;
+    }
     LogRows(QStringLiteral("nach laden"));
     LoadDialog();
     SetModified(false);

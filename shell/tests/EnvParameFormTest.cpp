@@ -2,13 +2,17 @@
 // storage location with a folder that can and one that cannot be created, and the print forms
 // with their template chooser.
 
+#include "uEventClasses.h"
 #include "uOB5Cls.h"
+#include "uShellFolders.h"
+#include "uVTRegIniFile.h"
 #include "uSelVlg.h"
 #include "uStdMeldungRecorder.h"
 #include "uSysTools.h"
 #include "uVTWinDialogs.h"
 #include "upparame.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -314,4 +318,104 @@ TEST_F(TEnvParameFormTest, PrintFormsAreChosenWrittenBackAndReset)
     Settle();
     EXPECT_EQ(s->Sheets, TOB5RegistryInfo::DefaultSheets());
     TSelVlgFrm::DescriptionReader = nullptr;
+}
+
+TEST_F(TEnvParameFormTest, TemporaryStartSettingsKeepTheStoredFoldersAndSaySo)
+{
+    TOB5RegistryInfo *s = Info();
+    const QStringList arguments = StartupParameters()->Parameters;
+    StartupParameters()->Parameters = {QStringLiteral("ombrix2009"),
+                                       QStringLiteral("projektdaten=") + Path("einmalig")};
+    s->ProjektPfad = Path("einmalig/");
+    s->ProjectFolderFromCommandLine = true;
+    s->MWindows = false;
+    TEnvParameForm *f = Open();
+    EXPECT_FALSE(f->RGUseEigeneDokumente->isEnabled());
+    EXPECT_FALSE(f->BtEigeneDokumente->isEnabled());
+    EXPECT_EQ(f->RGUseEigeneDokumente->title(), QStringLiteral("Ombrix wurde mit Parameter \"projektdaten\" gestartet"));
+    EXPECT_EQ(f->SelectedChoice(), 3);
+    EXPECT_EQ(f->ChoiceText(3), Path("einmalig/"));
+
+    Click(f->CBWindowsMSize);
+    m_rec.Clear();
+    Click(f->BtUebernehmen);
+    ASSERT_EQ(m_rec.Count(), 1);
+    EXPECT_EQ(m_rec.Last().Meldung,
+              QStringLiteral("Ombrix wurde mit temporären Umgebungsparametern gestartet, Pfade wurden nicht gespeichert."));
+    EXPECT_TRUE(s->MWindows);
+    EXPECT_EQ(s->UsePersonal, 1);
+    EXPECT_EQ(s->ProjektPfad, Path("einmalig/"));
+    // The folder of this run never reaches the settings file.
+    TVTRegIniFile *reg = s->RegIniFile();
+    reg->SetRootKey(HKEY_CURRENT_USER);
+    reg->OpenKey(TOB5RegistryInfo::SectionKey(QStringLiteral("Path")), true);
+    EXPECT_FALSE(reg->ReadString(QStringLiteral("ProjektPfad")).contains(QStringLiteral("einmalig")));
+    StartupParameters()->Parameters = arguments;
+    s->ProjectFolderFromCommandLine = false;
+}
+
+TEST_F(TEnvParameFormTest, ExtendedLogSwitchActsAtOnceOnLogLevelAndMenu)
+{
+    const quint8 level = EventHandler()->LogLevel;
+    QWidget mainWindow;
+    auto *menu = new QAction(QStringLiteral("Ereignis&protokoll..."), &mainWindow);
+    menu->setObjectName(QStringLiteral("Ereignisprotokoll1"));
+    menu->setVisible(false);
+    mainWindow.show();
+    EventHandler()->SetLogLevel(LOG_DEBUG);
+    TEnvParameForm *f = Open();
+    // Log level 0 alone is not enough: the menu entry must be there too.
+    EXPECT_FALSE(f->CBProtokoll->isChecked());
+    f->PageControl1->setCurrentIndex(2);
+    Click(f->CBProtokoll);
+    EXPECT_EQ(EventHandler()->LogLevel, LOG_DEBUG);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_FALSE(f->BtOk->isEnabled());
+    Click(f->CBProtokoll);
+    EXPECT_EQ(EventHandler()->LogLevel, LOG_NOTICE);
+    EXPECT_FALSE(menu->isVisible());
+    Click(f->BtAbbrechen);
+    Settle();
+    EventHandler()->SetLogLevel(level);
+}
+
+TEST_F(TEnvParameFormTest, PathMenuOffersChangesOnlyForAnOwnStorageFolder)
+{
+    TOB5RegistryInfo *s = Info();
+    TEnvParameForm *f = Open();
+    struct Case { int Row; bool OwnFolder; bool Change; int Open; }; // Open -1: not asked
+    auto check = [&](const Case &c) {
+        f->Pfade->setCurrentItem(f->Pfade->topLevelItem(c.Row));
+        f->PMPfadePopup();
+        EXPECT_EQ(f->Durchsuchen1->isEnabled(), c.Change) << c.Row << " " << c.OwnFolder;
+        EXPECT_EQ(f->Zurcksetzen1->isEnabled(), c.Change) << c.Row;
+        EXPECT_EQ(f->Standardeinstellungen1->isEnabled(), c.Change) << c.Row;
+        if (c.Open >= 0) {
+            EXPECT_EQ(f->ffnen1->isEnabled(), c.Open == 1) << c.Row;
+        }
+    };
+    // Choice 1: nothing may be changed; an existing folder may be opened.
+    for (const Case &c : {Case{TEnvParameForm::prNiederschlag, false, false, 1},
+                          Case{TEnvParameForm::prProjektvorlage, false, false, 0}})
+        check(c);
+    TFileDialogPresets::Push(Path("eigen"));
+    Click(f->RGItems[3]);
+    ASSERT_EQ(f->SelectedChoice(), 3);
+    for (const Case &c : {Case{TEnvParameForm::prDatenbank, true, false, -1},
+                          Case{TEnvParameForm::prDruckvorlagen, true, true, 0},
+                          Case{TEnvParameForm::prProjektvorlage, true, true, 0}})
+        check(c);
+    // A row picked with the folder dialog, and a row reset to its default.
+    f->Pfade->setCurrentItem(f->Pfade->topLevelItem(TEnvParameForm::prDruckvorlagen));
+    TFileDialogPresets::Push(Path("vorlagen"));
+    f->Durchsuchen1Click();
+    EXPECT_EQ(TFileDialogPresets::Requests.last().Title, QStringLiteral("Druckvorlagen suchen in..."));
+    EXPECT_EQ(f->PfadValue(TEnvParameForm::prDruckvorlagen), Path("vorlagen"));
+    f->Pfade->setCurrentItem(f->Pfade->topLevelItem(TEnvParameForm::prProjektdaten));
+    f->Zurcksetzen1Click();
+    EXPECT_EQ(f->PfadValue(TEnvParameForm::prProjektdaten), s->GetPersonalFolder() + QStringLiteral("Projekte/"));
+    f->Standardeinstellungen1Click();
+    EXPECT_EQ(f->PfadValue(TEnvParameForm::prProjektvorlage), QString());
+    EXPECT_EQ(f->PfadValue(TEnvParameForm::prDruckvorlagen), s->GetPersonalFolder() + QStringLiteral("Drucken/"));
 }
