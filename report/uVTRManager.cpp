@@ -7,6 +7,7 @@
 #include "uVTRRichText.h"
 #include "uWindowMessages.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,7 +107,12 @@ TStreamResult VTRReadTemplate(const QString &FileName, THiddenform &Form)
     if (!File.open(QIODevice::ReadOnly))
         return TStreamResult::Failure(QStringLiteral("Die Druckvorlage \"%1\" kann nicht gelesen werden: %2")
                                           .arg(QDir::toNativeSeparators(FileName), File.errorString()));
-    TStreamResult R = ReadResourceRecord(File, Form);
+    // Read whole first: the record reader asks its device many small questions, which a file
+    // answers with a system call each.
+    QByteArray Bytes = File.readAll();
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::ReadOnly);
+    TStreamResult R = ReadResourceRecord(Buffer, Form);
     if (!R) {
         // A half-read template is no template: nothing of it stays on the form.
         Form.ClearComponents();

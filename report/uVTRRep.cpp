@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 const QStringList VTRBandTypeNames = {
     "rbTitle", "rbPageHeader", "rbDetail", "rbPageFooter", "rbSummary", "rbGroupHeader",
@@ -806,22 +808,58 @@ void TVTRRep::LayoutBands()
     }
 }
 
+namespace {
+// Text measurement asks the font system for the same fonts and texts over and over (every label
+// of every page measures its lines); the answers depend only on the font's name and pixel size
+// and the text, so they are kept for the run. GUI thread only, like all report generation.
+QString MessSchluessel(const TVTRFont &F)
+{
+    return F.Name + QLatin1Char('|') + QString::number(qMax(1, std::abs(F.Height)));
+}
+
+const QFontMetrics &MessMetrik(const QString &Schluessel, const TVTRFont &F)
+{
+    static QHash<QString, std::shared_ptr<QFontMetrics>> Metriken;
+    auto It = Metriken.find(Schluessel);
+    if (It == Metriken.end()) {
+        QFont Q(F.Name);
+        Q.setPixelSize(qMax(1, std::abs(F.Height)));
+        It = Metriken.insert(Schluessel, std::make_shared<QFontMetrics>(Q));
+    }
+    return **It;
+}
+} // namespace
+
 int TVTRRep::TextHeight(const TVTRFont &F, const QString &) const
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return 0;
-    QFont Q(F.Name);
-    Q.setPixelSize(qMax(1, std::abs(F.Height)));
-    return QFontMetrics(Q).boundingRect(QStringLiteral("A")).height();
+    static QHash<QString, int> Hoehen;
+    const QString Schluessel = MessSchluessel(F);
+    auto It = Hoehen.constFind(Schluessel);
+    if (It != Hoehen.constEnd())
+        return *It;
+    const int H = MessMetrik(Schluessel, F).boundingRect(QStringLiteral("A")).height();
+    Hoehen.insert(Schluessel, H);
+    return H;
 }
 
 int TVTRRep::TextWidth(const TVTRFont &F, const QString &Text) const
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return 0;
-    QFont Q(F.Name);
-    Q.setPixelSize(qMax(1, std::abs(F.Height)));
-    return QFontMetrics(Q).horizontalAdvance(Text) + 1;
+    static QHash<QString, int> Breiten;
+    const QString Schluessel = MessSchluessel(F);
+    const QString TextSchluessel = Schluessel + QLatin1Char('\n') + Text;
+    auto It = Breiten.constFind(TextSchluessel);
+    if (It != Breiten.constEnd())
+        return *It;
+    // Bounded: printed values vary from job to job.
+    if (Breiten.size() > 50000)
+        Breiten.clear();
+    const int W = MessMetrik(Schluessel, F).horizontalAdvance(Text) + 1;
+    Breiten.insert(TextSchluessel, W);
+    return W;
 }
 
 void TVTRRep::ShowDesignMessage(const QString &Text) const

@@ -63,9 +63,19 @@ private:
     void Beginne();
     TVTRLabel *Text(TVTRCustomBand *Band, double X, double Y, double W, double H, const QString &T,
                     int Punkte = 0, int Stil = 0, TAlignment A = taLeftJustify);
+    // A label of one row: it sizes itself to its text (one measurement a print, where a wrapping
+    // label measures word by word); several rows wrap at the label's width.
+    // Only left-aligned labels: a label that sizes itself keeps its left edge.
+    static void Einzeilig(TVTRCustomLabel &L, double H, TAlignment A)
+    {
+        L.AutoSize = H < Zeile * 1.5 && A == taLeftJustify;
+        L.WordWrap = !L.AutoSize;
+    }
     TVTRLabel *Wert(TVTRCustomBand *Band, double X, double Y, double W, double H, int Id,
-                    const QString &Einheit, int Punkte = 0, int Stil = 0, TAlignment A = taLeftJustify);
+                    const QString &Einheit, int Punkte = 0, int Stil = 0, TAlignment A = taLeftJustify,
+                    bool Umbruch = false);
     TVTRShape *Linie(TVTRCustomBand *Band, double X, double Y, double W, int Staerke = 1);
+    static void Setze(TVTRPrintable &E, double X, double Y, double W, double H);
     TVTRShape *Rahmen(TVTRCustomBand *Band, double X, double Y, double W, double H);
     QString Name(const QString &Stamm) { return Stamm + QString::number(++m_nummer); }
     void Schrift(TVTRCustomLabel &L, int Punkte, int Stil);
@@ -122,38 +132,39 @@ TVTRLabel *TBau::Text(TVTRCustomBand *Band, double X, double Y, double W, double
 {
     auto L = std::make_unique<TVTRLabel>(&m_form);
     L->SetComponentName(Name(QStringLiteral("Text")));
-    L->AutoSize = false;
-    L->WordWrap = true;
+    Einzeilig(*L, H, A);
     L->Transparent = true;
-    L->SetCaption(T);
     L->SetFuehrenderText(T);
     Schrift(*L, Punkte, Stil);
     L->SetAlignment(A);
-    L->Size.SetNativeValue(TVTRPrintableSize::dLeft, X * 10);
-    L->Size.SetNativeValue(TVTRPrintableSize::dTop, Y * 10);
-    L->Size.SetNativeValue(TVTRPrintableSize::dWidth, W * 10);
-    L->Size.SetNativeValue(TVTRPrintableSize::dHeight, H * 10);
-    return static_cast<TVTRLabel *>(VTRPlaceElement(*m_rep, Band, std::move(L)));
+    auto *R = static_cast<TVTRLabel *>(VTRPlaceElement(*m_rep, Band, std::move(L)));
+    Setze(*R, X, Y, W, H);
+    return R;
 }
 
 TVTRLabel *TBau::Wert(TVTRCustomBand *Band, double X, double Y, double W, double H, int Id,
-                      const QString &Einheit, int Punkte, int Stil, TAlignment A)
+                      const QString &Einheit, int Punkte, int Stil, TAlignment A, bool Umbruch)
 {
     auto L = std::make_unique<TVTRLabel>(&m_form);
     L->SetComponentName(Name(QStringLiteral("Feld")));
     L->SetTag(Id);
-    L->AutoSize = false;
-    L->WordWrap = true;
+    Einzeilig(*L, Umbruch ? 2 * Zeile : H, A);
     L->Transparent = true;
-    L->SetCaption(QStringLiteral("<%1>").arg(Id));
     L->SetEinheit(Einheit);
     Schrift(*L, Punkte, Stil);
     L->SetAlignment(A);
-    L->Size.SetNativeValue(TVTRPrintableSize::dLeft, X * 10);
-    L->Size.SetNativeValue(TVTRPrintableSize::dTop, Y * 10);
-    L->Size.SetNativeValue(TVTRPrintableSize::dWidth, W * 10);
-    L->Size.SetNativeValue(TVTRPrintableSize::dHeight, H * 10);
-    return static_cast<TVTRLabel *>(VTRPlaceElement(*m_rep, Band, std::move(L)));
+    auto *R = static_cast<TVTRLabel *>(VTRPlaceElement(*m_rep, Band, std::move(L)));
+    Setze(*R, X, Y, W, H);
+    return R;
+}
+
+void TBau::Setze(TVTRPrintable &E, double X, double Y, double W, double H)
+{
+    // After placing: a label that sizes itself may have measured its text on the way.
+    E.Size.SetNativeValue(TVTRPrintableSize::dLeft, X * 10);
+    E.Size.SetNativeValue(TVTRPrintableSize::dTop, Y * 10);
+    E.Size.SetNativeValue(TVTRPrintableSize::dWidth, W * 10);
+    E.Size.SetNativeValue(TVTRPrintableSize::dHeight, H * 10);
 }
 
 TVTRShape *TBau::Linie(TVTRCustomBand *Band, double X, double Y, double W, int Staerke)
@@ -479,7 +490,8 @@ bool TBau::Lies(const QString &Befehl, const QStringList &Teile, QString &Fehler
             Text(B, 2, 0, WertX - 4, Zeile, Teil(1));
             x = WertX;
         }
-        auto *L = Wert(B, x, 0, Breite - x, H, id, {});
+        // Texts of any length: wrapped at the label's width, the band grows with them.
+        auto *L = Wert(B, x, 0, Breite - x, H, id, {}, 0, 0, taLeftJustify, true);
         L->AutoStretch = true;
         NeuesBand(0.5);
         return true;
