@@ -3,6 +3,7 @@
 #include "uOB5Platzhalter.h"
 #include "uOB5PrintFields.h"
 #include "uOB5PrintFormat.h"
+#include "uOBPrinter.h"
 
 #include "Utanlage.h"
 #include "uDach.h"
@@ -18,7 +19,10 @@ TOB5PrintControl::TGrafikZeichner TOB5PrintControl::GrafikZeichner;
 QString TOB5PrintControl::ProduktAdresse = QStringLiteral("www.vantorel.de/ombrix");
 
 TOB5PrintControl::TOB5PrintControl() = default;
-TOB5PrintControl::~TOB5PrintControl() = default;
+TOB5PrintControl::~TOB5PrintControl()
+{
+    FreePrinter();
+}
 
 void TOB5PrintControl::BeginJob(TProjekt *Projekt, int PrintClass, TPrintCallback PrintCallback,
                                 TNeedDataCallback NeedData, int RecordCount)
@@ -294,25 +298,14 @@ void TOB5PrintControl::GetExportValue(int Id, QString &Value, int &RecordCount, 
     const bool liste = m_listMode;
     m_listMode = true;
     m_detailIndex = RecordIndex;
-    QString einheit;
-    const std::function<void()> gruppen[] = {
-        [&] { GruppeProjekt(Id, Value); },
-        [&] { GruppeFlaechen(Id, Value, einheit); },
-        [&] { GruppeMulde(Id, Value, einheit); },
-        [&] { GruppeRigole(Id, Value, einheit); },
-        [&] { GruppeRohrRigole(Id, Value, einheit); },
-        [&] { GruppeSchacht(Id, Value, einheit); },
-        [&] { GruppePumpschacht(Id, Value, einheit); },
-        [&] { GruppeSimulation(Id, Value); },
-        [&] { GruppePumpe(Id, Value); },
-    };
-    for (const auto &gruppe : gruppen) {
-        gruppe();
-        if (!Value.isEmpty())
-            break;
-    }
-    if (Value.isEmpty())
-        GruppeKomponenten(Id, Value);
+    // Every value group is asked, as when the field is printed: the export file would otherwise
+    // lack the lists, the storage and retention systems and the discharge values. No element is
+    // being printed, so the graphs give nothing.
+    const TPrintElementInfo *element = m_element;
+    m_element = nullptr;
+    QString fuehrend, folgend, einheit;
+    GetFieldValue(Id, Value, fuehrend, folgend, einheit);
+    m_element = element;
     m_listMode = liste;
 }
 

@@ -13,9 +13,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPainter;
+class QWidget;
+class TOBPrinter;
+struct TPrintInfoRecord;
 class TCustomVersickerung;
 class TErgebnisList;
 class TProjekt;
@@ -72,6 +76,16 @@ public:
     void BeginJob(TProjekt *Projekt, int PrintClass, TPrintCallback PrintCallback = nullptr,
                   TNeedDataCallback NeedData = nullptr, int RecordCount = 0);
     void EndJob();
+
+    // A print request: prepares the job and its job driver, whose engine events come to this
+    // filler; then the dialog-driven print or a preview in Form, after which the driver is freed.
+    void SetupDruckauftrag(const QString &TemplateList, TProjekt *Projekt, int PrintClass,
+                           TNeedDataCallback NeedData, TPrintCallback PrintCallback, int RecordCount);
+    void SetupDruckauftrag(const TPrintInfoRecord &Request);
+    void PrintDruckauftrag();
+    void PreviewDruckauftrag(QWidget *Form);
+    void FreePrinter();
+    TOBPrinter *Printer() const { return m_printer.get(); }
     TProjekt *Projekt() const { return m_projekt; }
     int PrintClass() const { return m_printClass; }
     // The template list of the request, forwarded to the job driver.
@@ -164,6 +178,8 @@ private:
     double Jahresniederschlag();
     QString Starkregentext(const QString &Tabelle);
 
+    std::unique_ptr<TOBPrinter> m_printer;
+    const void *m_report = nullptr; // the report asking for records (handed to the request)
     TProjekt *m_projekt = nullptr;
     int m_printClass = 0;
     TPrintCallback m_printCallback;

@@ -1,4 +1,5 @@
 #include "uHauptform.h"
+#include "uOB5PrintControl.h"
 
 #include "uWindowPresence.h"
 #include "uUpdateLauncher.h"
@@ -462,6 +463,7 @@ void THauptform::AppTimerTimer()
         m_startTime.start();
         m_helpPages.clear();
         LogStatus(QStringLiteral("Programm initialisiert Druckengine, bitte warten..."));
+        CreatePrintControl();
         EnableMainMenus();
         LogStatus(QStringLiteral("Programm initialisiert Eventmanager, bitte warten..."));
         connect(qApp, &QApplication::focusChanged, this, [this] { ControlChanged(); });

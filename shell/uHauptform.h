@@ -38,6 +38,8 @@ class QLineEdit;
 class RWFormControl;
 class TTranslator;
 class TWindowMessage;
+class TOB5PrintControl;
+struct TPrintInfoRecord;
 
 // How the main window reaches the system editor. Until the editor exists, the start leaves
 // Create empty and the commands that need it tell the user that the function is missing.
@@ -103,6 +105,10 @@ public:
     bool SelectingGroup() const { return m_selectingGroup; }
     // The printers the start checks find (tests replace the platform's list).
     std::function<QStringList()> PrinterNames;
+    // A print request of a dialog or the system editor: the print data filler prints or previews it.
+    void HandlePrintRequest(const TPrintInfoRecord &Request);
+    TOB5PrintControl *PrintControl() const { return m_printControl.get(); }
+    void CreatePrintControl();
     // Applies the start profile of that name for this run, or writes it when it is new.
     void LoadProfil(const QString &Name);
     // The recent-file entries at the end of the project menu.
@@ -251,6 +257,7 @@ private:
     void UpdateWorkStepPanel();
 
     QMdiArea *m_mdiArea = nullptr;
+    std::unique_ptr<TOB5PrintControl> m_printControl;
     QTimer *m_appTimer = nullptr;
     RWFormControl *m_rwFormControl1 = nullptr;
     QPointer<RWFormControl> m_currentCommandControl;

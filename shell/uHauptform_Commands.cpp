@@ -576,10 +576,8 @@ void THauptform::HandleMessage(TWindowMessage &M)
             ControlChanged();
             break;
         case OBMessage::rqPrint:
-            // The print engine is not part of this program version yet; the command stays usable.
-            ShowNotAvailableNote(QStringLiteral("Drucken"));
-            if (m_currentCommandControl)
-                m_currentCommandControl->SetCommandEnabled(105, true);
+            if (const auto *request = static_cast<const TPrintInfoRecord *>(M.Data))
+                HandlePrintRequest(*request);
             break;
         case OBMessage::rqExecuteCommand:
             RWFormControl1Execute(this, int(M.LParam));

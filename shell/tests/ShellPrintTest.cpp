@@ -1,0 +1,184 @@
+// Print requests reach the main window's print data filler: a request sent as the editor sends it
+// is printed to a PDF file through the print dialog, or previewed.
+#include "Utanlage.h"
+#include "uDach.h"
+#include "uDruckDlg.h"
+#include "uHauptform.h"
+#include "uOB5Cls.h"
+#include "uOB5PrintControl.h"
+#include "uOBPrinter.h"
+#include "uOmbrixApp.h"
+#include "uShellSettings.h"
+#include "uStdMeldungRecorder.h"
+#include "uVTRManager.h"
+#include "uVTRPreview.h"
+#include "uVTRPrintable.h"
+#include "uVTRPrinter.h"
+#include "uVTRPrinterList.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+struct TStartedMain
+{
+    TAppMainResult Result;
+    ~TStartedMain()
+    {
+        if (Result.Hauptform) {
+            Result.Hauptform->close();
+            delete Result.Hauptform.data();
+        }
+    }
+};
+
+std::unique_ptr<TStartedMain> StartMain()
+{
+    TAppMainOptions options;
+    options.Arguments = {QStringLiteral("ombrix2009")};
+    options.Immediate = true;
+    options.Settings = std::make_unique<TProgramControlSettings>();
+    options.BeforeStart = [](THauptform *F) { F->PrinterNames = [] { return QStringList{QStringLiteral("Testdrucker")}; }; };
+    auto started = std::make_unique<TStartedMain>();
+    started->Result = appMain(std::move(options));
+    return started;
+}
+
+// A template with the client's name (print field 30018) in its title.
+void WriteTemplate(const QString &File)
+{
+    RegisterReportClasses();
+    THiddenform Form;
+    auto Rep = std::make_unique<TVTRRep>(&Form);
+    Rep->SetComponentName(QStringLiteral("VTRRep1"));
+    TVTRBand *Title = Rep->CreateBand(rbTitle);
+    Title->SetComponentName(QStringLiteral("TitleBand1"));
+    Title->Size.SetNativeValue(TVTRBandSize::dHeight, 100);
+    auto L = std::make_unique<TVTRLabel>(&Form);
+    L->SetComponentName(QStringLiteral("Bauherr"));
+    L->SetTag(30018);
+    L->SetFuehrenderText(QStringLiteral("Bauherr:"));
+    L->Size.SetNativeValue(TVTRPrintableSize::dWidth, 1500);
+    L->Size.SetNativeValue(TVTRPrintableSize::dHeight, 60);
+    VTRPlaceElement(*Rep, Title, std::move(L));
+    Form.AddReport(std::move(Rep));
+    ASSERT_TRUE(VTRWriteTemplate(File, Form));
+}
+
+class ShellPrint : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        // No printer in the system: the PDF file is the only and the default printer.
+        SetSystemPrinters(std::make_unique<TFixedPrinterList>(QList<TPrinterEntry>{}));
+        TOBPrinter::WarteNachDruckMs = 0;
+        TOBPrinter::SystemOrdnerGesetzt = Dir.path();
+        TOBPrinter::VorlagenOrdnerGesetzt = Dir.path();
+        TOBPrinter::PdfDateiWahl = [this](QWidget *, const QString &) { return Dir.filePath(QStringLiteral("bericht.pdf")); };
+        WriteTemplate(Dir.filePath(QStringLiteral("Bericht.OBV")));
+        Projekt.Klient()->SetName(QStringLiteral("Muster"));
+        Request.Sheets = QStringLiteral("Projektblatt|") + Dir.filePath(QStringLiteral("Bericht.OBV"));
+        Request.Projekt = &Projekt;
+        Request.PrintClass = 0;
+    }
+    void TearDown() override
+    {
+        SetSystemPrinters(nullptr);
+        TOBPrinter::WarteNachDruckMs = 2000;
+        TOBPrinter::SystemOrdnerGesetzt.clear();
+        TOBPrinter::VorlagenOrdnerGesetzt.clear();
+    }
+
+    QTemporaryDir Dir;
+    TStdMeldungRecorder Recorder;
+    TProjekt Projekt;
+    TPrintInfoRecord Request;
+};
+
+TEST_F(ShellPrint, RequestIsPrintedToPdfThroughTheDialog)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext fehlt";
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    ASSERT_NE(form->PrintControl(), nullptr); // created at start
+    // The requester answers the client's field itself.
+    Request.OnPrintField = [](TOB5PrintControl *, const void *Element, bool &, bool &Default, QString &Value, double,
+                              double, const QRectF &, QPainter *, int Id) {
+        if (Id == 30018 && Element) {
+            Value = QStringLiteral("Muster & Sohn");
+            Default = false;
+        }
+    };
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        TOB5DruckDlg &d = DruckDlg();
+        shown = d.isVisible();
+        EXPECT_EQ(d.CBDruckerliste->currentText(), "PDF-Datei");
+        // One sheet: its template is chosen in the template list.
+        EXPECT_EQ(d.LBForms->count(), 0);
+        EXPECT_EQ(d.CBVorlagen->currentText(), "Bericht");
+        QTest::mouseClick(d.BtOk, Qt::LeftButton);
+    });
+    ASSERT_TRUE(SendPrintRequest(Request));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(form->PrintControl()->Printer(), nullptr); // freed after the job
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {Dir.filePath(QStringLiteral("bericht.pdf")), QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Bauherr: Muster & Sohn"))) << text.toStdString();
+}
+
+TEST_F(ShellPrint, PreviewRequestOpensThePreview)
+{
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    Request.Preview = true;
+    const qsizetype before = Recorder.Records.size();
+    const QString sheet = QStringLiteral("Projektblatt|") + Dir.filePath(QStringLiteral("Bericht.OBV"));
+    // One sheet alone, or several sheets as one document of one page each.
+    const struct
+    {
+        QString Sheets;
+        int Pages;
+    } cases[] = {{sheet, 1}, {sheet + QLatin1Char(';') + sheet + QLatin1Char(';'), 2}};
+    for (const auto &c : cases) {
+        Request.Sheets = c.Sheets;
+        QString caption;
+        int pages = 0;
+        std::function<void()> look = [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *pv = dynamic_cast<TVTRStandardPreview *>(w); pv && pv->isVisible() && pv->Preview()->Printer()
+                    && pv->Preview()->Printer()->Status() == TVTRPrinter::psFinished) {
+                    caption = pv->windowTitle();
+                    pages = pv->Preview()->Printer()->PageCount();
+                    pv->close();
+                    return;
+                }
+            QTimer::singleShot(20, look);
+        };
+        QTimer::singleShot(0, look);
+        ASSERT_TRUE(SendPrintRequest(Request));
+        EXPECT_TRUE(caption.startsWith(QStringLiteral("Druckvorschau"))) << caption.toStdString();
+        EXPECT_EQ(pages, c.Pages) << c.Sheets.toStdString();
+        EXPECT_EQ(form->PrintControl()->Printer(), nullptr);
+    }
+    // No message about a missing or damaged template.
+    for (qsizetype i = before; i < Recorder.Records.size(); ++i)
+        ADD_FAILURE() << Recorder.Records[i].Caption.toStdString() << ": " << Recorder.Records[i].Meldung.toStdString();
+}
+} // namespace
