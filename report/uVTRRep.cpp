@@ -797,15 +797,7 @@ void TVTRRep::RebuildBandList()
 
 void TVTRRep::LayoutBands()
 {
-    if (IsLoading())
-        return;
-    int Y = 0;
-    for (TVTRCustomBand *B : m_bandList) {
-        B->Left = 0;
-        B->Top = Y;
-        B->m_width = m_width;
-        Y += B->Height();
-    }
+    ArrangeBands();
 }
 
 namespace {

@@ -376,6 +376,8 @@ public:
     int RotationCount = 0;
     // Stacks the bands' pixel positions in band-list order and sets their widths.
     void LayoutBands();
+    // The design stacking behind LayoutBands: from the top margin, full or column width.
+    void ArrangeBands();
 
     // Text measurement on a screen-compatible device; 0 when it fails.
     int TextHeight(const TVTRFont &Font, const QString &Text) const;

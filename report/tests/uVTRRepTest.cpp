@@ -129,8 +129,11 @@ TEST_F(ReportModel, OrdersTheBandListForPrinting)
     Overlay->SetBandType(rbPageHeader);
     EXPECT_EQ(Rep.BandList().at(1), Overlay);
 
-    // Bands are stacked in that order.
-    int Y = 0;
+    // Bands are stacked in that order, from the top margin down.
+    Rep.Page.SetPixels();
+    int Y = int(std::lround(Rep.Page.TopMargin()));
+    Rep.Page.RestoreUnit();
+    ASSERT_GT(Y, 0);
     for (TVTRCustomBand *B : Rep.BandList()) {
         EXPECT_EQ(B->Top, Y);
         Y += B->Height();
