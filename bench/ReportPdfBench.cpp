@@ -285,6 +285,7 @@ int main(int argc, char **argv)
     ProgramControl()->RegistryInfo()->DruckPfad = B.Ordner;
     TVersickerungItem *V = B.Projekt.AktiveVariante();
     V->GetActiveSystem()->Berechne(false, true, V->GetSNTDauerstufen(), {});
+    B.Projekt.VersickerungBerechnet = true;
 
     // What the engine draws, recorded once.
     TAufzeichnungsGeraet Aufnahme;

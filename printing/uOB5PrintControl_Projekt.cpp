@@ -43,10 +43,9 @@ int TOB5PrintControl::AktiverTyp() const
 
 bool TOB5PrintControl::Berechnet() const
 {
-    // A design counts as calculated when its last run gave a usable result; edits of the editor
-    // reset the system's state with its next run.
-    TCustomVersickerung *s = AktivesSystem();
-    return s && s->Status >= 1;
+    // The project's infiltration flag: set by a successful run, cleared by edits and on loading.
+    // (A system's status only grades table designs; a Reinhold design keeps it at 0.)
+    return m_projekt && m_projekt->VersickerungBerechnet && AktivesSystem();
 }
 
 bool TOB5PrintControl::Oertlich(TCustomVersickerung *S)

@@ -45,6 +45,7 @@ TEST(BeispielDruck, CommercialPlotAfterTheDesign)
     TVersickerungItem *v = p.AktiveVariante();
     TCustomVersickerung *s = v->GetActiveSystem();
     ASSERT_TRUE(s->Berechne(false, true, v->GetSNTDauerstufen(), {}));
+    p.VersickerungBerechnet = true; // as the editor's run sets it
     TOB5PrintControl c;
     c.BeginJob(&p, 7);
     EXPECT_EQ(Feld(c, 30116), "Rigolenversickerung");

@@ -227,7 +227,7 @@ TEST_F(PrintControl, CommonInfiltrationFields)
     // The swale's own fields wait for a calculated design.
     m->VMulde = 12.345;
     EXPECT_EQ(W(30080), "");
-    m->Status = 1;
+    p.VersickerungBerechnet = true;
     EXPECT_EQ(W(30080), "12,3");
     // Another type's field gives nothing for the active swale.
     EXPECT_EQ(W(30083), "");
@@ -245,7 +245,7 @@ TEST_F(PrintControl, CommonInfiltrationFields)
 TEST_F(PrintControl, BasinSideRatio)
 {
     auto *b = Aktiv<TVersBecken>(viVB);
-    b->Status = 1;
+    p.VersickerungBerechnet = true;
     const struct
     {
         double Wert;

@@ -54,6 +54,7 @@ TEST_F(VorlagenDruck, CommercialPlotTrench)
     TVersickerungItem *v = p.AktiveVariante();
     TCustomVersickerung *s = v->GetActiveSystem();
     ASSERT_TRUE(s->Berechne(false, true, v->GetSNTDauerstufen(), {}));
+    p.VersickerungBerechnet = true; // as the editor's run sets it
     const QString Text = Drucke(p, {QStringLiteral("Rigolenversickerung.obv"), QStringLiteral("Vers-Auffangfl.obv")});
     // The governing step of the heavy-rain table is D = 30 min with r = 131,7 l/(s*ha). With
     // Au = 0,9 * 1200 m² = 1080 m², b = 2 m, h = 1 m, s = 0,35, fz = 1,2 and kf = 5E-5 m/s:
@@ -87,6 +88,7 @@ TEST_F(VorlagenDruck, OneFamilyHouseSwale)
     TVersickerungItem *v = p.AktiveVariante();
     TCustomVersickerung *s = v->GetActiveSystem();
     ASSERT_TRUE(s->Berechne(false, true, v->GetSNTDauerstufen(), {}));
+    p.VersickerungBerechnet = true; // as the editor's run sets it
     const QString Text = Drucke(p, {QStringLiteral("Muldenversickerung.obv"), QStringLiteral("Verbraucherliste.obv"),
                                     QStringLiteral("Auffangflaechen.obv")});
     const auto Zeile = [&](const QString &Muster) {
@@ -125,6 +127,7 @@ TEST_F(VorlagenDruck, EveryShippedSheetPrintsWithTheCommercialExample)
         << message.toStdString();
     TVersickerungItem *v = p.AktiveVariante();
     ASSERT_TRUE(v->GetActiveSystem()->Berechne(false, true, v->GetSNTDauerstufen(), {}));
+    p.VersickerungBerechnet = true;
     QStringList Vorlagen = QDir(VorlagenOrdner()).entryList({QStringLiteral("*.obv"), QStringLiteral("*.OBV")}, QDir::Files, QDir::Name);
     ASSERT_GE(Vorlagen.size(), 70);
     const QString Text = Drucke(p, Vorlagen);
@@ -141,3 +144,4 @@ TEST_F(VorlagenDruck, EveryShippedSheetPrintsWithTheCommercialExample)
 }
 
 } // namespace
+

@@ -1,0 +1,149 @@
+// From the system editor to the printed design report: a design is calculated on the
+// infiltration page, the editor's print command sends its request with the sheets of page and
+// system type, the request is printed to PDF from the shipped templates with the print data
+// filler, and the design's key numbers are found in the PDF's text (worked out by hand).
+
+#include "EditorTestSupport.h"
+#include "VorlagenDruck.h"
+
+#include "Udalmek.h"
+#include "Udalmek_Versickerung.h"
+#include <QLabel>
+#include "Utanlage.h"
+#include "uDach.h"
+#include "uFlachenV.h"
+#include "uRWFormControl.h"
+#include "uVersickerungItem.h"
+#include "uWindowMessages.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+namespace {
+
+class DruckEndeZuEnde : public TEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!HatPdfWerkzeuge())
+            GTEST_SKIP() << "pdftotext fehlt";
+        TEditorTest::SetUp();
+        RegisterReportClasses();
+        TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
+        m_druck = s->DruckPfad;
+        m_sheets = s->Sheets;
+        m_ref = s->SheetsRef;
+        s->DruckPfad = VorlagenOrdner();
+        s->SetDefaultSheets(false);
+        m_window = std::make_unique<TRecordingMessageReceiver>();
+        m_window->OnMessage = [this](TWindowMessage &M) -> qint64 {
+            if (M.Msg == 0x511 && M.WParam == 7)
+                m_requests.append(*static_cast<TPrintInfoRecord *>(M.Data));
+            return 0;
+        };
+        m_editor = CreateAnlageBear(QString(), 2);
+        m_editor->show();
+        m_editor->TabbedNotebook1->setCurrentIndex(pgVersickerung);
+    }
+    void TearDown() override
+    {
+        if (m_editor) {
+            m_editor->State().Clear();
+            m_editor->SetModified(false);
+            delete m_editor.data();
+        }
+        m_window.reset();
+        TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
+        s->DruckPfad = m_druck;
+        s->Sheets = m_sheets;
+        s->SheetsRef = m_ref;
+        TEditorTest::TearDown();
+    }
+    // A design on Reinhold data (r15(1) = 120 l/(s*ha), n = 0,2, kf = 5E-4 m/s, fz = 1,15) with a
+    // roof of 400 m² fully draining into it.
+    TVersickerungItem *Design(int Typ)
+    {
+        TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
+        for (TCustomVersickerung *s : v->Systeme())
+            s->SetRDatenTyp(vrdt_Reinhold);
+        v->SetSharedParam(1, 5e-4);
+        v->SetSharedParam(2, 120);
+        v->SetSharedParam(3, 0.2);
+        v->SetZuschlagsfaktor(1.15);
+        v->SetAbminderungsfaktor(1.0);
+        v->VIndex = Typ;
+        v->System(viFV)->t = 15;
+        static_cast<TFlachenV *>(v->System(viFV))->sf = 1;
+        if (v->Daecher().empty()) {
+            TDach *d = m_editor->Projekt()->AddDach();
+            d->Bezeichner = QStringLiteral("Hallendach");
+            d->Flache = 400;
+            d->Beiwert = 100;
+            v->LinkDach(d);
+        }
+        return v;
+    }
+    // Calculate (107), then print (105); the text of the printed request.
+    QString BerechneUndDrucke()
+    {
+        m_editor->LoadVersickerungPage();
+        m_editor->Control()->ExecuteCommand(nullptr, 107);
+        EXPECT_TRUE(m_editor->Projekt()->VersickerungBerechnet);
+        EXPECT_EQ(m_editor->VersUi()->LVersStatus->text(), QStringLiteral("Berechnung erfolgreich."));
+        m_requests.clear();
+        m_editor->Control()->ExecuteCommand(nullptr, 105);
+        if (m_requests.size() != 1) {
+            ADD_FAILURE() << "keine Druckanforderung";
+            return {};
+        }
+        const TPrintInfoRecord r = m_requests.first();
+        EXPECT_EQ(r.PrintClass, int(pgVersickerung));
+        QStringList Vorlagen;
+        for (const QString &Blatt : r.Sheets.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            Vorlagen << QFileInfo(Blatt.section(QLatin1Char('|'), 1)).fileName();
+        TOB5PrintControl C;
+        C.BeginJob(r.Projekt, r.PrintClass);
+        TReportManager M;
+        VerbindeFuller(M, C);
+        const QString Pdf = Path("bericht.pdf");
+        const QString Fehler = DruckeVorlagen(M, Vorlagen, Pdf);
+        EXPECT_TRUE(Fehler.isEmpty()) << Fehler.toStdString();
+        if (qEnvironmentVariableIsSet("OB_VORLAGEN_PDF"))
+            QFile::copy(Pdf, qEnvironmentVariable("OB_VORLAGEN_PDF"));
+        return PdfText(Pdf);
+    }
+
+    QPointer<TAnlageBear> m_editor;
+    std::unique_ptr<TRecordingMessageReceiver> m_window;
+    QList<TPrintInfoRecord> m_requests;
+
+private:
+    QString m_druck;
+    QStringList m_sheets, m_ref;
+};
+
+bool Zeile(const QString &Text, const QString &Muster)
+{
+    return Text.contains(QRegularExpression(Muster));
+}
+
+TEST_F(DruckEndeZuEnde, SurfaceInfiltration)
+{
+    Design(viFV);
+    const QString Text = BerechneUndDrucke();
+    // Reinhold at D = 15 min, n = 0,2: phi = 38 / (15 + 9) * (0,2^-0,25 - 0,369) = 1,78339,
+    // r = 120 * 1,78339 = 214,01 l/(s*ha); As = Au / (kf * 1E7 / (2 r) - 1)
+    // = 400 / (5000 / 428,02 - 1) = 400 / 10,6817 = 37,4 m².
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderliche Versickerungsfläche As\\s+37,4 m²"))) << Text.toStdString();
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Maßgebende Regenspende rD\\(n\\)\\s+214,0 l/\\(s·ha\\)")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Maßgebende Regendauer D\\s+15,0 min")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Angeschlossene befestigte Fläche Au\\s+400 \\(AE=400\\) m²")));
+    // The editor sends the type's sheets: design, linked areas and the schematic.
+    EXPECT_TRUE(Text.contains(QStringLiteral("Angeschlossene Flächen der Versickerungsanlage")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("1\\s+Hallendach\\s+Auffangfläche\\s+400\\s+100,0\\s+400")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("Schaubild: Flächenversickerung")));
+}
+
+} // namespace
