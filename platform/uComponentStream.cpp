@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <unordered_map>
 
 // ---------------------------------------------------------------------------------------------
 // Messages
@@ -138,8 +139,55 @@ TClassInfo::TClassInfo(const char *ClassName, const TClassInfo *Parent,
     }
 }
 
+namespace {
+// Property names are ASCII identifiers; their lookup by a name folded to lower case is what
+// loading a project does for every stored value, so each class gets an index on first use.
+bool AllAscii(QStringView Text)
+{
+    for (QChar c : Text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+QString AsciiLower(QStringView Text)
+{
+    QString folded(Text.size(), Qt::Uninitialized);
+    QChar *out = folded.data();
+    for (QChar c : Text) {
+        const char16_t u = c.unicode();
+        *out++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    }
+    return folded;
+}
+
+using TPropertyIndex = QHash<QString, const TPropInfo *>;
+
+const TPropertyIndex &PropertyIndex(const TClassInfo &Info)
+{
+    static QMutex mutex;
+    static std::unordered_map<const TClassInfo *, TPropertyIndex> indexes;
+    const QMutexLocker lock(&mutex);
+    auto [it, added] = indexes.try_emplace(&Info);
+    if (added)
+        for (const TPropInfo *p : Info.Properties())
+            if (AllAscii(p->Name))
+                it->second.insert(AsciiLower(p->Name), p);
+    // Entries are never removed and the map's nodes never move, so the reference stays valid
+    // after the lock is released.
+    return it->second;
+}
+} // namespace
+
 const TPropInfo *TClassInfo::FindProperty(const QString &Name) const
 {
+    if (AllAscii(Name)) {
+        // An ASCII name can only match an ASCII name without regard to case; a class whose
+        // names are all ASCII answers from its index.
+        const TPropertyIndex &index = PropertyIndex(*this);
+        if (index.size() == qsizetype(m_all.size()))
+            return index.value(AsciiLower(Name), nullptr);
+    }
     for (const TPropInfo *p : m_all)
         if (p->Name.compare(Name, Qt::CaseInsensitive) == 0)
             return p;

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -38,7 +39,7 @@ QString msg(const char *Text)
 struct TComponentReader::Impl
 {
     QIODevice &dev;
-    QStringDecoder decoder{"windows-1252"};
+    std::optional<QStringDecoder> decoder;
     int depth = 0;
     TComponent *root = nullptr;
     TComponent *context = nullptr; // component whose entry is being read (for messages)
@@ -100,6 +101,13 @@ struct TComponentReader::Impl
     {
         CheckLength(Length);
         QByteArray out;
+        if (!dev.isSequential()) {
+            // The length lies within what is left: one read into a buffer of its size.
+            out.resize(Length);
+            if (Length > 0 && dev.read(out.data(), Length) != Length)
+                fail(StreamMessages::ReadError, true);
+            return out;
+        }
         // Sequential devices cannot tell their size: grow with what really arrives.
         while (qint64(out.size()) < Length) {
             const qint64 chunk = std::min<qint64>(Length - out.size(), 1 << 16);
@@ -132,8 +140,19 @@ struct TComponentReader::Impl
 
     QString Decode(const QByteArray &Bytes)
     {
-        decoder.resetState();
-        return decoder(Bytes);
+        // ASCII reads the same in the code page; the decoder is opened only for other bytes.
+        bool ascii = true;
+        for (char b : Bytes)
+            if (quint8(b) >= 0x80) {
+                ascii = false;
+                break;
+            }
+        if (ascii)
+            return QString::fromLatin1(Bytes);
+        if (!decoder)
+            decoder.emplace("windows-1252");
+        decoder->resetState();
+        return (*decoder)(Bytes);
     }
 
     QString ReadShortText()
@@ -381,6 +400,21 @@ struct TComponentReader::Impl
 
     void ApplyProperty(TPersistent &Object, const QString &Path)
     {
+        if (!Path.contains(QLatin1Char('.'))) {
+            // A property of the object itself, as nearly every stored value is.
+            if (const TPropInfo *prop = Object.ClassInfo().FindProperty(Path)) {
+                if (!prop->Writable) {
+                    SkipValue();
+                    fail(StreamMessages::PropertyIsReadOnly, false);
+                }
+                ReadPropertyValue(Object, *prop);
+                return;
+            }
+            if (Object.ReadDefinedProperty(Path, *self))
+                return;
+            SkipValue();
+            fail(StreamMessages::UnknownProperty, false);
+        }
         const QStringList parts = Path.split(QLatin1Char('.'));
         TPersistent *current = &Object;
         for (qsizetype i = 0; i + 1 < parts.size(); ++i) {

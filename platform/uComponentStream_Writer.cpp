@@ -6,21 +6,40 @@
 #include <QStringEncoder>
 
 #include <bit>
+#include <optional>
 #include <limits>
 #include <stdexcept>
 
 struct TComponentWriter::Codec
 {
-    QStringEncoder encoder{"windows-1252"};
-    QStringDecoder decoder{"windows-1252"};
+    // Opened on the first text that needs them: most records hold ASCII only, and opening the
+    // code page costs more than writing a whole record.
+    std::optional<QStringEncoder> encoder;
+    std::optional<QStringDecoder> decoder;
 
     // The Windows-1252 bytes of Text; false when the code page cannot hold every character.
     bool Encode(const QString &Text, QByteArray &Out)
     {
-        encoder.resetState();
-        Out = encoder(Text);
-        decoder.resetState();
-        return QString(decoder(Out)) == Text;
+        if (IsAscii(Text)) {
+            Out = Text.toLatin1(); // the code page's first half is ASCII
+            return true;
+        }
+        if (!encoder) {
+            encoder.emplace("windows-1252");
+            decoder.emplace("windows-1252");
+        }
+        encoder->resetState();
+        Out = (*encoder)(Text);
+        decoder->resetState();
+        return QString((*decoder)(Out)) == Text;
+    }
+
+    static bool IsAscii(const QString &Text)
+    {
+        for (QChar c : Text)
+            if (c.unicode() >= 0x80)
+                return false;
+        return true;
     }
 };
 
