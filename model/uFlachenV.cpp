@@ -29,6 +29,26 @@ QString FloatToStrExponent(double Value, int Precision)
         Precision = 1;
     if (!std::isfinite(Value))
         return FloatToStr(Value);
+    char digits[40];
+    int count = 0, exp10 = 0;
+    if (FastDecimalDigits(std::fabs(Value), Precision, digits, count, exp10)) {
+        // The same digits as below, without Qt's formatting: messages of every trial of the
+        // optimiser write such values.
+        QString text;
+        text.reserve(Precision + 8);
+        if (Value < 0)
+            text += QLatin1Char('-');
+        text += QLatin1Char(digits[0]);
+        if (Precision > 1) {
+            text += LocaleDecimalSeparator();
+            for (int i = 1; i < Precision; ++i)
+                text += QLatin1Char(i < count ? digits[i] : '0');
+        }
+        text += QLatin1Char('E');
+        text += exp10 < 0 ? QLatin1Char('-') : QLatin1Char('+');
+        text += QString::number(std::abs(exp10));
+        return text;
+    }
     // printf's %E gives "d.dddE+XX"; the exponent is written with as few digits as it needs.
     const QByteArray raw = QByteArray::number(Value, 'E', Precision - 1);
     const int e = raw.indexOf('E');

@@ -529,6 +529,64 @@ QString FloatToStrDot(double Value)
     return FloatToStrGeneral(Value, 15, QLatin1Char('.'));
 }
 
+namespace {
+// The fixed text with Decimals decimals of the value D0.D1D2... x 10^Exp (Count <= 15 digits,
+// D0 not 0), as Qt writes the double nearest to that value. With at most 15 digits the double
+// lies closer to the value than any rounding boundary of the decimals that is not an exact tie,
+// so rounding the digits half up gives Qt's text. False where that does not hold: a tie, a value
+// too large for the decimals, or one that rounds to or near zero.
+bool FixedFromDigits(bool Negative, const char *D, int Count, int Exp, int Decimals, QChar Sep,
+                     QString &Out)
+{
+    if (Count > 15 || Decimals < 0 || Decimals > 15 || Exp + Decimals > 14)
+        return false;
+    const int cut = Exp + Decimals + 1; // digits of D that reach the last decimal shown
+    if (cut <= 0)
+        return false;
+    char kept[40];
+    for (int i = 0; i < cut; ++i)
+        kept[i] = i < Count ? D[i] : '0';
+    int keptCount = cut;
+    int exp = Exp;
+    if (cut < Count) {
+        if (D[cut] == '5' && cut + 1 == Count)
+            return false; // an exact tie: left to Qt
+        if (D[cut] >= '5') {
+            int i = cut - 1;
+            while (i >= 0 && kept[i] == '9')
+                kept[i--] = '0';
+            if (i >= 0) {
+                ++kept[i];
+            } else {
+                for (int k = keptCount; k > 0; --k)
+                    kept[k] = kept[k - 1];
+                kept[0] = '1';
+                ++keptCount;
+                ++exp;
+            }
+        }
+    }
+    // kept[i] has the weight 10^(exp - i); the last one is the last decimal.
+    char16_t text[64];
+    int k = 0;
+    if (Negative)
+        text[k++] = u'-';
+    if (exp < 0)
+        text[k++] = u'0';
+    for (int i = 0; i <= exp; ++i)
+        text[k++] = char16_t(kept[i]);
+    if (Decimals > 0) {
+        text[k++] = Sep.unicode();
+        for (int pos = 1; pos <= Decimals; ++pos) {
+            const int i = exp + pos;
+            text[k++] = i >= 0 && i < keptCount ? char16_t(kept[i]) : u'0';
+        }
+    }
+    Out = QString(reinterpret_cast<const QChar *>(text), k);
+    return true;
+}
+} // namespace
+
 QString FloatToStrF(double Value, int Precision, int Digits, QChar DecimalSeparator)
 {
     if (!std::isfinite(Value))
@@ -536,6 +594,19 @@ QString FloatToStrF(double Value, int Precision, int Digits, QChar DecimalSepara
     Precision = qBound(1, Precision, 17);
     if (Value == 0.0)
         return FloatToStrFixed(0.0, Digits, DecimalSeparator);
+    {
+        // Printed reports write thousands of values: the digits are split without Qt's
+        // formatting where that gives the same text.
+        char D[40];
+        int Count = 0, Exp = 0;
+        if (FastDecimalDigits(std::fabs(Value), Precision, D, Count, Exp)) {
+            if (Exp + 1 > Precision)
+                return FloatToStrGeneral(Value, Precision, DecimalSeparator);
+            QString Text;
+            if (FixedFromDigits(Value < 0, D, Count, Exp, Digits, DecimalSeparator, Text))
+                return Text;
+        }
+    }
     QString SigDigits;
     int Exp = 0;
     DecimalDigits(Value, Precision, SigDigits, Exp);

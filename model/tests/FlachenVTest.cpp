@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
+
 namespace {
 
 // Reinhold intensity of r15,1 = 100 at D = 15 min, n = 1: 100 * 38 / 24 * 0.631.
@@ -269,4 +273,34 @@ TEST(FlachenV, ParameterTextsAndCaptions)
     EXPECT_EQ(text, QStringLiteral("A in m²"));
     v.GetErgebnisName(false, text);
     EXPECT_EQ(text, QStringLiteral("Versickerungsfläche"));
+}
+
+// The exponent form of messages ("1,2346E-5"), against the same text written by Qt's own
+// printf-style formatting, for many values and precisions.
+TEST(FlachenV, ExponentFormMatchesQtForRandomValues)
+{
+    auto qtForm = [](double value, int precision) {
+        const QByteArray raw = QByteArray::number(value, 'E', precision - 1);
+        const int e = raw.indexOf('E');
+        QString mantissa = QString::fromLatin1(raw.left(e));
+        mantissa.replace(QLatin1Char('.'), LocaleDecimalSeparator());
+        const int exponent = std::atoi(raw.constData() + e + 1);
+        return mantissa + QStringLiteral("E") + (exponent < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
+               QString::number(std::abs(exponent));
+    };
+    std::mt19937_64 rng(2024);
+    std::vector<double> values = {1e-5, 2.5e-6, 0.00012345, 0.000123455, 1, 9.99995, 123456, 1e-300, 5e-324};
+    for (int i = 0; i < 3000; ++i) {
+        values.push_back(double(rng() % 100000000) / std::pow(10.0, int(rng() % 14)));
+        values.push_back(std::ldexp(double(rng() % (1ull << 30)) * 2 + 1, int(rng() % 80) - 60));
+        quint64 bits = rng();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any))
+            values.push_back(any);
+    }
+    for (const double v : values)
+        for (const double x : {v, -v})
+            for (int precision : {1, 2, 3, 5, 8, 15})
+                ASSERT_EQ(FloatToStrExponent(x, precision), qtForm(x, precision)) << x << " " << precision;
 }

@@ -182,6 +182,46 @@ TEST(FloatFormatting, GeneralMatchesQtRoundingForRandomValues)
             }
 }
 
+namespace {
+// FloatToStrF written with Qt alone: the value rounded to Precision significant digits (too
+// long an integer part goes to the general form), then written with Digits decimals.
+QString QtFloatToStrF(double x, int precision, int digits, QChar sep)
+{
+    const QString e = QString::number(std::fabs(x), 'e', precision - 1);
+    const int exp = e.mid(e.indexOf(QLatin1Char('e')) + 1).toInt();
+    if (exp + 1 > precision)
+        return FloatToStrGeneral(x, precision, sep);
+    const double rounded = QString::number(x, 'e', precision - 1).toDouble();
+    return FloatToStrFixed(rounded, digits, sep);
+}
+} // namespace
+
+TEST(FloatFormatting, FixedWithPrecisionMatchesQtForRandomValues)
+{
+    std::mt19937_64 rng(153);
+    // Ties at the shown decimals (x.xx5), carries through nines, values that round to zero,
+    // and long integer parts.
+    std::vector<double> values = {0.125, 0.0005, 0.00049, 1.0005, 2.675, 9.9995, 99.9996, 0.99999999,
+                                  999999.9995, 1234.5678, 0.1 + 0.2, 1e-9, 123456789.123, 4.35, 0.045};
+    for (int i = 0; i < 4000; ++i) {
+        values.push_back(double(rng() % 100000000) / std::pow(10.0, int(rng() % 10)));
+        values.push_back(double(rng() % 2000) * 0.0005);
+        values.push_back(std::ldexp(double(rng() % (1ull << 30)), int(rng() % 60) - 40));
+        quint64 bits = rng();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any) && std::fabs(any) < 1e20 && std::fabs(any) > 1e-20)
+            values.push_back(any);
+    }
+    for (const double v : values)
+        for (const double x : {v, -v})
+            for (int precision : {1, 3, 5, 8, 12, 15})
+                for (int digits : {0, 1, 2, 3, 4, 6})
+                    ASSERT_EQ(FloatToStrF(x, precision, digits, QLatin1Char(',')),
+                              QtFloatToStrF(x, precision, digits, QLatin1Char(',')))
+                        << x << " precision " << precision << " digits " << digits;
+}
+
 TEST(Compare, RoundedComparisonMatchesTheWrittenNumbers)
 {
     // The order of the two numbers as written with the given decimals (a written zero has no sign).
