@@ -15,9 +15,11 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstring>
 #include <cxxabi.h>
 #include <typeinfo>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +44,55 @@ bool IsLineBreak(QChar C)
     return C == QLatin1Char('\r') || C == QLatin1Char('\n');
 }
 
+// The user of the process does not change while it runs; asking the user database for every
+// line read the whole password file each time.
+QString LogUserName()
+{
+    static const QString user = TStartupParameters::GetUserName(QString());
+    return user.trimmed().isEmpty() ? NotLoggedIn : user;
+}
+
+// Date and time of a log line ("dd.MM.yyyy", "hh:mm:ss:zzz"), written digit by digit: every
+// event writes them, and Qt's format parser costs more than the rest of the line.
+void PutDigits(char16_t *&Out, int Value, int Width)
+{
+    for (int i = Width - 1; i >= 0; --i) {
+        Out[i] = char16_t(u'0' + Value % 10);
+        Value /= 10;
+    }
+    Out += Width;
+}
+
+QString DateText(const QDate &Date)
+{
+    if (!Date.isValid() || Date.year() < 1 || Date.year() > 9999)
+        return Date.toString(QStringLiteral("dd.MM.yyyy"));
+    char16_t text[10];
+    char16_t *p = text;
+    PutDigits(p, Date.day(), 2);
+    *p++ = u'.';
+    PutDigits(p, Date.month(), 2);
+    *p++ = u'.';
+    PutDigits(p, Date.year(), 4);
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
+QString TimeText(const QTime &Time)
+{
+    if (!Time.isValid())
+        return Time.toString(QStringLiteral("hh:mm:ss:zzz"));
+    char16_t text[12];
+    char16_t *p = text;
+    PutDigits(p, Time.hour(), 2);
+    *p++ = u':';
+    PutDigits(p, Time.minute(), 2);
+    *p++ = u':';
+    PutDigits(p, Time.second(), 2);
+    *p++ = u':';
+    PutDigits(p, Time.msec(), 3);
+    return QString(reinterpret_cast<const QChar *>(text), 12);
+}
+
 } // namespace
 
 // Every line end inside a log line (CR LF, a bare LF as Linux writes it, a bare CR) becomes the
@@ -51,6 +102,15 @@ bool IsLineBreak(QChar C)
 // as they are, so ordinary paths read in the file as written.
 QString TEventHandlerClass::EscapeLineBreaks(const QString &Text)
 {
+    // Most lines hold neither a backslash nor a line end and stay as they are.
+    bool plain = true;
+    for (QChar c : Text)
+        if (c == QLatin1Char('\\') || IsLineBreak(c)) {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return Text;
     QString out;
     out.reserve(Text.size() + 8);
     for (qsizetype i = 0; i < Text.size();) {
@@ -115,6 +175,22 @@ QByteArray ToWindows1252(const QString &Text)
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     QByteArray out;
     out.reserve(Text.size());
+    // Characters that the code page holds at their own number are copied as they are.
+    bool direct = true;
+    for (QChar c : Text) {
+        const char16_t u = c.unicode();
+        if (!(u < 0x80 || (u >= 0xA0 && u <= 0xFF))) {
+            direct = false;
+            break;
+        }
+    }
+    if (direct) {
+        out.resize(Text.size());
+        char *p = out.data();
+        for (QChar c : Text)
+            *p++ = char(c.unicode());
+        return out;
+    }
     const auto codePoints = Text.toUcs4();
     for (const char32_t c : codePoints) {
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
@@ -298,10 +374,25 @@ void TEventHandlerClass::WriteLogFile(const TEventClass &Event)
                                       Now().date().toString(QStringLiteral("yyyyMMdd")) +
                                       QStringLiteral(".log"));
     }
-    QFile file(LogFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // One open, one write, one close: a design run may log a line for every trial, and the
+    // file object's checks around the open cost more than the line itself.
+    const QByteArray line = ToWindows1252(FormatLogLine(Event));
+    const int fd = ::open(QFile::encodeName(LogFileName).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
+                          0666);
+    if (fd < 0)
         return;
-    file.write(ToWindows1252(FormatLogLine(Event)));
+    const char *data = line.constData();
+    qsizetype left = line.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        data += written;
+        left -= written;
+    }
+    ::close(fd);
 }
 
 void TEventHandlerClass::WriteClientSockets(const TEventClass &Event)
@@ -512,10 +603,10 @@ QString TEventHandlerClass::FormatLogLine(const TEventClass &Event) const
 {
     const QDateTime now = Now();
     const QString fields[] = {
-        now.date().toString(QStringLiteral("dd.MM.yyyy")),
-        now.time().toString(QStringLiteral("hh:mm:ss:zzz")),
+        DateText(now.date()),
+        TimeText(now.time()),
         TStartupParameters::GetComputerName(),
-        TStartupParameters::GetUserName(NotLoggedIn),
+        LogUserName(),
         ApplicationID,
         LevelToText(Event.Level),
         Event.Title,
@@ -524,8 +615,11 @@ QString TEventHandlerClass::FormatLogLine(const TEventClass &Event) const
         QString::number(Event.EventID),
     };
     QString line;
-    for (const QString &field : fields)
-        line += EscapeSeparator(field) + Separator;
+    line.reserve(160);
+    for (const QString &field : fields) {
+        line += EscapeSeparator(field);
+        line += Separator;
+    }
     return EscapeLineBreaks(line) + CrLf;
 }
 
@@ -541,8 +635,8 @@ QString TEventHandlerClass::FormatEventText(const TEventClass &Event) const
         QStringLiteral("Level:      ") + LevelToText(Event.Level),
         QStringLiteral("Category:   ") + QString::number(Event.Category),
         QStringLiteral("Event-ID:   ") + QString::number(Event.EventID),
-        QStringLiteral("Date:       ") + now.date().toString(QStringLiteral("dd.MM.yyyy")),
-        QStringLiteral("Time:       ") + now.time().toString(QStringLiteral("hh:mm:ss:zzz")),
+        QStringLiteral("Date:       ") + DateText(now.date()),
+        QStringLiteral("Time:       ") + TimeText(now.time()),
         QStringLiteral("Computer:   ") + TStartupParameters::GetComputerName(),
         QStringLiteral("User:       ") + TStartupParameters::GetUserName(NotLoggedIn + QLatin1Char(' ')),
         QStringLiteral("Session-ID: ") + ApplicationID,
