@@ -5,6 +5,7 @@
 
 #include "BenchFair.h"
 
+#include "uEventClasses.h"
 #include "uSchachtV.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,9 @@ int main(int argc, char **argv)
 {
     Prepare();
     QCoreApplication app(argc, argv);
+    // The main program logs from level 1 on; the library's default also writes every debug
+    // line (one file append per optimiser pass), which the program never does.
+    EventHandler()->SetLogLevel(LOG_INFO);
 
     TSchachtV einzeln(nullptr);
     Schacht(einzeln);

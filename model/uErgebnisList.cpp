@@ -4,6 +4,7 @@
 #include "uSysTools.h"
 
 #include <algorithm>
+#include <cmath>
 
 double TErgebnis::GetWert(int Kind) const
 {
@@ -32,7 +33,6 @@ TErgebnis *TErgebnisList::AddErgebnis(double A, double Z, double Restwert, doubl
                                       double Wert6, double Wert7, double Wert8)
 {
     auto row = std::make_unique<TErgebnis>();
-    row->Index = Count();
     row->Ergebnis = Ergebnis < 0 ? 0.0 : Ergebnis;
     row->R = R;
     row->D = D;
@@ -47,19 +47,116 @@ TErgebnis *TErgebnisList::AddErgebnis(double A, double Z, double Restwert, doubl
     const double secs = D * 60.0;
     row->Wert9 = secs != 0.0 ? (A * R * 1e-7 + Z) / secs : 0.0;
 
-    const QString key = FormatSortKey(row->Ergebnis);
-    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), key,
-                               [](const Entry &e, const QString &k) { return e.Key < k; });
-    if (it != m_rows.end() && it->Key == key)
-        return nullptr; // duplicates are ignored: the first row with this value stays
+    if (Deferred() && m_rows.empty()) {
+        m_pending.push_back(std::move(row));
+        return nullptr; // whether it stays is known once the rows are sorted
+    }
+    Settle();
+    row->Index = Count();
     TErgebnis *result = row.get();
-    m_rows.insert(it, Entry{key, std::move(row)});
-    return result;
+    return InsertSorted(std::move(row)) ? result : nullptr;
 }
 
 void TErgebnisList::Clear()
 {
     m_rows.clear();
+    m_pending.clear();
+}
+
+int TErgebnisList::Count() const
+{
+    Settle();
+    return int(m_rows.size());
+}
+
+bool TErgebnisList::Deferred() const
+{
+    return m_owner && m_owner->IsOptimizeCopy;
+}
+
+const QString &TErgebnisList::KeyOf(Entry &E)
+{
+    if (E.Key.isEmpty())
+        E.Key = FormatSortKey(E.Row->Ergebnis);
+    return E.Key;
+}
+
+bool TErgebnisList::InsertSorted(std::unique_ptr<TErgebnis> Row) const
+{
+    const QString key = FormatSortKey(Row->Ergebnis);
+    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), key,
+                               [](Entry &e, const QString &k) { return KeyOf(e) < k; });
+    if (it != m_rows.end() && KeyOf(*it) == key)
+        return false; // duplicates are ignored: the first row with this value stays
+    m_rows.insert(it, Entry{key, std::move(Row)});
+    return true;
+}
+
+void TErgebnisList::Settle() const
+{
+    if (m_pending.empty())
+        return;
+    bool finite = true;
+    for (const auto &row : m_pending)
+        finite = finite && std::isfinite(row->Ergebnis);
+    if (finite && m_rows.empty()) {
+        SettleByValue();
+        return;
+    }
+    std::vector<std::unique_ptr<TErgebnis>> pending = std::move(m_pending);
+    m_pending.clear();
+    for (auto &row : pending) {
+        row->Index = int(m_rows.size());
+        InsertSorted(std::move(row));
+    }
+}
+
+// The sort text rises with the value (it is the value rounded to five significant digits and
+// four decimals), so sorting by value puts rows of equal text next to each other. Two values
+// further apart than both roundings can bridge have different texts; only closer neighbours are
+// compared by their texts. Each row keeps the index it would have got when added one by one:
+// the number of different texts among the rows before it.
+void TErgebnisList::SettleByValue() const
+{
+    std::vector<std::unique_ptr<TErgebnis>> rows = std::move(m_pending);
+    m_pending.clear();
+    const size_t n = rows.size();
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return rows[a]->Ergebnis < rows[b]->Ergebnis; });
+    std::vector<QString> keys(n);
+    auto keyOf = [&](size_t i) -> const QString & {
+        if (keys[i].isEmpty())
+            keys[i] = FormatSortKey(rows[i]->Ergebnis);
+        return keys[i];
+    };
+    std::vector<int> group(n);
+    int groups = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (k > 0) {
+            const double a = rows[order[k - 1]]->Ergebnis, b = rows[order[k]]->Ergebnis;
+            const bool apart = b - a > 1e-4 * (a + b) + 2e-4;
+            if (apart || keyOf(order[k - 1]) != keyOf(order[k]))
+                ++groups;
+        }
+        group[order[k]] = groups;
+    }
+    ++groups;
+    // In the order added: the first row of each text stays, numbered by the texts seen before.
+    std::vector<size_t> kept(size_t(groups), n);
+    int seen = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t g = size_t(group[i]);
+        if (kept[g] != n)
+            continue;
+        rows[i]->Index = seen++;
+        kept[g] = i;
+    }
+    m_rows.reserve(size_t(groups));
+    for (const size_t i : kept)
+        m_rows.push_back(Entry{keys[i], std::move(rows[i])});
 }
 
 const TErgebnis *TErgebnisList::Row(int Position) const
@@ -77,7 +174,7 @@ QString TErgebnisList::SortText(int Position) const
         Position = Count() - 1;
     if (Position < 0 || Position >= Count())
         return QString();
-    return m_rows[size_t(Position)].Key;
+    return KeyOf(m_rows[size_t(Position)]);
 }
 
 double TErgebnisList::GetErgebnis(int Position) const
@@ -131,6 +228,9 @@ quint8 TErgebnisList::GoverningStatus() const
         return 2;
     if (i > 0) {
         const TErgebnis *before = Row(count - 2);
+        // Equal numbers have equal texts; only different ones need writing out.
+        if (last->N == before->N)
+            return 1;
         return FloatToStrF(last->N, 8, 3) == FloatToStrF(before->N, 8, 3) ? 1 : 2;
     }
     return 2;

@@ -36,12 +36,13 @@ public:
     TErgebnisList &operator=(const TErgebnisList &) = delete;
 
     // Adds a row under its sort text; a row whose sort text is already present is not kept
-    // (the returned pointer is then nullptr).
+    // (the returned pointer is then nullptr). In an optimiser's trial copy the rows are sorted
+    // when first asked for, and nullptr is returned for every row.
     TErgebnis *AddErgebnis(double A, double Z, double Restwert, double Ergebnis, double R, double D,
                            double N, double Wert4, double Wert5, double Wert6, double Wert7,
                            double Wert8);
     void Clear();
-    int Count() const { return int(m_rows.size()); }
+    int Count() const;
 
     // Row accessors by sorted position; -1 means the last (governing) row.
     const TErgebnis *Row(int Position) const;
@@ -61,9 +62,18 @@ public:
 private:
     struct Entry
     {
-        QString Key;
+        QString Key; // empty until asked for when the row was sorted without it
         std::unique_ptr<TErgebnis> Row;
     };
+    // Rows of an optimiser's trial copy wait here unsorted: such a run asks only for its status
+    // and the governing row, which are found without writing a sort text for every row.
+    bool Deferred() const;
+    void Settle() const;
+    void SettleByValue() const;
+    bool InsertSorted(std::unique_ptr<TErgebnis> Row) const;
+    static const QString &KeyOf(Entry &E);
+
     TCustomVersickerung *m_owner;
-    std::vector<Entry> m_rows; // sorted by Key (ordinal)
+    mutable std::vector<Entry> m_rows; // sorted by Key (ordinal)
+    mutable std::vector<std::unique_ptr<TErgebnis>> m_pending; // in the order added
 };

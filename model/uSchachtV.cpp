@@ -291,7 +291,7 @@ quint8 TSchachtV::BerechneTabelle(const QStringList &Dauerstufen, double Anzahl,
         // Any rain data kind, no duration limits.
         const quint8 skip = SkipDauerstufe(line, 0, 0, 0);
         if (skip != 0) {
-            if (line.trimmed() != QLatin1String("*"))
+            if (!IsOptimizeCopy && line.trimmed() != QLatin1String("*"))
                 RTResultList << QStringLiteral("-999999");
             continue;
         }
@@ -307,7 +307,9 @@ quint8 TSchachtV::BerechneTabelle(const QStringList &Dauerstufen, double Anzahl,
             hoehe = 0;
         }
         Ergebnisse->AddErgebnis(Ared, Vernetzungszufluss, -1, hoehe, R, D, N, 0, 0, 0, 0, 0);
-        RTResultList << FloatToStr((rd / 2.0) * (rd / 2.0) * kPi * hoehe);
+        // A copy that only tries a value for the optimiser shows no result list.
+        if (!IsOptimizeCopy)
+            RTResultList << FloatToStr((rd / 2.0) * (rd / 2.0) * kPi * hoehe);
     }
     quint8 result = 0;
     if (SetState) {

@@ -282,6 +282,48 @@ TEST(Ergebnisse, EqualResultsKeepTheFirstRowAndNegativesCountAsZero)
     EXPECT_DOUBLE_EQ(e.GetWert(17, 0), -1);
 }
 
+// An optimiser's trial copy sorts its rows only when asked; every answer must be the one of a
+// list that sorted each row as it came: the rows kept, their order, indices and texts, the status.
+TEST(Ergebnisse, TrialCopySortsLaterWithTheSameRowsAndStatus)
+{
+    std::mt19937_64 rng(4711);
+    const double near[] = {0, 1e-5, 4.9e-5, 5e-5, 0.00015, 0.5, 0.99995, 0.999949, 1, 1.00001, 12.345,
+                           12.34549, 12.3455, 99999.5, 123456, 99999999999999.0, 1e14, 2.5e15};
+    for (int round = 0; round < 3000; ++round) {
+        TSchachtV plain(nullptr), trial(nullptr);
+        trial.IsOptimizeCopy = true;
+        TErgebnisList &a = *plain.Ergebnisse;
+        TErgebnisList &b = *trial.Ergebnisse;
+        const int rows = int(rng() % 25);
+        for (int i = 0; i < rows; ++i) {
+            double v = 0;
+            switch (rng() % 5) {
+            case 0: v = near[rng() % std::size(near)]; break;
+            case 1: v = near[rng() % std::size(near)] * (1 + (double(rng() % 3) - 1) * 1e-9); break;
+            case 2: v = double(rng() % 2000) * 1e-5; break;
+            case 3: v = double(rng() % 100000) / 1000.0 - 5; break;
+            default: v = std::ldexp(double(rng() % 1000), int(rng() % 40) - 20); break;
+            }
+            const double n = (rng() % 4 == 0) ? 0.5 : 1.0;
+            a.AddErgebnis(100, 0.1, -1, v, 50 + i, 5 * (i + 1), n, 0, 0, 0, 0, 0);
+            b.AddErgebnis(100, 0.1, -1, v, 50 + i, 5 * (i + 1), n, 0, 0, 0, 0, 0);
+        }
+        ASSERT_EQ(b.GoverningStatus(), a.GoverningStatus()) << "round " << round;
+        ASSERT_EQ(b.Count(), a.Count()) << "round " << round;
+        for (int p = 0; p < a.Count(); ++p) {
+            ASSERT_EQ(b.GetIndex(p), a.GetIndex(p)) << "round " << round << " row " << p;
+            ASSERT_EQ(b.GetD(p), a.GetD(p)) << "round " << round << " row " << p;
+            ASSERT_EQ(b.SortText(p), a.SortText(p)) << "round " << round << " row " << p;
+        }
+        // Rows added after the list was read go in one by one, as in any list.
+        a.AddErgebnis(0, 0, -1, 7.5, 1, 99, 1, 0, 0, 0, 0, 0);
+        b.AddErgebnis(0, 0, -1, 7.5, 1, 99, 1, 0, 0, 0, 0, 0);
+        ASSERT_EQ(b.Count(), a.Count());
+        ASSERT_EQ(b.GetIndex(-1), a.GetIndex(-1));
+        ASSERT_EQ(b.GoverningStatus(), a.GoverningStatus());
+    }
+}
+
 TEST(Ergebnisse, SortKeyKeepsNumericOrderForEveryValue)
 {
     EXPECT_EQ(FormatSortKey(12.34), QStringLiteral("12.3400").rightJustified(20, QLatin1Char('0')));
