@@ -1,7 +1,7 @@
 // From the system editor to the printed design report: a design is calculated on the
 // infiltration page, the editor's print command sends its request with the sheets of page and
-// system type, the request is printed to PDF from the shipped templates with the print data
-// filler, and the design's key numbers are found in the PDF's text (worked out by hand).
+// system type, the print data filler hands it to its job driver, which prints the shipped
+// templates to PDF, and the design's key numbers are found in the PDF's text (worked out by hand).
 
 #include "EditorTestSupport.h"
 #include "VorlagenDruck.h"
@@ -11,6 +11,8 @@
 #include <QLabel>
 #include "Utanlage.h"
 #include "uDach.h"
+#include "uDruckDlg.h"
+#include "uOBPrinter.h"
 #include "uFlachenV.h"
 #include "uRWFormControl.h"
 #include "uVersickerungItem.h"
@@ -37,6 +39,8 @@ protected:
         m_ref = s->SheetsRef;
         s->DruckPfad = VorlagenOrdner();
         s->SetDefaultSheets(false);
+        TOBPrinter::WarteNachDruckMs = 0;
+        m_pdfWahl = TOBPrinter::PdfDateiWahl;
         m_window = std::make_unique<TRecordingMessageReceiver>();
         m_window->OnMessage = [this](TWindowMessage &M) -> qint64 {
             if (M.Msg == 0x511 && M.WParam == 7)
@@ -55,6 +59,8 @@ protected:
             delete m_editor.data();
         }
         m_window.reset();
+        TOBPrinter::WarteNachDruckMs = 2000;
+        TOBPrinter::PdfDateiWahl = m_pdfWahl;
         TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
         s->DruckPfad = m_druck;
         s->Sheets = m_sheets;
@@ -100,16 +106,29 @@ protected:
         }
         const TPrintInfoRecord r = m_requests.first();
         EXPECT_EQ(r.PrintClass, int(pgVersickerung));
+        // The print data filler takes the request and its job driver prints what the print
+        // dialog offers ticked: every sheet of the request, as one PDF file.
         QStringList Vorlagen;
         for (const QString &Blatt : r.Sheets.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             Vorlagen << QFileInfo(Blatt.section(QLatin1Char('|'), 1)).fileName();
         TOB5PrintControl C;
-        C.BeginJob(r.Projekt, r.PrintClass);
-        TReportManager M;
-        VerbindeFuller(M, C);
+        C.SetupDruckauftrag(r);
+        if (!C.Printer()) {
+            ADD_FAILURE() << "kein Druckauftrag";
+            return {};
+        }
         const QString Pdf = Path("bericht.pdf");
-        const QString Fehler = DruckeVorlagen(M, Vorlagen, Pdf);
-        EXPECT_TRUE(Fehler.isEmpty()) << Fehler.toStdString();
+        TOBPrinter::PdfDateiWahl = [Pdf](QWidget *, const QString &) { return Pdf; };
+        TDruckAuswahl A;
+        A.ModalResult = 1;
+        A.Vorlagen = Vorlagen.join(QLatin1Char(';'));
+        A.Copies = 1;
+        A.Zusammenfassen = true;
+        A.PrinterIndex = PdfDruckerIndex();
+        A.PaperLength = 297;
+        A.PaperWidth = 210;
+        C.Printer()->Ausfuehren(A, VorlagenOrdner());
+        C.FreePrinter();
         if (qEnvironmentVariableIsSet("OB_VORLAGEN_PDF"))
             QFile::copy(Pdf, qEnvironmentVariable("OB_VORLAGEN_PDF"));
         return PdfText(Pdf);
@@ -120,6 +139,7 @@ protected:
     QList<TPrintInfoRecord> m_requests;
 
 private:
+    std::function<QString(QWidget *, const QString &)> m_pdfWahl;
     QString m_druck;
     QStringList m_sheets, m_ref;
 };

@@ -101,6 +101,8 @@ TEST_F(VorlagenDruck, OneFamilyHouseSwale)
     //    = 4,43543 / (0,3 - 0,0321408 + 0,0432) = 14,26 m², V = 14,26 * 0,3 = 4,3 m³.
     EXPECT_TRUE(Zeile(QStringLiteral("Versickerungsfläche As\\s+14,3 m²"))) << Text.toStdString();
     EXPECT_TRUE(Zeile(QStringLiteral("Erforderliches Muldenvolumen V\\s+4,3 m³")));
+    // Emptying time of the swale: 2 * z / kf = 2 * 0,30 / 2E-5 s = 30000 s = 8,3 h.
+    EXPECT_TRUE(Zeile(QStringLiteral("Entleerungszeit\\s+8,3 h")));
     EXPECT_TRUE(Zeile(QStringLiteral("Angeschlossene befestigte Fläche Au\\s+138 \\(AE=190\\) m²")));
     EXPECT_TRUE(Zeile(QStringLiteral("60,00\\s+74,40\\s+0,20\\s+14,26 m²")));
     // D = 30: 138E-7 * 131,7 * 2160 / (0,3 - 1E-7 * 131,7 * 2160 + 1E-5 * 2160) = 3,92578 / 0,29316 = 13,39 m².
