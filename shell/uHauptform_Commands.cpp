@@ -4,6 +4,7 @@
 
 #include "Udalmek.h"
 #include "Uparame.h"
+#include "uFormEditFrm.h"
 #include "uKOSTRAForm.h"
 #include "uRRForm.h"
 
@@ -115,7 +116,10 @@ void THauptform::MenuSelection(QObject *Sender)
                 ShowEnvParameForm();
                 break;
             case 120: case 121: case 122:
-                ClipboardCommand(tag);
+                if (TFormEditFrm *designer = DruckformularDesigner())
+                    designer->ExecuteClipboardCommand(tag);
+                else
+                    ClipboardCommand(tag);
                 break;
             case 123: {
                 QAction *symb = Action(QStringLiteral("Symbolleiste1"));
@@ -132,7 +136,7 @@ void THauptform::MenuSelection(QObject *Sender)
                 resetProjektvorlage();
                 break;
             case 135:
-                ShowNotAvailableNote(QStringLiteral("Formulardesigner"));
+                OpenDruckformularDesigner(this);
                 break;
             case 196:
                 OpenHelp();
@@ -194,6 +198,11 @@ RWFormControl *THauptform::GetActiveCommandControl()
     if (auto *form = dynamic_cast<TRWForm *>(QApplication::activeWindow())) {
         if (form->FormControl())
             result = form->FormControl();
+    } else if (auto *child = m_mdiArea->currentSubWindow() ? dynamic_cast<TRWForm *>(m_mdiArea->currentSubWindow()->widget())
+                                                          : nullptr;
+               child && child != m_editor && child->FormControl()) {
+        // Another child window of the main window (the template designer) is in front.
+        result = child->FormControl();
     } else if (m_editor) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(m_editor->parentWidget()))
             m_mdiArea->setActiveSubWindow(sub);
@@ -205,8 +214,14 @@ RWFormControl *THauptform::GetActiveCommandControl()
     return result;
 }
 
-void THauptform::RWFormControl1Execute(QObject *, int Command)
+void THauptform::RWFormControl1Execute(QObject *Sender, int Command)
 {
+    // The template designer takes new and open for its templates while it is the active window.
+    if (TFormEditFrm *designer = DruckformularDesigner(); designer && GetActiveCommandControl() == designer->Control) {
+        const int tag = Sender ? TagOf(Sender) : 0;
+        designer->Control->ExecuteCommand(Sender, tag > 0 ? tag : Command);
+        return;
+    }
     if (Command == 101 || (Command >= 1011 && Command <= 1015))
         NewProjectCommand(Command);
     else if (Command == 102 || Command == 1021)
@@ -464,8 +479,9 @@ void THauptform::ControlChanged()
     for (const char *name : {"Eintraghinzufgen1", "Eintraglschen1"})
         if (QAction *a = Action(QString::fromLatin1(name)))
             a->setEnabled(gridFocus);
+    const TFormEditFrm *designer = DruckformularDesigner();
     const bool edit = qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) ||
-                      qobject_cast<QPlainTextEdit *>(w);
+                      qobject_cast<QPlainTextEdit *>(w) || (designer && designer->SelectedElement());
     for (const char *name : {"Ausschneiden1", "Kopieren1", "Einfgen1"})
         if (QAction *a = Action(QString::fromLatin1(name)))
             a->setEnabled(edit);
