@@ -259,6 +259,7 @@ void TFormEditFrm::WireEditor()
             if (D->Inserting()) {
                 D->SetInsertMode(false);
                 D->SetPasteMode(false);
+                PopupMenu1Popup();
             }
             Key = 0;
         }
@@ -460,6 +461,8 @@ void TFormEditFrm::SelectComponent(TComponent *Selected)
     if (m_props)
         PropertyEditor()->SelectControl(Selected);
     ShowPosition();
+    // The menu's shortcuts work without the menu: its states follow the selection.
+    PopupMenu1Popup();
     if (!Selected || dynamic_cast<TVTRRep *>(Selected)) {
         EnablePanel(OBMessage::rqLabelPanelEnable, false);
         EnablePanel(OBMessage::rqFramePanelEnable, false);
@@ -700,6 +703,7 @@ void TFormEditFrm::BeginInsert(int Kind)
     case 2: D->BeginInsert([](TComponent *O) { return std::make_unique<TVTRImage>(O); }); break;
     default: D->BeginInsert([](TComponent *O) { return std::make_unique<TVTRRichText>(O); }); break;
     }
+    PopupMenu1Popup();
 }
 
 void TFormEditFrm::ExecuteClipboardCommand(int Command)

@@ -9,6 +9,7 @@
 
 #include "uEventClasses.h"
 #include "uOB5Cls.h"
+#include "uOB5PrintFields.h"
 #include "uRWFormControl.h"
 #include "uStdMeldungRecorder.h"
 #include "uSysTools.h"
@@ -16,6 +17,7 @@
 #include "uVTWinDialogs.h"
 #include "uWindowMessages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -552,6 +555,102 @@ TEST_F(DesignerWindow, AShippedTemplateOpensAndKeepsItsLabelsAfterAnEdit)
             EXPECT_NEAR(Again->NLeft(), Moved, 0.01);
         }
     }
+}
+
+TEST_F(DesignerWindow, BandsShowTheirListKindAndElementsStepWithTabAndCtrlTab)
+{
+    const QString File = Path("gruppe.OBV");
+    WriteTemplate(File, false);
+    TFormEditFrm *F = OpenWith(File);
+    TVTRRep *Rep = F->DruckVlgEdit->Report();
+    Rep->Bands.SetHasBand(TVTRRepBands::bGruppe, true);
+    TVTRCustomBand *Group = Rep->Bands.GetBand(TVTRRepBands::bGruppenDetail);
+    ASSERT_NE(Group, nullptr);
+    Group->GruppenTag = 2;
+    F->DruckVlgEdit->Designer()->RefreshHandles();
+    Click(F, Group, QPoint(300, 5));
+    TFrmEditProps *P = F->PropertyEditor();
+    ASSERT_EQ(P->PageIndex(), TFrmEditProps::pgDruckteil);
+    EXPECT_TRUE(P->Label12->isVisibleTo(P));
+    EXPECT_EQ(P->CBBandListTyp->currentText(), QStringLiteral("Auffangflächen"));
+    EXPECT_EQ(P->Memo1->toPlainText(),
+              QStringLiteral("In diesem Druckteil werden sämtliche Datenfelder untergebracht, die ausgedruckt werden sollen."));
+    P->CBBandListTyp->setCurrentIndex(1);
+    emit P->CBBandListTyp->activated(1);
+    EXPECT_EQ(Group->GruppenTag, 1);
+    EXPECT_TRUE(F->Modified());
+    // A page header has no list kind.
+    Click(F, Rep->Bands.GetBand(TVTRRepBands::bPageHeader), QPoint(300, 5));
+    EXPECT_FALSE(P->Label12->isVisibleTo(P));
+    EXPECT_TRUE(P->Memo1->toPlainText().contains(QStringLiteral("Kopfzeile")));
+
+    // Tab goes to the next element of the band by top, Ctrl+Tab from the first to the last.
+    Rep->SnapToGrid = false;
+    TVTRLabel *First = FindLabel(Rep, QStringLiteral("Feld1"));
+    TVTRLabel *Second = FindLabel(Rep, QStringLiteral("Feld2"));
+    Click(F, First);
+    QWidget *Surface = F->DruckVlgEdit->ReportView();
+    QTest::keyClick(Surface, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(F->DruckVlgEdit->Designer()->Selection(), Second);
+    QTest::keyClick(Surface, Qt::Key_Tab);
+    EXPECT_EQ(F->DruckVlgEdit->Designer()->Selection(), First);
+}
+
+TEST_F(DesignerWindow, ThePopupMenuOffersWhatTheSelectionAllows)
+{
+    const QString File = Path("menue.OBV");
+    WriteTemplate(File, false);
+    TFormEditFrm *F = OpenWith(File);
+    TVTRRep *Rep = F->DruckVlgEdit->Report();
+    const auto Enabled = [F](const char *Name) {
+        QAction *A = F->MenuAction(QString::fromLatin1(Name));
+        return A && A->isEnabled();
+    };
+    const auto Popup = [F] { emit F->PopupMenu1->aboutToShow(); };
+    EXPECT_EQ(F->DruckVlgEdit->PopUpMenu, F->PopupMenu1);
+    TVTRLabel *L = FindLabel(Rep, QStringLiteral("Feld1"));
+    Click(F, L);
+    Popup();
+    for (const char *N : {"Ausschneiden1", "Kopieren1", "Lschen1", "BtSchrift", "BtFarbe", "BtNeuesFeld", "Vorschau1"})
+        EXPECT_TRUE(Enabled(N)) << N;
+    EXPECT_FALSE(Enabled("Einfgen1"));
+    F->ExecuteClipboardCommand(121);
+    Click(F, Rep->Bands.GetBand(TVTRRepBands::bPageFooter), QPoint(300, 5));
+    Popup();
+    EXPECT_TRUE(Enabled("Einfgen1"));
+    EXPECT_TRUE(Enabled("BtFarbe"));
+    for (const char *N : {"Ausschneiden1", "Kopieren1", "Lschen1"})
+        EXPECT_FALSE(Enabled(N)) << N;
+    // While inserting nothing else is offered.
+    F->MenuAction(QStringLiteral("Zeichnungsobjekteinfgen1"))->trigger();
+    Popup();
+    for (const char *N : {"BtNeuesFeld", "Zeichnungsobjekteinfgen1", "Bildeinfgen1", "Einfgen1"})
+        EXPECT_FALSE(Enabled(N)) << N;
+    // The drawing object lands where the band is clicked and shows its own page.
+    Click(F, Rep->Bands.GetBand(TVTRRepBands::bPageFooter), QPoint(100, 8));
+    auto *S = dynamic_cast<TVTRShape *>(F->DruckVlgEdit->Designer()->Selection());
+    ASSERT_NE(S, nullptr);
+    EXPECT_EQ(QPoint(S->Left(), S->Top()), QPoint(100, 8));
+    TFrmEditProps *P = F->PropertyEditor();
+    ASSERT_EQ(P->PageIndex(), TFrmEditProps::pgZeichnung);
+    P->CBShapeType->setCurrentIndex(1);
+    emit P->CBShapeType->activated(1);
+    EXPECT_EQ(S->Shape, Circle);
+    // Delete from the menu takes it off again.
+    F->MenuAction(QStringLiteral("Lschen1"))->trigger();
+    EXPECT_NE(F->DruckVlgEdit->Designer()->Selection(), S);
+    EXPECT_TRUE(F->Modified());
+}
+
+TEST_F(DesignerWindow, TheFieldListNamesEveryFieldWithItsUnitAndPlaceholder)
+{
+    ASSERT_TRUE(TFrmEditProps::WriteFieldList(Dir.path()));
+    QFile In(Dir.filePath(QStringLiteral("Feldliste.txt")));
+    ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+    const QStringList Lines = QString::fromUtf8(In.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(Lines.size(), GetFieldList(false).size());
+    EXPECT_TRUE(Lines.contains(QStringLiteral("Simulation: Speichergröße \t\t???\tm³\t<%30023%>")));
+    EXPECT_TRUE(Lines.contains(QStringLiteral("<Textfeld>\t\t???\t\t<%30001%>")));
 }
 
 } // namespace
