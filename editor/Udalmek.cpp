@@ -4,6 +4,7 @@
 #include "Udalmek_Versickerung.h"
 
 #include "Udalmek_M153.h"
+#include "Udalmek_Pumpe.h"
 #include "Utanlage.h"
 #include "uEventClasses.h"
 #include "uMainRoutines.h"
@@ -53,6 +54,7 @@ TAnlageBear::TAnlageBear(QWidget *Owner, const QString &FileName, int Kind,
     m_pageBuilt[pgM153] = true;
     BuildWindow();
     BuildVersickerungPages();
+    BuildPumpPage();
 }
 
 TAnlageBear::~TAnlageBear() = default;
@@ -481,6 +483,9 @@ void TAnlageBear::TabbedNotebook1Change()
         c->SetCommandEnabled(107, true);
         VersUpdateCommands();
         break;
+    case pgPumpe:
+        PumpePage->Activated();
+        break;
     case pgM153:
         BindCommand(107, [this](QObject *, int) { EvaluateM153(true, PGlobalTitle->text()); });
         c->SetCommandEnabled(107, true);
@@ -525,6 +530,7 @@ void TAnlageBear::RunScriptCode(int Code)
     case 31: OpenCatchmentSelection(); break;
     case 40: ShowEditorPage(pgSpeicher); break;
     case 50: ShowEditorPage(pgPumpe); break;
+    case 58: CalculatePump(); break;
     case 60: ShowEditorPage(pgVersickerung); break;
     case 66: ShowEditorPage(pgOertlich); break;
     case 67: ShowEditorPage(pgM153); break;

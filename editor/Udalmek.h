@@ -37,6 +37,7 @@ class TComboEdit;
 class TExtComboBox;
 class TM153Page;
 class TProjekt;
+class TPumpePage;
 class TRainTabControl;
 class TVTOpenDialog;
 class TVTSaveDialog;
@@ -159,6 +160,12 @@ public:
     // design by its name in the design tree.
     std::function<void()> OnConnectedAreaChanged;
     std::function<void(const QString &Name)> OnSelectDesignByName;
+    // ---- pump page (Udalmek_Pumpe.cpp)
+    TPumpePage *PumpePage = nullptr;
+    void BuildPumpPage();
+    void LoadPumpPage();
+    bool StorePumpPage();
+    void CalculatePump();
     // ---- infiltration page and local conditions (Udalmek_Versickerung.cpp)
     void LoadAnlagentypen();
     int GetAnlagentyp() const;

@@ -319,7 +319,9 @@ bool TAnlageBear::StoreAllPages()
         M153Page->StoreM153Page();
     }
     // The infiltration, storage and pump pages add their checks when they are built.
-    return !IsPageShown(pgVersickerung) || StoreVersickerungPage(GetAnlagentyp(), false);
+    const bool versickerung = !IsPageShown(pgVersickerung) || StoreVersickerungPage(GetAnlagentyp(), false);
+    const bool pumpe = !IsPageShown(pgPumpe) || StorePumpPage();
+    return versickerung && pumpe;
 }
 
 void TAnlageBear::LoadAllPages()
@@ -327,6 +329,7 @@ void TAnlageBear::LoadAllPages()
     ClearAllResults(*m_projekt, m_results);
     LoadAllgemeinPage();
     LoadBedarfFlaechenPages();
+    LoadPumpPage();
     LoadVersickerungPage();
     M153Page->ShowM153Page();
 }

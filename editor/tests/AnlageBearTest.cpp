@@ -95,10 +95,10 @@ TEST_F(TAnlageBearTest, NewProjectShowsGeneralPageWithCaptionAndParameterLists)
 TEST_F(TAnlageBearTest, ProjectKindDecidesPagesAndRainGroup)
 {
     TAnlageBear *e = Open(QString(), 3);
-    // Only the pages that exist are offered; the general page always.
+    // The pump design shows the general page and the pump page only.
     EXPECT_TRUE(e->IsPageShown(pgAllgemein));
     for (int p = 1; p < EditorPageCount; ++p)
-        EXPECT_FALSE(e->IsPageShown(p)) << p;
+        EXPECT_EQ(e->IsPageShown(p), p == pgPumpe) << p;
     EXPECT_FALSE(e->GBNData->isEnabled());
     EXPECT_EQ(e->NBND->currentWidget()->objectName(), QStringLiteral("LEER"));
     e->SetProjectMode(2);
