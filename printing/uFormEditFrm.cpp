@@ -439,6 +439,7 @@ void TFormEditFrm::SetTemplateOpen(bool Open)
     Control->SetCommandEnabled(103, Open);
     Control->SetCommandEnabled(104, Open);
     Control->SetCommandEnabled(115, Open);
+    PopupMenu1Popup();
 }
 
 void TFormEditFrm::ShowPropertyEditor()

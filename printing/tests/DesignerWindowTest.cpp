@@ -13,6 +13,7 @@
 #include "uRWFormControl.h"
 #include "uStdMeldungRecorder.h"
 #include "uSysTools.h"
+#include "uVTRPreview.h"
 #include "uVTRShapes.h"
 #include "uVTWinDialogs.h"
 #include "uWindowMessages.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +35,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -651,6 +654,63 @@ TEST_F(DesignerWindow, TheFieldListNamesEveryFieldWithItsUnitAndPlaceholder)
     EXPECT_EQ(Lines.size(), GetFieldList(false).size());
     EXPECT_TRUE(Lines.contains(QStringLiteral("Simulation: Speichergröße \t\t???\tm³\t<%30023%>")));
     EXPECT_TRUE(Lines.contains(QStringLiteral("<Textfeld>\t\t???\t\t<%30001%>")));
+}
+
+TEST_F(DesignerWindow, ThePreviewShowsTheTemplateAndLeavesItAsItWas)
+{
+    const QString File = Path("vorschau.OBV");
+    WriteTemplate(File, true);
+    TFormEditFrm *F = OpenWith(File);
+    TVTRRep *Rep = F->DruckVlgEdit->Report();
+    TVTRLabel *L = FindLabel(Rep, QStringLiteral("Feld1"));
+    const QRect Before(L->Left(), L->Top(), L->Width(), L->Height());
+    const double NativeLeft = L->NLeft();
+    int Pages = -1;
+    QTimer Closer;
+    Closer.setInterval(50);
+    QObject::connect(&Closer, &QTimer::timeout, [&] {
+        for (QWidget *W : QApplication::topLevelWidgets())
+            if (auto *P = dynamic_cast<TVTRStandardPreview *>(W); P && P->isVisible()) {
+                Pages = P->Preview() ? 1 : 0;
+                P->close();
+            }
+    });
+    Closer.start();
+    F->MenuAction(QStringLiteral("Vorschau1"))->trigger();
+    Closer.stop();
+    EXPECT_EQ(Pages, 1);
+    EXPECT_TRUE(Rep->DesignMode);
+    EXPECT_EQ(Rep->GetUnits(), MM);
+    EXPECT_EQ(QRect(L->Left(), L->Top(), L->Width(), L->Height()), Before);
+    EXPECT_NEAR(L->NLeft(), NativeLeft, 1e-9);
+    EXPECT_EQ(F->DruckVlgEdit->ReportView()->ViewOf(L)->geometry(), Before);
+    EXPECT_FALSE(F->Modified());
+}
+
+TEST_F(DesignerWindow, AChosenPictureIsTakenIntoTheImageElement)
+{
+    QImage Picture(24, 16, QImage::Format_RGB32);
+    Picture.fill(QColor(0, 128, 255));
+    ASSERT_TRUE(Picture.save(Path("bild.bmp"), "BMP"));
+    const auto Saved = TFrmEditProps::ChoosePicture;
+    TFrmEditProps::ChoosePicture = [this](QWidget *) { return Path("bild.bmp"); };
+    const QString File = Path("bild.OBV");
+    WriteTemplate(File, false);
+    TFormEditFrm *F = OpenWith(File);
+    TVTRRep *Rep = F->DruckVlgEdit->Report();
+    F->MenuAction(QStringLiteral("Bildeinfgen1"))->trigger();
+    Click(F, Rep->Bands.GetBand(TVTRRepBands::bPageFooter), QPoint(50, 4));
+    auto *I = dynamic_cast<TVTRImage *>(F->DruckVlgEdit->Designer()->Selection());
+    ASSERT_NE(I, nullptr);
+    TFrmEditProps *P = F->PropertyEditor();
+    ASSERT_EQ(P->PageIndex(), TFrmEditProps::pgBild);
+    QTest::mouseClick(P->CBStretch, Qt::LeftButton);
+    QTest::mouseClick(P->findChild<QPushButton *>(QStringLiteral("BtSelectImg")), Qt::LeftButton);
+    EXPECT_TRUE(I->Stretch);
+    ASSERT_FALSE(I->Picture().Image.isNull());
+    EXPECT_EQ(I->Picture().Image.size(), QSize(24, 16));
+    EXPECT_TRUE(I->Picture().IsBitmap());
+    TFrmEditProps::ChoosePicture = Saved;
 }
 
 } // namespace
