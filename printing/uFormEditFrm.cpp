@@ -251,7 +251,11 @@ void TFormEditFrm::WireEditor()
         ComponentKeyDown(C, Key, Shift);
     };
     E->OnKeyDown = [this](int &Key, Qt::KeyboardModifiers Shift) {
-        if (Key == Qt::Key_Tab && !(Shift & Qt::AltModifier)) {
+        if (Key == Qt::Key_Delete && SelectedElement()) {
+            // The element goes as with "Löschen": the template is changed.
+            DeleteSelected();
+            Key = 0;
+        } else if (Key == Qt::Key_Tab && !(Shift & Qt::AltModifier)) {
             DruckVlgEdit->SelectNeighbourControl(!(Shift & Qt::ControlModifier));
             Key = 0;
         } else if (Key == Qt::Key_Escape && !(Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {

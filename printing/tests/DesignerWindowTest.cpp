@@ -634,6 +634,14 @@ TEST_F(DesignerWindow, ThePopupMenuOffersWhatTheSelectionAllows)
     auto *S = dynamic_cast<TVTRShape *>(F->DruckVlgEdit->Designer()->Selection());
     ASSERT_NE(S, nullptr);
     EXPECT_EQ(QPoint(S->Left(), S->Top()), QPoint(100, 8));
+    // The Delete key on the sheet takes an element off and marks the template changed.
+    F->SetModified(false);
+    TVTRLabel *Second = FindLabel(Rep, QStringLiteral("Feld2"));
+    Click(F, Second);
+    QTest::keyClick(F->DruckVlgEdit->ReportView(), Qt::Key_Delete);
+    EXPECT_EQ(FindLabel(Rep, QStringLiteral("Feld2")), nullptr);
+    EXPECT_TRUE(F->Modified());
+    F->DruckVlgEdit->Designer()->SelectControl(S);
     TFrmEditProps *P = F->PropertyEditor();
     ASSERT_EQ(P->PageIndex(), TFrmEditProps::pgZeichnung);
     P->CBShapeType->setCurrentIndex(1);
