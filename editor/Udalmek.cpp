@@ -15,6 +15,7 @@
 #include "uSysTools.h"
 #include "uVCLTools.h"
 #include "uVTWinDialogs.h"
+#include "uVerlaufformLink.h"
 #include "uWindowMessages.h"
 
 #include <QApplication>
@@ -55,9 +56,17 @@ TAnlageBear::TAnlageBear(QWidget *Owner, const QString &FileName, int Kind,
     BuildWindow();
     BuildVersickerungPages();
     BuildPumpPage();
+    BuildSpeicherPage();
 }
 
-TAnlageBear::~TAnlageBear() = default;
+TAnlageBear::~TAnlageBear()
+{
+    // The charts that show this project or its rain data go before them.
+    if (m_projekt) {
+        CloseVerlaufforms(m_projekt->RainTabControl());
+        CloseVerlaufforms(m_projekt.get());
+    }
+}
 
 TAnlageBear *CreateAnlageBear(const QString &FileName, int Kind)
 {
@@ -476,6 +485,11 @@ void TAnlageBear::TabbedNotebook1Change()
                 ShowFehler(QStringLiteral("Niederschlagsberechnung"));
         });
         c->SetCommandEnabled(107, true);
+        BindCommand(109, [this](QObject *, int) { ShowRainCourseChart(); });
+        c->SetCommandEnabled(109, true);
+        break;
+    case pgSpeicher:
+        BindSpeicherCommands();
         break;
     case pgVersickerung:
     case pgOertlich:
@@ -494,6 +508,7 @@ void TAnlageBear::TabbedNotebook1Change()
     default:
         // The other pages bring their own commands with them.
         BindBedarfFlaechenCommands(ActivePage());
+        BindAnteileCommand(ActivePage());
         break;
     }
     BindPrintCommands(ActivePage());
@@ -529,6 +544,7 @@ void TAnlageBear::RunScriptCode(int Code)
     case 30: ShowEditorPage(pgDacher); break;
     case 31: OpenCatchmentSelection(); break;
     case 40: ShowEditorPage(pgSpeicher); break;
+    case 48: RunSpeichersimulation(107); break;
     case 50: ShowEditorPage(pgPumpe); break;
     case 58: CalculatePump(); break;
     case 60: ShowEditorPage(pgVersickerung); break;

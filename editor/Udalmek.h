@@ -39,6 +39,8 @@ class TM153Page;
 class TProjekt;
 class TPumpePage;
 class TRainTabControl;
+class TSimulationsVerlaufList;
+class TSpeicherPage;
 class TVTOpenDialog;
 class TVTSaveDialog;
 class TCustomVersickerung;
@@ -186,6 +188,29 @@ public:
     std::function<void()> OnStoreM153Inputs;
     std::function<void()> OnEvaluateM153;
 
+    // ---- storage simulation page and its charts (Udalmek_Speicher.cpp)
+    TSpeicherPage *Speicher = nullptr;
+    void BuildSpeicherPage();
+    void BindSpeicherCommands();
+    void BindAnteileCommand(int Page);
+    void LoadSpeicherPage();
+    bool StoreSpeicherPage(bool CheckTankOptions);
+    void StoreTankVariants();
+    void ShowTankVariants();
+    void ResetSpeicherVergleichsliste(bool Clear);
+    void RunSpeichersimulation(int Command);
+    void ShowRainCourseChart();
+    void ShowSpeicherVergleich();
+    void ShowAnteile(int Page);
+    void UpdateDurationRange();
+    void EnableStorageByRainData(bool Enabled);
+    void SpeicherRainDataShown(bool Loaded);
+    bool HasRainDataFile() const;
+    bool PrepareRetentionCheck();
+    void CBRWNTankoptionenClick();
+    void BtRWNTankoptionenClick();
+    void CBRWNCheckRRSClick(bool Switch);
+
     // ---- DWA-M 153 page, discharge calculator, flooding proof
     void EvaluateM153(bool Own, const QString &Title);
     // One row of a result list: a text with "=" after its fifth character is cut there.
@@ -265,6 +290,10 @@ private:
     void VersKfEdited();
     void VersUpdateCommands();
     void RunM153ScriptCode(int Code);
+    void ShowDuration();
+    void SBRainChange(bool Modify);
+    void OfferSpeicherCsv(const TSimulationsVerlaufList &Verlauf);
+    void RunRetentionCheck();
     void ShowM153Results(const QString &Title);
 
     QString m_fileName;

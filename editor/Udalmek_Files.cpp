@@ -216,6 +216,7 @@ bool TAnlageBear::LoadRainData(const QString &FileName)
             ShowRainDataInfo(false);
             return false;
         }
+        ResetSpeicherVergleichsliste(true);
         ShowRainDataInfo(UpdateRainStatistics());
         ShowRainLists();
         CheckRainDataSelections();
@@ -396,6 +397,7 @@ void TAnlageBear::ShowRainDataInfo(bool Loaded)
         LNTage->clear();
         NSum->setText(QStringLiteral("0 mm"));
     }
+    SpeicherRainDataShown(Loaded);
     MainWindowChannel()->Send(OBMessage::PrivateRequest, OBMessage::rqActiveControl, 0);
 }
 

@@ -318,7 +318,8 @@ bool TAnlageBear::StoreAllPages()
         M153Page->StorePoints();
         M153Page->StoreM153Page();
     }
-    // The infiltration, storage and pump pages add their checks when they are built.
+    if (IsPageShown(pgSpeicher))
+        StoreSpeicherPage(false);
     const bool versickerung = !IsPageShown(pgVersickerung) || StoreVersickerungPage(GetAnlagentyp(), false);
     const bool pumpe = !IsPageShown(pgPumpe) || StorePumpPage();
     return versickerung && pumpe;
@@ -329,6 +330,7 @@ void TAnlageBear::LoadAllPages()
     ClearAllResults(*m_projekt, m_results);
     LoadAllgemeinPage();
     LoadBedarfFlaechenPages();
+    LoadSpeicherPage();
     LoadPumpPage();
     LoadVersickerungPage();
     M153Page->ShowM153Page();

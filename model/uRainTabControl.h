@@ -70,6 +70,9 @@ public:
     int Dys = 0;
     bool StatisticsValid = false;
     double Zuschlag = 0;
+    // The year the course chart shows and its rain total; the year is printed with the chart.
+    int Druckjahr = 0;
+    double Jahressumme = 0;
     TRainErrorEvent OnRainError;
 
     void SetFileName(const QString &Name);

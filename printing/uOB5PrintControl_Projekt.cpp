@@ -188,10 +188,13 @@ void TOB5PrintControl::GruppeProjekt(int Id, QString &Value)
     }
     case 30120: Value = RegenOrt(); break;
     case 30121: {
-        // The rain chart opens on the first year of the series.
+        // The year the course chart printed shows; before that, the first year of the series,
+        // on which the chart opens.
         TRainTabControl *c = p.RainTabControl();
         LiesRegendatei();
-        if (c && c->Von > 0)
+        if (c && c->Druckjahr > 0)
+            Value = FormatI(c->Druckjahr);
+        else if (c && c->Von > 0)
             Value = FormatI(DayNumberToDate(c->Von).year());
         break;
     }

@@ -123,6 +123,8 @@ TRRForm::~TRRForm()
         c->disconnect(this);
     if (g_instance == this)
         g_instance = nullptr;
+    // A course chart of this form's rain data must not outlive them.
+    CloseVerlaufforms(m_rain.get());
 }
 
 TRRForm *TRRForm::Instance() { return g_instance.data(); }

@@ -2,11 +2,28 @@
 
 #include "uEventClasses.h"
 
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
 namespace {
 TExecVerlaufform &Hook()
 {
     static TExecVerlaufform hook;
     return hook;
+}
+
+struct TOpenChart
+{
+    QPointer<QWidget> Chart;
+    const void *Projekt = nullptr;
+    const void *Control = nullptr;
+};
+
+QList<TOpenChart> &OpenCharts()
+{
+    static QList<TOpenChart> charts;
+    return charts;
 }
 } // namespace
 
@@ -25,4 +42,26 @@ QWidget *ExecVerlaufform(QWidget *Owner, const QString &Caption, int Options, co
         return nullptr;
     }
     return Hook()(Owner, Caption, Options, Sheets, Control, Projekt);
+}
+
+void RegisterVerlaufform(QWidget *Chart, const void *Projekt, const void *Control)
+{
+    QList<TOpenChart> &charts = OpenCharts();
+    charts.removeIf([](const TOpenChart &C) { return C.Chart.isNull(); });
+    charts.append({Chart, Projekt, Control});
+}
+
+void CloseVerlaufforms(const void *Data)
+{
+    if (!Data)
+        return;
+    QList<QPointer<QWidget>> closing;
+    for (const TOpenChart &c : OpenCharts())
+        if (c.Chart && (c.Projekt == Data || c.Control == Data))
+            closing.append(c.Chart);
+    OpenCharts().removeIf([Data](const TOpenChart &C) {
+        return C.Chart.isNull() || C.Projekt == Data || C.Control == Data;
+    });
+    for (const QPointer<QWidget> &w : closing)
+        delete w.data();
 }

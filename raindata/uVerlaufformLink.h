@@ -29,3 +29,9 @@ bool HasExecVerlaufform();
 // Opens the course chart; nullptr (after a notice) when no chart is available in this program.
 QWidget *ExecVerlaufform(QWidget *Owner, const QString &Caption, int Options, const QString &Sheets,
                          TRainTabControl *Control, TProjekt *Projekt);
+
+// An open chart shows a project and a rain data control it does not own: it registers them here,
+// and whoever frees a project or a control closes the charts that show it first.
+void RegisterVerlaufform(QWidget *Chart, const void *Projekt, const void *Control);
+// Closes and frees at once every open chart that shows Data (a project or a control).
+void CloseVerlaufforms(const void *Data);

@@ -1,0 +1,36 @@
+#pragma once
+// The shares chart: a pie of the shares of the consumers' demand or of the catchment areas'
+// yield, painted by the project.
+
+#include "Urwform.h"
+
+#include <functional>
+
+class QPainter;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+class TProjekt;
+
+using TAnteilePaint = std::function<void(TProjekt *Projekt, QWidget *Window, QPainter &Canvas,
+                                         QPlainTextEdit *Memo, int X, int Y, const QRect &Rect)>;
+
+class TAnteileform : public TRWForm
+{
+public:
+    explicit TAnteileform(QWidget *Owner = nullptr);
+    QString ClassName() const override { return QStringLiteral("TAnteileform"); }
+    void FormCreate() override;
+    void Init(TAnteilePaint Paint, TProjekt *Projekt);
+
+    QWidget *G = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *Button1 = nullptr, *BtPrint = nullptr;
+
+private:
+    friend class TAnteileBox;
+    TAnteilePaint m_paint;
+    TProjekt *m_projekt = nullptr;
+};
+
+TAnteileform *ExecAnteileform(QWidget *Editor, TAnteilePaint Paint, TProjekt *Projekt);
