@@ -7,6 +7,7 @@
 #include "Udalmek_Versickerung.h"
 #include "Utanlage.h"
 #include "uAnteileform.h"
+#include "uDebugResults.h"
 #include "uOB5ClsDraw.h"
 #include "uFrmSpV.h"
 #include "uEventClasses.h"
@@ -800,6 +801,10 @@ void TAnlageBear::RunSpeichersimulation(int Command)
     m_busyCount = std::max(0, m_busyCount - 1);
     EndRun();
     ShowFehler(QStringLiteral("Speichersimulation"));
+    QStringList captions;
+    for (int i = 0; i < s->LVSpeicher->topLevelItemCount(); ++i)
+        captions.append(s->LVSpeicher->topLevelItem(i)->text(0));
+    AppendDebugResults(QStringLiteral("Speichersimulation"), captions);
     ende();
 }
 

@@ -8,6 +8,8 @@
 #include "Utanlage.h"
 #include "uDach.h"
 #include "uFrmSpV.h"
+#include "uGruendach.h"
+#include "uVersickerungItem.h"
 #include "uGrpTools.h"
 #include "uRWFormControl.h"
 #include "uRainTabControl.h"
@@ -624,4 +626,70 @@ TEST_F(TSpeicherPageTest, StorageComparisonShowsTheTankSizesInVolumeOrder)
     e->SetModified(false);
     delete e;
     EXPECT_TRUE(guard.isNull());
+}
+
+// The retention check designs the tank as retention storage of any form with the throttle
+// outflow and compares the required volume (m³) with the useful volume (litres).
+TEST_F(TSpeicherPageTest, RetentionCheckJudgesTheUsefulVolumeInLitresAgainstTheRequiredCubicMetres)
+{
+    TAnlageBear *e = Open();
+    Simulatable(e);
+    const QString file = RainFile();
+    {
+        // The same file holds a heavy-rain table for the retention design.
+        TRainTabControl c;
+        c.FileName = file;
+        ASSERT_EQ(c.Reader->LoadFromFile(QStringLiteral(OB_TEST_DATA "/kostra_text.txt")), 0);
+        ASSERT_TRUE(c.Reader->SaveToRainFile(QStringLiteral("Musterstadt"), file));
+    }
+    ASSERT_TRUE(e->LoadRainData(file));
+    TVersickerungItem *v = e->Projekt()->AktiveVariante();
+    ASSERT_TRUE(v);
+    for (TCustomVersickerung *sys : v->Systeme())
+        sys->SetRDatenTyp(vrdt_SNT);
+    v->SetSNTabellenName(QStringLiteral("Musterstadt"));
+    v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
+    v->SetZuschlagsfaktor(1.15);
+    // The tank's roof stays with the tank; the retention design gets a roof of its own.
+    TDach *hof = e->Projekt()->AddDach();
+    hof->Bezeichner = QStringLiteral("Hof");
+    hof->Anschluss = true;
+    hof->Flache = 200;
+    v->LinkDach(hof);
+    e->LoadAllPages();
+    e->LoadVersickerungPage();
+    ToPage(pgSpeicher);
+    TSpeicherPage *s = Page();
+    s->CBRWNCheckRRS->click();
+    EXPECT_TRUE(s->seRWNRRSDrossel->isEnabled());
+    EXPECT_EQ(e->GetAnlagentyp(), int(viRS));
+    s->seRWNRRSDrossel->setValue(0.5);
+
+    const QString frage = QStringLiteral("--- Überprüfung der Verwendbarkeit als Regenrückhaltespeicher:");
+    const auto verdict = [&]() -> QString {
+        const QList<TErgebnisZeile> rows = Rows();
+        for (int i = 0; i + 2 < rows.size(); ++i)
+            if (rows[i].first == frage)
+                return rows[i + 2].first;
+        return QStringLiteral("<fehlt>");
+    };
+    s->ESpg->setValue(100);
+    TFileDialogPresets::PushCancel();
+    Run();
+    ASSERT_TRUE(e->Projekt()->VersickerungBerechnet) << Shown().join(QLatin1Char('\n')).toStdString();
+    auto *rrs = dynamic_cast<TEinstaudach *>(v->System(viRS));
+    ASSERT_TRUE(rrs);
+    EXPECT_EQ(rrs->AASTyp, 4);
+    EXPECT_DOUBLE_EQ(rrs->Qdr, 0.5);
+    // Some cubic metres are required: 100 l are far too little, although 100 is the larger number.
+    ASSERT_GT(rrs->V, 0.1);
+    ASSERT_LT(rrs->V, 100);
+    EXPECT_EQ(verdict(), QStringLiteral("Regenwasserspeicher nicht als Regenrückhaltespeicher verwendet werden."));
+    EXPECT_TRUE(Rows().contains(TErgebnisZeile(QStringLiteral("--- Details zur Überprüfung der Verwendbarkeit"), QString())));
+
+    s->ESpg->setValue(int(rrs->V * 1000) + 1000);
+    TFileDialogPresets::PushCancel();
+    Run();
+    EXPECT_EQ(verdict(), QStringLiteral("Regenwasserspeicher als Regenrückhaltespeicher verwendet werden."));
+    Grab(e, QStringLiteral("s30_rueckhaltung"));
 }
