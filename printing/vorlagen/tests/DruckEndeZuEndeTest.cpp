@@ -13,6 +13,8 @@
 #include "uDach.h"
 #include "uDruckDlg.h"
 #include "uOBPrinter.h"
+#include "uRainTabControl.h"
+#include "uKOSTABReader.h"
 #include "uFlachenV.h"
 #include "uRWFormControl.h"
 #include "uVersickerungItem.h"
@@ -47,9 +49,30 @@ protected:
                 m_requests.append(*static_cast<TPrintInfoRecord *>(M.Data));
             return 0;
         };
-        m_editor = CreateAnlageBear(QString(), 2);
+        Oeffne(QString());
+    }
+    void Oeffne(const QString &Datei)
+    {
+        if (m_editor) {
+            m_editor->State().Clear();
+            m_editor->SetModified(false);
+            delete m_editor.data();
+        }
+        m_editor = CreateAnlageBear(Datei, 2);
         m_editor->show();
         m_editor->TabbedNotebook1->setCurrentIndex(pgVersickerung);
+    }
+    // A rain data file holding the KOSTRA table "Musterstadt" of the editor tests' fixture.
+    QString Regendatei()
+    {
+        const QString Datei = Path("Regenspenden/Bemessung.rnv");
+        TRainTabControl c;
+        c.FileName = Datei;
+        c.RTN = 120;
+        EXPECT_TRUE(c.CreateRainFile(nullptr));
+        EXPECT_EQ(c.Reader->LoadFromFile(QStringLiteral(OB_SOURCE_DATA "/../editor/tests/data/kostra_text.txt")), 0);
+        EXPECT_TRUE(c.Reader->SaveToRainFile(QStringLiteral("Musterstadt"), Datei));
+        return Datei;
     }
     void TearDown() override
     {
@@ -164,6 +187,41 @@ TEST_F(DruckEndeZuEnde, SurfaceInfiltration)
     EXPECT_TRUE(Text.contains(QStringLiteral("Angeschlossene Flächen der Versickerungsanlage")));
     EXPECT_TRUE(Zeile(Text, QStringLiteral("1\\s+Hallendach\\s+Auffangfläche\\s+400\\s+100,0\\s+400")));
     EXPECT_TRUE(Text.contains(QStringLiteral("Schaubild: Flächenversickerung")));
+}
+
+TEST_F(DruckEndeZuEnde, CommercialPlotTrenchOnAHeavyRainTable)
+{
+    const QString Datei = Path("Projekte/Gewerbe.OB5");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), Datei));
+    Oeffne(Datei);
+    ASSERT_TRUE(m_editor->LoadRainData(Regendatei()));
+    m_editor->Projekt()->SelectVersickerungItem(0);
+    TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
+    ASSERT_EQ(int(v->VIndex), int(viRV));
+    v->SetSNTabellenName(QStringLiteral("Musterstadt"));
+    v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
+    const QString Text = BerechneUndDrucke();
+    // Steps of the 10-year column (n = 0,1): D = 5, 15, 90, 120 min with r = 353,3, 206,7, 59,4,
+    // 47,8 l/(s*ha). Trench: Au = 1080 m², b = 2 m, h = 1 m, s = 0,35, kf = 5E-5 m/s and the
+    // surcharge of the editor's run, fz = 1,15:
+    // L = Au * 1E-7 * r / (b*h*s / (D*60*fz) + (b + h/2) * kf/2)
+    //   D = 5:   0,0381564 / (0,7/345 + 6,25E-5)  = 18,24 m
+    //   D = 15:  0,0223236 / (0,7/1035 + 6,25E-5) = 30,21 m
+    //   D = 90:  0,0064152 / (0,7/6210 + 6,25E-5) = 36,61 m (governing)
+    //   D = 120: 0,0051624 / (0,7/8280 + 6,25E-5) = 35,11 m
+    // Storage 36,61 * 0,7 = 25,63 m³, excavation 36,61 * 2 = 73,22 m³.
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Zuschlagsfaktor fz\\s+1,150"))) << Text.toStdString();
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderliche Rigolenlänge L\\s+36,6 m")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Speichervolumen der Rigole\\s+25,63 m³")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Aushubvolumen der Rigole\\s+73,22 m³")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("5,00\\s+353,30\\s+0,10\\s+18,24 m")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("15,00\\s+206,70\\s+0,10\\s+30,21 m")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("90,00\\s+59,40\\s+0,10\\s+36,61 m")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("120,00\\s+47,80\\s+0,10\\s+35,11 m")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Maßgebende Regendauer D\\s+90,0 min")));
+    // The heavy-rain table the design used is printed with it.
+    EXPECT_TRUE(Text.contains(QStringLiteral("Starkniederschlagstabelle")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("KOSTRA-DWD 2010R")));
 }
 
 } // namespace
