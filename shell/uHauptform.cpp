@@ -1,4 +1,5 @@
 #include "uHauptform.h"
+#include "uFormEditFrm.h"
 #include "uOB5PrintControl.h"
 
 #include "uWindowPresence.h"
@@ -647,6 +648,11 @@ void THauptform::closeEvent(QCloseEvent *Event)
     // Like every frame window, the main window asks its project window first: unsaved changes
     // are never thrown away unasked, and a cancelled question keeps the program running.
     if (!m_closed && m_editor && EditorHooks.CloseQuery && !EditorHooks.CloseQuery(m_editor)) {
+        Event->ignore();
+        return;
+    }
+    // The template designer asks for its changed template the same way.
+    if (TFormEditFrm *designer = DruckformularDesigner(); !m_closed && designer && !designer->close()) {
         Event->ignore();
         return;
     }

@@ -140,3 +140,28 @@ TEST(ShellDesigner, CommandOneThirtyFiveOpensTheDesignerWithItsPanels)
     EXPECT_EQ(DesignerWindows(form), 0);
     EXPECT_FALSE(bar->isVisibleTo(form));
 }
+
+TEST(ShellDesigner, ClosingTheMainWindowAsksForTheChangedTemplate)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    Select(form, 135);
+    TFormEditFrm *designer = DruckformularDesigner();
+    ASSERT_TRUE(designer);
+    designer->SetModified(true);
+    // Abbrechen keeps both windows.
+    recorder.Clear();
+    recorder.Answers.clear();
+    recorder.PushAnswer(2);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(DruckformularDesigner(), designer);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Veränderte Daten speichern?"));
+    // Nein lets the program end.
+    recorder.PushAnswer(7);
+    EXPECT_TRUE(form->close());
+    Settle();
+    EXPECT_EQ(DruckformularDesigner(), nullptr);
+}
