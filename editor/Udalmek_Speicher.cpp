@@ -66,7 +66,7 @@ QSpinBox *VolumenEdit(QWidget *Parent, const char *Name, int Maximum)
     e->setRange(0, Maximum);
     e->setSingleStep(100);
     e->setGroupSeparatorShown(false);
-    e->setMinimumWidth(110);
+    e->setMinimumWidth(90);
     return e;
 }
 
@@ -262,7 +262,7 @@ TSpeicherPage::TSpeicherPage(TAnlageBear *Editor) : m_editor(Editor)
     vg->addWidget(SpeedButton5, 1, 0);
     vg->addWidget(BtLeeren, 1, 2);
     vg->setColumnStretch(1, 1);
-    bottom->addWidget(vergl, 1);
+    bottom->addWidget(vergl, 2);
 
     // Bottom right: results.
     auto *res = Named(new QGroupBox(QStringLiteral("Ergebnisse der Speichersimulation"), this), "GBSpeicherErgebnis");
@@ -278,9 +278,8 @@ TSpeicherPage::TSpeicherPage(TAnlageBear *Editor) : m_editor(Editor)
     const int breite = fm.horizontalAdvance(QStringLiteral("Die Anzahl der Überläufe während der Simulationszeit beträgt")) + 24;
     LVSpeicher->setColumnWidth(0, breite);
     LVSpeicher->setColumnWidth(1, fm.horizontalAdvance(QStringLiteral("99999,999 m³")) + 12);
-    LVSpeicher->setMinimumWidth(breite + LVSpeicher->columnWidth(1) + 24);
     resl->addWidget(LVSpeicher);
-    bottom->addWidget(res, 1);
+    bottom->addWidget(res, 3);
 
     VGPopupMenu = Named(new QMenu(this), "VGPopupMenu");
     Speichergrenvorgabeberechnen1 = VGPopupMenu->addAction(QStringLiteral("&Vorbemessung des Regenspeichers"));
