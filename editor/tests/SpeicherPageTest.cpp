@@ -11,6 +11,7 @@
 #include "uGruendach.h"
 #include "uVersickerungItem.h"
 #include "uGrpTools.h"
+#include "uRRForm.h"
 #include "uRWFormControl.h"
 #include "uRainTabControl.h"
 #include "uSpeichersimulation.h"
@@ -692,4 +693,23 @@ TEST_F(TSpeicherPageTest, RetentionCheckJudgesTheUsefulVolumeInLitresAgainstTheR
     Run();
     EXPECT_EQ(verdict(), QStringLiteral("Regenwasserspeicher als Regenrückhaltespeicher verwendet werden."));
     Grab(e, QStringLiteral("s30_rueckhaltung"));
+}
+
+TEST_F(TSpeicherPageTest, RainDataEditorOpensItsChartAndClosingItClosesTheChart)
+{
+    const QString file = RainFile();
+    QPointer<TRRForm> form = ExecRRForm(nullptr, file, 102, true, QString(), 0, {});
+    ASSERT_TRUE(form);
+    form->ShowCourseChart();
+    QPointer<TVerlaufform> c;
+    for (QObject *o : form->children())
+        if (auto *v = dynamic_cast<TVerlaufform *>(o))
+            c = v;
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->windowTitle(), QStringLiteral("Niederschlagsverhalten"));
+    EXPECT_EQ(c->Jahr(), 2000);
+    EXPECT_FALSE(form->isEnabled());
+    form->SetModified(false);
+    delete form.data();
+    EXPECT_TRUE(c.isNull());
 }
