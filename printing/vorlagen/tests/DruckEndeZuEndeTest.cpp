@@ -224,4 +224,33 @@ TEST_F(DruckEndeZuEnde, CommercialPlotTrenchOnAHeavyRainTable)
     EXPECT_TRUE(Text.contains(QStringLiteral("KOSTRA-DWD 2010R")));
 }
 
+TEST_F(DruckEndeZuEnde, CommercialPlotShaftOnAHeavyRainTable)
+{
+    const QString Datei = Path("Projekte/Gewerbe.OB5");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), Datei));
+    Oeffne(Datei);
+    ASSERT_TRUE(m_editor->LoadRainData(Regendatei()));
+    m_editor->Projekt()->SelectVersickerungItem(1);
+    TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
+    ASSERT_EQ(int(v->VIndex), int(viSV));
+    v->SetSNTabellenName(QStringLiteral("Musterstadt"));
+    v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
+    const QString Text = BerechneUndDrucke();
+    // Shaft of type A: Au = 270 m², kf = 1E-4 m/s, di = 1,0 m, da = 1,2 m, fz = 1,15. The storage
+    // pi*di²/4 * z takes the inflow less the infiltration over the bottom pi*da²/4 and the wetted
+    // wall pi*da*z/2 at kf/2 during D*60*fz:
+    // z = (Au*1E-7*r - kf/2 * pi*da²/4) * c / (pi*di²/4 + kf/2 * pi*da/2 * c), c = D*60*fz.
+    //   D = 90:  (1,6038E-3 - 5,65487E-5) * 6210 / (0,785398 + 0,585279) = 7,01 m, V = 5,51 m³
+    //   D = 5:   V = 0,785398 * 3,99980 = 3,14 m³;  D = 15: 5,09 m³;  D = 120: 5,13 m³
+    // Shaft depth = z + inlet depth 0,50 m = 7,51 m.
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderliche Wassertiefe im Schacht z\\s+7,01 m"))) << Text.toStdString();
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderliches Schachtvolumen\\s+5,51 m³")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderliche Schachttiefe\\s+7,51 m")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("5,00\\s+353,30\\s+0,10\\s+3,14 m³")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("15,00\\s+206,70\\s+0,10\\s+5,09 m³")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("90,00\\s+59,40\\s+0,10\\s+5,51 m³")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("120,00\\s+47,80\\s+0,10\\s+5,13 m³")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("Schaubild: Schachtversickerung Typ A")));
+}
+
 } // namespace
