@@ -178,6 +178,7 @@ TPumpePage::TPumpePage(TAnlageBear *Editor) : m_editor(Editor)
     StrangView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     StrangView->header()->setStretchLastSection(false);
     StrangView->installEventFilter(this);
+    GBStranglist->setContextMenuPolicy(Qt::CustomContextMenu);
     sl->addWidget(StrangView, 1);
     auto *bg = new QGridLayout;
     BtAddStrang = Button(GBStranglist, "BtAddStrang", QStringLiteral("Strang &hinzufügen..."));
@@ -236,6 +237,8 @@ TPumpePage::TPumpePage(TAnlageBear *Editor) : m_editor(Editor)
     connect(StrangView, &QTreeWidget::itemClicked, this, [this] { UpdateButtons(); });
     connect(StrangView, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint &P) { PMEditStrang->popup(StrangView->viewport()->mapToGlobal(P)); });
+    connect(GBStranglist, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &P) { PMEditStrang->popup(GBStranglist->mapToGlobal(P)); });
     auto guarded = [this](void (TPumpePage::*Handler)()) {
         return [this, Handler] {
             try {
@@ -526,7 +529,7 @@ void TPumpePage::BtAddStrangClick()
     ExecFrmAddStrang(m_editor, nullptr, m_editor->FittingTypes(), &m_editor->SLQRHFL,
                      [this](TRWForm *Sender, void *, void *, qint32, bool &) {
                          auto *dialog = static_cast<TFrmAddStrang *>(Sender);
-                         TStrang *run = Pumpe()->AppendStrang();
+                         TStrang *run = m_editor->Projekt()->AddStrang();
                          run->Bezeichner = dialog->Name();
                          ApplyStrangDialog(dialog, m_editor->Projekt(), run);
                          FillStrangTree(run);
@@ -572,7 +575,7 @@ void TPumpePage::BtDelStrangClick()
     QTreeWidgetItem *item = StrangView->currentItem();
     if (!item || item->data(0, KindRole).toInt() != 1)
         return;
-    Pumpe()->DeleteStrang(static_cast<TStrang *>(ObjectOf(item)));
+    m_editor->Projekt()->DeleteStrang(static_cast<TStrang *>(ObjectOf(item)));
     FillStrangTree();
     UpdateButtons();
     m_editor->SetModified(true);

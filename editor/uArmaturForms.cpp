@@ -182,7 +182,9 @@ void TFrmAddArmatur::SetExecParams(const std::any &Params)
     m_tabelle = p->Tabelle;
     m_typen = p->Typen;
     m_mode = p->Mode;
-    setWindowTitle(p->Armatur ? QStringLiteral("Armatur bearbeiten") : QStringLiteral("Armatur hinzufügen"));
+    // A row of the pipe-run dialog is edited without its fitting: the mode tells that it is an edit.
+    setWindowTitle(p->Armatur || p->Mode == amEdit ? QStringLiteral("Armatur bearbeiten")
+                                                   : QStringLiteral("Armatur hinzufügen"));
     SetStrangInfo(p->Strang ? p->Strang->Bezeichner : QString());
     if (const TPumpenarmatur *a = p->Armatur) {
         CBAnschl->setChecked(a->Anschluss);

@@ -678,3 +678,9 @@ bool TProjekt::LoadProjekt(const QString &Name, QString &Message)
     }
     return true;
 }
+
+TStrang *TProjekt::AddStrang() { return m_pumpe->AppendStrang(); }
+
+TStrang *TProjekt::AddStrang(std::unique_ptr<TStrang> Strang) { return m_pumpe->AppendStrang(std::move(Strang)); }
+
+void TProjekt::DeleteStrang(TStrang *Strang) { m_pumpe->DeleteStrang(Strang); }

@@ -19,6 +19,7 @@ class TVerbraucher;
 class TVersickerungItem;
 class TVersickerungsItems;
 class TPumpe;
+class TStrang;
 class TRinneRohrAbfluss;
 class TUeberflutungsnachweis;
 class TSpeichersimulationTankOptionen;
@@ -137,6 +138,11 @@ public:
     TKlient *Klient() const { return m_klient.get(); }
     TPlanung *Planung() const { return m_planung.get(); }
     TPumpe *Pumpe() const { return m_pumpe.get(); }
+    // Pipe runs of the pump: a new run (owned by the pump) or the given one appended; a run
+    // removed and freed with all its fittings.
+    TStrang *AddStrang();
+    TStrang *AddStrang(std::unique_ptr<TStrang> Strang);
+    void DeleteStrang(TStrang *Strang);
     TUeberflutungsnachweis *Ueberflutungsnachweis() const { return m_ueberflutung.get(); }
     QStringList DachErtraege;       // yields of the areas (BerechneDachErtraege)
     TTagesinhaltListe Tagesinhalte; // daily tank contents of the last simulation

@@ -221,9 +221,12 @@ TEST_F(TPumpeWidgetTest, ExampleProjectPumpDesignedFromThePage)
     ASSERT_EQ(again.Pumpe()->Straenge().size(), 1u);
     EXPECT_EQ(again.Pumpe()->GetStrang(0)->ArmaturenList().size(), 2u);
 
-    // An edit on the page makes the result stale.
+    // An edit on the page makes the pump result stale, and only that one.
+    e->Projekt()->SimulationFinished = e->Projekt()->VersickerungBerechnet = true;
     TypeInto(p->PLSL, 12);
     EXPECT_FALSE(e->Projekt()->PumpeBerechnet);
+    EXPECT_TRUE(e->Projekt()->SimulationFinished);
+    EXPECT_TRUE(e->Projekt()->VersickerungBerechnet);
 }
 
 TEST_F(TPumpeWidgetTest, HoseTypeWithoutFittingTypeStopsTheRun)
@@ -361,6 +364,7 @@ TEST_F(TPumpeWidgetTest, PipeRunDialogRowsCopiedEditedAndDeleted)
     QTest::keyClick(s->LVArmaturen, Qt::Key_Return);
     TFrmAddArmatur *a = Dialog<TFrmAddArmatur>();
     ASSERT_TRUE(a);
+    EXPECT_EQ(a->windowTitle(), QStringLiteral("Armatur bearbeiten"));
     EXPECT_EQ(a->eBezeich->text(), QStringLiteral("Spülkasten WC"));
     EXPECT_EQ(a->eVolS->text(), QStringLiteral("7,80"));
     EXPECT_EQ(a->eLLA->text(), QStringLiteral("10,00"));
