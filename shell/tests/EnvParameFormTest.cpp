@@ -419,3 +419,21 @@ TEST_F(TEnvParameFormTest, PathMenuOffersChangesOnlyForAnOwnStorageFolder)
     EXPECT_EQ(f->PfadValue(TEnvParameForm::prProjektvorlage), QString());
     EXPECT_EQ(f->PfadValue(TEnvParameForm::prDruckvorlagen), s->GetPersonalFolder() + QStringLiteral("Drucken/"));
 }
+
+TEST_F(TEnvParameFormTest, ProgramFolderIsRefusedAsStorageLocation)
+{
+    TOB5RegistryInfo *s = Info();
+    TEnvParameForm *f = Open();
+    Click(f->RGItems[0]);
+    const QString program = IncludeTrailingPathDelimiter(TShellFolders::GetApplicationDirectory());
+    EXPECT_EQ(f->PfadValue(TEnvParameForm::prProjektdaten), program + QStringLiteral("Projekte"));
+    m_rec.Clear();
+    Click(f->BtUebernehmen);
+    ASSERT_GE(m_rec.Count(), 1);
+    EXPECT_EQ(m_rec.Records.first().Caption, QStringLiteral("Pfade und Dateien - Änderung des Speicherorts"));
+    EXPECT_EQ(m_rec.Records.first().Meldung,
+              QStringLiteral("Die Pfade dürfen nicht auf den Programminstallationspfad geändert werden!"));
+    EXPECT_EQ(s->UsePersonal, 1);
+    EXPECT_FALSE(s->ProjektPfad.startsWith(program)) << s->ProjektPfad.toStdString();
+    EXPECT_EQ(f->SelectedChoice(), 1);
+}
