@@ -1,6 +1,7 @@
 #include "uSelVlg.h"
 
 #include "uMainRoutines.h"
+#include "uOBPrinter.h"
 #include "uOB5Cls.h"
 #include "uSysTools.h"
 
@@ -17,8 +18,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-std::function<QStringList(const QString &TemplateName)> TSelVlgFrm::DescriptionReader;
 
 TSelVlgFrm::TSelVlgFrm(QWidget *Owner) : TRWForm(Owner)
 {
@@ -92,9 +91,12 @@ TSelVlgFrm::TSelVlgFrm(QWidget *Owner) : TRWForm(Owner)
     connect(BtAbbruch, &QPushButton::clicked, this, [this] { BtAbbruchClick(); });
 }
 
+TSelVlgFrm::~TSelVlgFrm() = default;
+
 void TSelVlgFrm::FormCreate()
 {
     TRWForm::FormCreate();
+    m_printer = std::make_unique<TOBPrinter>(this);
 }
 
 void TSelVlgFrm::ListFolder(const QString &Folder, int Tag)
@@ -153,9 +155,11 @@ void TSelVlgFrm::FileListBox1Change()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
     const QString name = FileListBox1->currentItem()->text();
-    if (DescriptionReader) {
+    if (m_printer) {
         try {
-            VorlagenBeschr->setPlainText(DescriptionReader(name).join(QLatin1Char('\n')).trimmed());
+            QStringList lines;
+            m_printer->GetVorlageInfo(nullptr, name, lines);
+            VorlagenBeschr->setPlainText(lines.join(QLatin1Char('\n')).trimmed());
             VorlagenBeschr->moveCursor(QTextCursor::Start);
         } catch (...) {
             // A description that cannot be read leaves the memo as it was.

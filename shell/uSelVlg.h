@@ -5,6 +5,7 @@
 #include "Urwform.h"
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -12,6 +13,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class TOBPrinter;
 
 // One print area: its caption and its template file.
 struct TEditDruckVlgInfo
@@ -24,6 +26,7 @@ class TSelVlgFrm : public TRWForm
 {
 public:
     explicit TSelVlgFrm(QWidget *Owner = nullptr);
+    ~TSelVlgFrm() override;
     QString ClassName() const override { return QStringLiteral("TSelVlgFrm"); }
 
     void FormCreate() override;
@@ -35,9 +38,6 @@ public:
     void BtOkClick();
     void BtAbbruchClick();
 
-    // The description of a template (its lines); the print job driver answers it.
-    static std::function<QStringList(const QString &TemplateName)> DescriptionReader;
-
     QLineEdit *eVlgBez = nullptr, *eVlgName = nullptr;
     QLabel *LVlgPfad = nullptr;
     QListWidget *FileListBox1 = nullptr;
@@ -48,6 +48,8 @@ public:
 private:
     void ListFolder(const QString &Folder, int Tag);
     TEditDruckVlgInfo m_info;
+    // Reads the templates' descriptions ("vorlagen.dat").
+    std::unique_ptr<TOBPrinter> m_printer;
 };
 
 // Opens the chooser over the environment dialog (disabled meanwhile); OnChosen gets the record

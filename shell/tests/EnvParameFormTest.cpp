@@ -273,9 +273,13 @@ TEST_F(TEnvParameFormTest, PrintFormsAreChosenWrittenBackAndReset)
     }
     // A caption holding "=" loses it when the table is written back.
     s->Sheets.prepend(QStringLiteral("AAA=Formel a=b;Formel.obv"));
-    TSelVlgFrm::DescriptionReader = [](const QString &Name) {
-        return QStringList{QStringLiteral("  Vorlage ") + Name, QStringLiteral("zweite Zeile  ")};
-    };
+    // The descriptions of the templates, as the print dialog reads them.
+    s->DBPfad = Path("system") + QLatin1Char('/');
+    QDir().mkpath(s->DBPfad);
+    QFile descriptions(s->DBPfad + QStringLiteral("vorlagen.dat"));
+    ASSERT_TRUE(descriptions.open(QIODevice::WriteOnly));
+    descriptions.write("Pumpenauslegung.obv=  Auslegung der Pumpe mit Druckverlusten  \r\n");
+    descriptions.close();
     TEnvParameForm *f = Open();
     f->PageControl1->setCurrentIndex(1);
     ASSERT_EQ(f->LVForms->topLevelItemCount(), s->Sheets.size());
@@ -293,8 +297,11 @@ TEST_F(TEnvParameFormTest, PrintFormsAreChosenWrittenBackAndReset)
     // Only templates are listed, and the current one is selected with its description.
     ASSERT_EQ(chooser->FileListBox1->count(), 2);
     EXPECT_EQ(chooser->FileListBox1->currentItem()->text(), QStringLiteral("Pumpenauslegung.obv"));
-    EXPECT_EQ(chooser->VorlagenBeschr->toPlainText(), QStringLiteral("Vorlage Pumpenauslegung.obv\nzweite Zeile"));
+    EXPECT_EQ(chooser->VorlagenBeschr->toPlainText(), QStringLiteral("Auslegung der Pumpe mit Druckverlusten"));
     Grab(chooser, QStringLiteral("druckformular_waehlen"));
+    chooser->FileListBox1->setCurrentRow(0);
+    EXPECT_EQ(chooser->eVlgName->text(), QStringLiteral("Pumpe-kurz.OBV"));
+    EXPECT_EQ(chooser->VorlagenBeschr->toPlainText(), QStringLiteral("keine weiteren Informationen"));
     Click(chooser->BtEigene);
     ASSERT_EQ(chooser->FileListBox1->count(), 1);
     chooser->FileListBox1->setCurrentRow(0);
@@ -317,7 +324,6 @@ TEST_F(TEnvParameFormTest, PrintFormsAreChosenWrittenBackAndReset)
     Click(f->BtAbbrechen);
     Settle();
     EXPECT_EQ(s->Sheets, TOB5RegistryInfo::DefaultSheets());
-    TSelVlgFrm::DescriptionReader = nullptr;
 }
 
 TEST_F(TEnvParameFormTest, TemporaryStartSettingsKeepTheStoredFoldersAndSaySo)

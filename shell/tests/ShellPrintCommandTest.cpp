@@ -6,11 +6,21 @@
 #include "uRWFormControl.h"
 #include "uShellSettings.h"
 #include "uStdMeldungRecorder.h"
+#include "uOBPrinter.h"
+#include "uVTRManager.h"
+#include "uVTRPreview.h"
+#include "uVTRPrintable.h"
+#include "uVTRPrinter.h"
+#include "uVTRPrinterList.h"
 #include "upparame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +57,26 @@ void Select(THauptform *Form, int Tag)
     QAction action;
     THauptform::SetTag(&action, Tag);
     Form->MenuSelection(&action);
+}
+
+// A one-band template whose label asks the given print field.
+void WriteTemplate(const QString &File, int Field)
+{
+    RegisterReportClasses();
+    THiddenform Form;
+    auto Rep = std::make_unique<TVTRRep>(&Form);
+    Rep->SetComponentName(QStringLiteral("VTRRep1"));
+    TVTRBand *Title = Rep->CreateBand(rbTitle);
+    Title->SetComponentName(QStringLiteral("TitleBand1"));
+    Title->Size.SetNativeValue(TVTRBandSize::dHeight, 100);
+    auto L = std::make_unique<TVTRLabel>(&Form);
+    L->SetComponentName(QStringLiteral("Feld"));
+    L->SetTag(Field);
+    L->Size.SetNativeValue(TVTRPrintableSize::dWidth, 1500);
+    L->Size.SetNativeValue(TVTRPrintableSize::dHeight, 60);
+    VTRPlaceElement(*Rep, Title, std::move(L));
+    Form.AddReport(std::move(Rep));
+    ASSERT_TRUE(VTRWriteTemplate(File, Form));
 }
 } // namespace
 
@@ -86,4 +116,53 @@ TEST(ShellPrintCommands, EnvironmentCommandOpensOneDialog)
     for (const TStdMeldungRecord &r : recorder.Records)
         EXPECT_FALSE(r.Meldung.contains(QStringLiteral("nicht verfügbar"))) << r.Meldung.toStdString();
     delete d;
+}
+
+TEST(ShellPrintCommands, PreviewMenuOfTheCatchmentPageOpensThePreviewOfItsSheet)
+{
+    TStdMeldungRecorder recorder;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SetSystemPrinters(std::make_unique<TFixedPrinterList>(QList<TPrinterEntry>{}));
+    TOBPrinter::WarteNachDruckMs = 0;
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
+    s->PrjTemplate.clear();
+    s->DruckPfad = dir.path() + QLatin1Char('/');
+    s->SetDefaultSheets(false);
+    WriteTemplate(dir.filePath(QStringLiteral("Auffangflaechen.obv")), 30018);
+    TOBPrinter::SystemOrdnerGesetzt = dir.path();
+    TOBPrinter::VorlagenOrdnerGesetzt = dir.path();
+
+    Select(form, 101);
+    auto *e = dynamic_cast<TAnlageBear *>(form->CurrentEditor());
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(e->IsPageShown(pgDacher));
+    e->TabbedNotebook1->setCurrentIndex(pgDacher);
+    QString caption;
+    int pages = 0;
+    std::function<void()> look = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *pv = dynamic_cast<TVTRStandardPreview *>(w); pv && pv->isVisible() && pv->Preview()->Printer() &&
+                pv->Preview()->Printer()->Status() == TVTRPrinter::psFinished) {
+                caption = pv->windowTitle();
+                pages = pv->Preview()->Printer()->PageCount();
+                pv->close();
+                return;
+            }
+        QTimer::singleShot(20, look);
+    };
+    QTimer::singleShot(0, look);
+    Select(form, 115);
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Druckvorschau"))) << caption.toStdString();
+    EXPECT_EQ(pages, 1);
+    for (const TStdMeldungRecord &r : recorder.Records)
+        ADD_FAILURE() << r.Caption.toStdString() << ": " << r.Meldung.toStdString();
+    e->SetModified(false);
+    SetSystemPrinters(nullptr);
+    TOBPrinter::WarteNachDruckMs = 2000;
+    TOBPrinter::SystemOrdnerGesetzt.clear();
+    TOBPrinter::VorlagenOrdnerGesetzt.clear();
 }
