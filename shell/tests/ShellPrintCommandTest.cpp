@@ -155,6 +155,8 @@ TEST(ShellPrintCommands, PreviewMenuOfTheCatchmentPageOpensThePreviewOfItsSheet)
         QTimer::singleShot(20, look);
     };
     QTimer::singleShot(0, look);
+    // Only what the preview itself reports counts here, not the start checks of the main window.
+    recorder.Clear();
     Select(form, 115);
     EXPECT_TRUE(caption.startsWith(QStringLiteral("Druckvorschau"))) << caption.toStdString();
     EXPECT_EQ(pages, 1);
