@@ -55,7 +55,7 @@ enum class TCheck {
 
 struct TGoal
 {
-    double Ratio;
+    double Ratio; // 0: no goal, only the ratio is reported
     bool Strict; // "<" instead of "<="
 };
 
@@ -144,8 +144,12 @@ inline bool Compare(const std::string &Title, const TVariant &Base, const TVaria
     const bool reached = Goal.Strict ? ratio < Goal.Ratio : ratio <= Goal.Ratio;
     std::printf("%-58s %-34s %10.3f ms CPU\n%-58s %-34s %10.3f ms CPU\n", Title.c_str(), Base.Name.c_str(),
                 Median(tBase) * 1e3, "", Variant.Name.c_str(), Median(tVar) * 1e3);
-    std::printf("%-58s Verhältnis (Median aus %zu Runden) %8.2f   Ziel %s %g   %s\n\n", "", ratios.size(), ratio,
-                Goal.Strict ? "<" : "<=", Goal.Ratio, !ok ? "UNGÜLTIG" : reached ? "erreicht" : "verfehlt");
+    if (Goal.Ratio <= 0) // a measurement without a goal
+        std::printf("%-58s Verhältnis (Median aus %zu Runden) %8.2f   %s\n\n", "", ratios.size(), ratio,
+                    !ok ? "UNGÜLTIG" : "ohne Zielvorgabe");
+    else
+        std::printf("%-58s Verhältnis (Median aus %zu Runden) %8.2f   Ziel %s %g   %s\n\n", "", ratios.size(), ratio,
+                    Goal.Strict ? "<" : "<=", Goal.Ratio, !ok ? "UNGÜLTIG" : reached ? "erreicht" : "verfehlt");
     std::fflush(stdout);
     if (!ok)
         ++Failures();

@@ -1,8 +1,9 @@
 // Filling every print field of the shipped example projects' full reports (every field as a label,
-// the result-row bands and a rich text holding every placeholder in all three bracket forms),
-// against one design run of the same project's active design.
+// the result-row bands of every group tag and a rich text holding every placeholder in all three
+// bracket forms, for every design of both projects), against one design run of the commercial
+// example's active design. Both are timed in interleaved rounds; the median ratio is printed.
 
-#include "BenchRatio.h"
+#include "BenchFair.h"
 
 #include "Utanlage.h"
 #include "uOB5PrintControl.h"
@@ -13,9 +14,10 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <benchmark/benchmark.h>
-
+#include <cstdio>
 #include <memory>
+
+using namespace BenchFair;
 
 namespace {
 
@@ -29,11 +31,12 @@ std::unique_ptr<TProjekt> Beispiel(const char *Name)
     return p;
 }
 
-void Berechne(TProjekt &P)
+double Berechne(TProjekt &P)
 {
     TVersickerungItem *v = P.AktiveVariante();
     TCustomVersickerung *s = v->GetActiveSystem();
     s->Berechne(false, true, v->GetSNTDauerstufen(), {});
+    return double(s->Status);
 }
 
 QString Platzhaltertext()
@@ -44,8 +47,10 @@ QString Platzhaltertext()
     return t + QLatin1Char('}');
 }
 
-void Bericht(TOB5PrintControl &C, TProjekt &P, const QString &Rtf)
+// The filled texts' total length: the same in every run (dates and times keep their length).
+double Bericht(TOB5PrintControl &C, TProjekt &P, const QString &Rtf)
 {
+    double laenge = 0;
     C.BeginJob(&P, 7);
     for (int i = 0; i < P.VersickerungsItems()->GetItemCount(); ++i) {
         P.SelectVersickerungItem(i);
@@ -56,7 +61,7 @@ void Bericht(TOB5PrintControl &C, TProjekt &P, const QString &Rtf)
             QString v, f, g, u;
             bool allow = true;
             C.PrintEvent(e, v, f, g, u, allow);
-            benchmark::DoNotOptimize(v);
+            laenge += v.size();
         }
         for (int tag = 1; tag <= 7; ++tag) {
             TFillerBandOption o = TFillerBandOption::Print;
@@ -70,6 +75,7 @@ void Bericht(TOB5PrintControl &C, TProjekt &P, const QString &Rtf)
                     QString v, f, g, u;
                     bool allow = true;
                     C.PrintEvent(e, v, f, g, u, allow);
+                    laenge += v.size();
                 }
             }
         }
@@ -78,30 +84,25 @@ void Bericht(TOB5PrintControl &C, TProjekt &P, const QString &Rtf)
         QString text = Rtf, f, g, u;
         bool allow = true;
         C.PrintEvent(rtf, text, f, g, u, allow);
-        benchmark::DoNotOptimize(text);
+        laenge += text.size();
     }
     P.SelectVersickerungItem(0);
+    C.EndJob();
+    return laenge;
 }
 
-void BM_Bemessungslauf(benchmark::State &State)
-{
-    auto p = Beispiel("Beispiel Gewerbegrundstueck.OB5");
-    if (!p) {
-        State.SkipWithError("Beispielprojekt nicht lesbar");
-        return;
-    }
-    for (auto _ : State)
-        Berechne(*p);
-}
-BENCHMARK(BM_Bemessungslauf)->Unit(benchmark::kMicrosecond);
+} // namespace
 
-void BM_AlleDruckfelderBeispiele(benchmark::State &State)
+int main(int argc, char **argv)
 {
+    Prepare();
+    QCoreApplication app(argc, argv);
     auto a = Beispiel("Beispiel Einfamilienhaus.OB5");
     auto b = Beispiel("Beispiel Gewerbegrundstueck.OB5");
-    if (!a || !b) {
-        State.SkipWithError("Beispielprojekt nicht lesbar");
-        return;
+    auto lauf = Beispiel("Beispiel Gewerbegrundstueck.OB5");
+    if (!a || !b || !lauf) {
+        std::printf("FEHLER: Beispielprojekt nicht lesbar\n");
+        return 1;
     }
     for (TProjekt *p : {a.get(), b.get()})
         for (int i = 0; i < p->VersickerungsItems()->GetItemCount(); ++i) {
@@ -110,21 +111,8 @@ void BM_AlleDruckfelderBeispiele(benchmark::State &State)
         }
     const QString rtf = Platzhaltertext();
     TOB5PrintControl c;
-    for (auto _ : State) {
-        Bericht(c, *a, rtf);
-        Bericht(c, *b, rtf);
-    }
-}
-BENCHMARK(BM_AlleDruckfelderBeispiele)->Unit(benchmark::kMillisecond);
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter("BM_Bemessungslauf");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    Compare("Druckfelder beider Beispielprojekte füllen", {"ein Bemessungslauf", [&] { return Berechne(*lauf); }},
+            {"alle Druckfelder", [&] { return Bericht(c, *a, rtf) + Bericht(c, *b, rtf); }}, {0, false},
+            TCheck::Own);
+    return ExitCode();
 }

@@ -285,7 +285,11 @@ void TOB5PrintControl::GruppeSimulation(int Id, QString &Value)
             switch (Id) {
             case 30023: Value = FormatF(p.Grosse / 1000.0, 8, 3); break;
             case 30024: Value = FormatF(p.Inhalt / 1000.0, 8, 3); break;
-            case 30048: Value = FormatF(Jahresniederschlag() * (1.0 + p.Zuschlag / 100.0), 8, 0); break;
+            case 30048:
+                // The file's statistics are read once per job; the project adds its surcharge.
+                LiesRegendatei();
+                Value = FormatF(p.GetJahresniederschlagMitZuschlag(), 8, 0);
+                break;
             case 30049: Value = FormatF(p.GetDachflaechenSumme(false), 8, 0); break;
             case 30050: Value = JaNein(p.nachspeisen); break;
             case 30051: Value = FormatF(ergebnis(2).Bedarfssumme / 1000.0 / jahre(), 8, 1); break;

@@ -57,14 +57,6 @@ int Bemessungsfall(const TSchachtV &S)
     return S.UseTable ? 1 : 0;
 }
 
-// Length of a tunnel system in mm: the elements of the longest row and the two end caps.
-double Systemlaenge(TSorbexTunnel &T)
-{
-    const int reihen = T.Reihen(false);
-    const int proReihe = reihen > 0 ? int(std::ceil(double(T.N) / reihen)) : 0;
-    return (proReihe * T.Le + 2.0 * T.Lk) * 1000.0;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -467,11 +459,11 @@ void TOB5PrintControl::GruppeTunnel(int Id, QString &Value, QString &Einheit)
     switch (Id) {
     case 30086: w = F(S->L, 8, 2); break;
     case 30087: w = F(S->GetSpeichervolumen(), 5, 2); break;
-    case 30137: w = F(Systemlaenge(*S) / 1000.0, 8, 2); break;
+    case 30137: w = F(S->GetSystemlaenge() / 1000.0, 8, 2); break;
     case 30288: w = FormatI(S->N); break;
     case 30289:
     case 30290:
-    case 30291: w = FormatI(S->Reihen(false)); break;
+    case 30291: w = FormatI(S->BerechneElementanzahl()); break;
     case 30309: w = F(S->sKiesbett, 5, 3); break;
     case 30310: w = F(S->b_kiesbett, 5, 3); break;
     case 30311: w = F(S->h_kiesbett, 5, 3); break;

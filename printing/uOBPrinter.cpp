@@ -350,12 +350,15 @@ void TOBPrinter::Execute()
         Zurueck();
         return;
     }
+    // The window comes back before the job runs: a preview opens over it, and Qt disables the
+    // windows of a disabled window.
+    const TDruckAuswahl Auswahl = Dlg.Auswahl();
+    Zurueck();
     try {
-        Ausfuehren(Dlg.Auswahl(), Ordner);
+        Ausfuehren(Auswahl, Ordner);
     } catch (const std::exception &E) {
         EventHandler()->HandleException(&E, nullptr, 4, QStringLiteral("PrintDialog"));
     }
-    Zurueck();
 }
 
 bool TOBPrinter::DruckeEinzeln(TVTRRep &Report, const QString &Eintrag)

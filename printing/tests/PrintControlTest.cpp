@@ -4,6 +4,7 @@
 #include "PrintTestSupport.h"
 
 #include "Utanlage.h"
+#include "uCisternoV.h"
 #include "uDach.h"
 #include "uErgebnisList.h"
 #include "uMuldenRigolenV.h"
@@ -240,6 +241,27 @@ TEST_F(PrintControl, CommonInfiltrationFields)
     EXPECT_EQ(einheit, "");
     EXPECT_EQ(W(30117), "unter Verwendung örtlicher Starkregenauswertungen / Starkniederschlagstabellen");
     EXPECT_EQ(W(30076), "---");
+}
+
+TEST_F(PrintControl, TunnelLengthAndRows)
+{
+    auto *t = Aktiv<TSorbexTunnel>(viST);
+    ASSERT_NE(t, nullptr);
+    // Rows of at most 20 m with two 0,5 m end caps: trunc(19 / 2,4) = 7 elements a row; 17
+    // elements give ceil(17 / 7) = 3 rows, the longest holding ceil(17 / 3) = 6 elements:
+    // 6 * 2,4 + 2 * 0,5 = 15,4 m.
+    t->SysMaxLen = 20;
+    t->Lk = 0.5;
+    t->Le = 2.4;
+    t->L = 30;
+    t->N = 17;
+    t->VolumenAbhaengig = false;
+    EXPECT_EQ(W(30289), "");             // not calculated yet
+    p.VersickerungBerechnet = true;
+    EXPECT_EQ(W(30137), "15,40");
+    for (int id : {30289, 30290, 30291})
+        EXPECT_EQ(W(id), "3") << id;
+    EXPECT_EQ(W(30288), "17");
 }
 
 TEST_F(PrintControl, BasinSideRatio)

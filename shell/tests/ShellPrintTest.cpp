@@ -142,6 +142,34 @@ TEST_F(ShellPrint, RequestIsPrintedToPdfThroughTheDialog)
     EXPECT_TRUE(text.contains(QStringLiteral("Bauherr: Muster & Sohn"))) << text.toStdString();
 }
 
+TEST_F(ShellPrint, PreviewChosenInTheDialogCanBeUsed)
+{
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    bool enabled = false;
+    int pages = 0;
+    std::function<void()> look = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *pv = dynamic_cast<TVTRStandardPreview *>(w); pv && pv->isVisible() && pv->Preview()->Printer()
+                && pv->Preview()->Printer()->Status() == TVTRPrinter::psFinished) {
+                enabled = pv->isEnabled();
+                pages = pv->Preview()->Printer()->PageCount();
+                pv->close();
+                return;
+            }
+        QTimer::singleShot(20, look);
+    };
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(DruckDlg().BtPreview, Qt::LeftButton);
+        QTimer::singleShot(0, look);
+    });
+    ASSERT_TRUE(SendPrintRequest(Request));
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(form->isEnabled());
+}
+
 TEST_F(ShellPrint, PreviewRequestOpensThePreview)
 {
     auto started = StartMain();
