@@ -237,6 +237,11 @@ void TAnlageBear::FormCreate()
     M153Page->CBM153BemessungClick();
     ShowFehler(QString());
     EndUpdate();
+    {
+        // The design selected in the tree is shown; the page holds nothing to store yet.
+        TStateGuard selecting(m_state, asVariantSelect);
+        AnlagenAuswahl();
+    }
     BindModify();
     setAcceptDrops(true);
     m_created = true;

@@ -187,6 +187,30 @@ public:
     // is stored, and evaluates the design after a calculated run (it decides by its own box).
     std::function<void()> OnStoreM153Inputs;
     std::function<void()> OnEvaluateM153;
+    // ---- several designs (Udalmek_Varianten.cpp)
+    void FillVariantTree();
+    int GetSelectedVariantIndex() const;
+    void SelectVariantNode(int Index);
+    void UpdateVariantCommands();
+    void AnlagenAuswahl();
+    void TVSAnlageEdited(QTreeWidgetItem *Node, const QString &Text);
+    void VersickerungRetentionumbenennen1Click();
+    void BtAddVAClick();
+    void AddVariant(const QString &Name);
+    void BtDelVAClick();
+    // ---- element dimensions, explanatory picture, grid documentation (Udalmek_Elemente.cpp)
+    void LoadElementTable(bool Tunnel);
+    void SelectElementById(int Id);
+    void ShowElementDimensions(int Typ);
+    void SetElementEditsEditable(bool Editable);
+    void ShowRequiredTrenchSize(int Typ);
+    void CBDGindabmessChange();
+    bool SelectSchaubild();
+    void ISchaubildClick();
+    void APGridDblClick();
+    // Writes the description of the page's inputs and the hint list; the path of the description.
+    QString WriteGridDocumentation();
+    QString GetAnlagentypKurzname() const;
 
     // ---- storage simulation page and its charts (Udalmek_Speicher.cpp)
     TSpeicherPage *Speicher = nullptr;
@@ -289,6 +313,9 @@ private:
     void VersGridEdited(int Row, int Column);
     void VersKfEdited();
     void VersUpdateCommands();
+    void BuildVariantenPage(QWidget *Page);
+    void BuildElementControls();
+    void SyncDesignBox();
     void RunM153ScriptCode(int Code);
     void ShowDuration();
     void SBRainChange(bool Modify);

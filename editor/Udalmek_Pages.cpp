@@ -334,6 +334,7 @@ void TAnlageBear::LoadAllPages()
     LoadPumpPage();
     LoadVersickerungPage();
     M153Page->ShowM153Page();
+    FillVariantTree();
 }
 
 void TAnlageBear::StoreAllgemeinPage()

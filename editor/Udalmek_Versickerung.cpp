@@ -127,7 +127,13 @@ void TAnlageBear::BuildVersickerungPages()
     const bool debug = IsDebugRun();
 
     // ---- infiltration page
-    QWidget *page = Pages[pgVersickerung];
+    // The sheet is a notebook: the design shown, and the list of the project's designs.
+    auto *outer = new QVBoxLayout(Pages[pgVersickerung]);
+    outer->setContentsMargins(0, 0, 0, 0);
+    u.NBVersHaupt = Named(new QTabWidget(Pages[pgVersickerung]), "NBVersHaupt");
+    outer->addWidget(u.NBVersHaupt);
+    QWidget *page = Named(new QWidget, "PArtVersickerung");
+    u.NBVersHaupt->addTab(page, QStringLiteral("Art der Versickerung"));
     auto *grid = new QGridLayout(page);
     u.Anlapara = Named(new QGroupBox(QStringLiteral("Anlagenabhängige Parameter:"), page), "Anlapara");
     auto *al = new QVBoxLayout(u.Anlapara);
@@ -345,20 +351,28 @@ void TAnlageBear::BuildVersickerungPages()
         u.CBDGindabmess = Named(new QComboBox(op[14]), "CBDGindabmess");
         u.CBDGindabmess->addItem(QStringLiteral("- Standard -"));
         l->addWidget(u.CBDGindabmess, 0, 0, 1, 3);
-        u.eDGTanklaenge = Edit(op[14], "eDGTanklaenge", QStringLiteral("Tanklänge"));
+        u.eDGTanklaenge = Edit(op[14], "eDGTanklaenge", QStringLiteral("Tankbreite"));
         u.eDGTankbreite = Edit(op[14], "eDGTankbreite");
         u.eDGTankhoehe = Edit(op[14], "eDGTankhoehe");
         u.eDGs_bauelement = Edit(op[14], "eDGs_bauelement");
-        const QStringList labels{QStringLiteral("Tanklänge:"), QStringLiteral("Breite:"), QStringLiteral("Höhe:"),
-                                 QStringLiteral("Porenanteil (Speicherkoeffizient) in Prozent:")};
+        u.Label88 = Named(Text(op[14], QStringLiteral("...Tanklänge:")), "Label88");
+        u.Label9 = Named(Text(op[14], QStringLiteral("...Länge:")), "Label9");
+        u.Label89 = Named(Text(op[14], QStringLiteral("...Breite:")), "Label89");
+        u.Label90 = Named(Text(op[14], QStringLiteral("...Höhe:")), "Label90");
+        u.Label91 = Named(Text(op[14], QStringLiteral("...Porenanteil (Speicherkoeffizient) in Prozent:")), "Label91");
         const QStringList units{QStringLiteral("m"), QStringLiteral("m"), QStringLiteral("m"), QStringLiteral("%")};
         QLineEdit *edits[] = {u.eDGTanklaenge, u.eDGTankbreite, u.eDGTankhoehe, u.eDGs_bauelement};
+        QLabel *labels[] = {u.Label88, u.Label89, u.Label90, u.Label91};
+        l->addWidget(u.Label9, 1, 0);
         for (int i = 0; i < 4; ++i) {
-            l->addWidget(Text(op[14], labels[i]), i + 1, 0);
+            l->addWidget(labels[i], i + 1, 0);
             l->addWidget(edits[i], i + 1, 1);
             l->addWidget(new QLabel(units[i], op[14]), i + 1, 2);
         }
-        l->setRowStretch(5, 1);
+        u.DGMemo = Memo(op[14], "DGMemo", 2);
+        l->addWidget(u.DGMemo, 5, 0, 1, 3);
+        l->setColumnStretch(0, 1);
+        l->setRowStretch(6, 1);
     }
     auto roughness = [&](QWidget *P, QComboBox *&Kind, const char *KindName, const QStringList &Kinds, QLineEdit *&E,
                          const char *EName, TExtComboBox *Box) {
@@ -438,7 +452,9 @@ void TAnlageBear::BuildVersickerungPages()
     runRow->addWidget(u.LVersStatus, 1);
     runRow->addWidget(u.BtVersAbbrechen);
     rl->addLayout(runRow);
-    grid->addWidget(u.Respara, 1, 0, 1, 2);
+    grid->addWidget(u.Respara, 1, 0);
+    u.GroupBox8 = Named(new QGroupBox(QStringLiteral("Schaubild."), page), "GroupBox8");
+    grid->addWidget(u.GroupBox8, 1, 1);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     grid->setRowStretch(1, 1);
@@ -633,6 +649,8 @@ void TAnlageBear::BuildVersickerungPages()
     connect(u.BtARedSelect, &QToolButton::clicked, this, [this] { BtARedSelectClick(); });
     connect(u.LBAred, &QListWidget::itemDoubleClicked, this, [this] { BtARedSelectClick(); });
     connect(u.BtVersAbbrechen, &QPushButton::clicked, this, [this] { m_vers->CancelRequested = true; });
+    BuildElementControls();
+    BuildVariantenPage(new QWidget);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -724,6 +742,8 @@ void TAnlageBear::Anlagentypwechsel()
     u.GBDNRigolenbemessung->setVisible(typ == viMR);
     u.NBAP->setCurrentIndex(typ == viCI ? 14 : typ);
     VersSyncFromPage();
+    ShowElementDimensions(typ);
+    SelectSchaubild();
     ShowConnectedArea();
     ShowDesignRainData();
     VersUpdateCommands();
@@ -784,6 +804,8 @@ void TAnlageBear::VersSyncToPage()
     d.MSAlsStrassenmulde = std::max(0, u.CBMSAlsStrassenmulde->currentIndex());
     d.MSSpitzrinne = std::max(0, u.CBMSSpitzrinne->currentIndex());
     d.ElementCaption = u.CBDGindabmess->currentText();
+    const int element = u.CBDGindabmess->currentIndex();
+    d.ElementId = element >= 0 && element < int(u.DGElements.size()) ? u.DGElements[size_t(element)].Id : 0;
     d.TankLaenge = u.eDGTanklaenge->text();
     d.TankBreite = u.eDGTankbreite->text();
     d.TankHoehe = u.eDGTankhoehe->text();
@@ -923,6 +945,7 @@ void TAnlageBear::VersGridEdited(int Row, int Column)
     const QSignalBlocker block(u.APGrid);
     cell->setText(text);
     u.Page.Data.Cells[size_t(Row + 1)] = text;
+    ShowRequiredTrenchSize(GetAnlagentyp());
 }
 
 void TAnlageBear::VersKfEdited()

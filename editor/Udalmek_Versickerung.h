@@ -4,12 +4,14 @@
 // run state.
 
 #include "uFehler.h"
+#include "uDGIndabmess.h"
 #include "uVersickerungPage.h"
 
 #include <QString>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +19,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QAction;
+class QTabWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -84,4 +89,20 @@ struct TVersickerungUi
     QToolButton *BtRRWahl = nullptr, *BtRRComfortSelect2 = nullptr, *BtRRRigoleWahl = nullptr,
                 *BtARedSelect = nullptr;
     QListWidget *LBAred = nullptr;
+
+    // designs of the project
+    QTabWidget *NBVersHaupt = nullptr;
+    QTreeWidget *TVSAnlage = nullptr;
+    QToolButton *SPBVersickerungRetentionumbenennen1 = nullptr, *SBtAddVAClick = nullptr, *SBtDelVA = nullptr;
+    QMenu *PMVers = nullptr;
+    QAction *BtAddVA = nullptr, *VersickerungRetentionumbenennen1 = nullptr, *BtDelVA = nullptr;
+    QGroupBox *GBVADetails = nullptr;
+    QLabel *LVADetails = nullptr;
+
+    // element dimensions (page "DG") and the explanatory picture
+    QPlainTextEdit *DGMemo = nullptr;
+    QLabel *Label88 = nullptr, *Label9 = nullptr, *Label89 = nullptr, *Label90 = nullptr, *Label91 = nullptr;
+    std::vector<TDGIndabmess> DGElements; // the element of each CBDGindabmess item, by index
+    QGroupBox *GroupBox8 = nullptr;
+    QLabel *ISchaubild = nullptr;
 };
