@@ -63,7 +63,7 @@ TPrintSectionOptions TAnlageBear::PrintSectionOptions() const
         if (o.Typ == viSG) {
             // The list's items follow the crate catalogue, its first item the hand-entered element.
             const auto path = TryGetSystemFilePath(QStringLiteral("Elemente.dat"));
-            const std::vector<TDGIndabmess> elements = LoadElementTable(path.value_or(QString()), false);
+            const std::vector<TDGIndabmess> elements = ::LoadElementTable(path.value_or(QString()), false);
             if (size_t(o.ElementIndex) < elements.size())
                 o.ElementFormular = elements[size_t(o.ElementIndex)].Formular;
         }
