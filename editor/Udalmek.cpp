@@ -57,6 +57,7 @@ TAnlageBear::TAnlageBear(QWidget *Owner, const QString &FileName, int Kind,
     BuildVersickerungPages();
     BuildPumpPage();
     BuildSpeicherPage();
+    BindResultLists();
 }
 
 TAnlageBear::~TAnlageBear()

@@ -247,7 +247,14 @@ public:
     TM153Page *M153Page = nullptr;
     QGroupBox *GBAredZusatz = nullptr;
     QPushButton *BtAbflussrechner = nullptr, *BtnUberflutungsnachweis = nullptr;
-    QWidget *M153Results() const { return m_m153Results.data(); }
+
+    // ---- results window, system graph window and help offer (Udalmek_Results.cpp)
+    // Opens the results window on a result list; AfterRun: only when the user wants results in a
+    // window of their own. The infiltration list with WithDesign brings its design tables.
+    void ShowResultsWindow(QTreeWidget *List, const QString &Title, bool WithDesign, bool AfterRun);
+    // A run's outcome for the help offer: six failures in a row open the illustrations.
+    void CountCalculationResult(bool Success);
+    int HelpOfferCount() const { return m_helpOffer; }
 
     TProjekt *Projekt() const { return m_projekt.get(); }
     RWFormControl *Control() const { return FFormControl; }
@@ -321,7 +328,7 @@ private:
     void SBRainChange(bool Modify);
     void OfferSpeicherCsv(const TSimulationsVerlaufList &Verlauf);
     void RunRetentionCheck();
-    void ShowM153Results(const QString &Title);
+    void BindResultLists();
 
     QString m_fileName;
     std::unique_ptr<TProjekt> m_projekt;
@@ -339,7 +346,7 @@ private:
     int m_docMode = 0;
     QStringList m_fittingTypes;
     QList<int> m_lastScriptCodes;
-    QPointer<QWidget> m_m153Results;
+    int m_helpOffer = 0;
     // Only the pages built so far are offered; the others stay hidden whatever the kind.
     std::array<bool, EditorPageCount> m_pageBuilt{};
     std::unique_ptr<TVersickerungUi> m_vers;

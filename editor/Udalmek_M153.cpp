@@ -33,12 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-
 TPunkteWert SelectedWert(const TExtComboBox *Box)
 {
     if (!Box || Box->currentIndex() < 0)
@@ -404,50 +398,12 @@ void TAnlageBear::EvaluateM153(bool Own, const QString &Title)
             AddResultLine(LVVersickerung, line);
         if (Own) {
             const QString title = Title.trimmed().isEmpty() ? AnlageText() : Title;
-            const TOB5RegistryInfo *s = Settings();
-            if (s && s->OwnResultWindow)
-                ShowM153Results(title);
+            ShowResultsWindow(LVVersickerung, title, false, true);
         }
         return;
     }
     AddFehler(M153UnvollstaendigText(), 3, true, M153UnvollstaendigHilfe(), M153UnvollstaendigAuswirkung(a.FehlerText));
     ShowFehler(TabbedNotebook1->tabText(ActivePage()) + QStringLiteral(" ") + AnlageText());
-}
-
-void TAnlageBear::ShowM153Results(const QString &Title)
-{
-    // The evaluation's lines in a window of their own: a copy of the result list under its title.
-    // A plain window, not a dialog class: the editor's own dialogs are found among its children
-    // by their dialog type.
-    auto *dlg = new QWidget(this, Qt::Dialog | Qt::WindowStaysOnTopHint);
-    dlg->setObjectName(QStringLiteral("M153Ergebnisse"));
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->setWindowTitle(QStringLiteral("Bemessungsergebnisse "));
-    auto *root = new QVBoxLayout(dlg);
-    auto *caption = new QLabel(Title, dlg);
-    caption->setObjectName(QStringLiteral("Subcaption"));
-    QFont f = caption->font();
-    f.setBold(true);
-    caption->setFont(f);
-    root->addWidget(caption);
-    auto *list = new QTreeWidget(dlg);
-    list->setObjectName(QStringLiteral("ListView"));
-    list->setRootIsDecorated(false);
-    list->setHeaderLabels({QStringLiteral("Ergebnis"), QStringLiteral("Wert")});
-    for (int i = 0; i < m_vers->LVVersickerung->topLevelItemCount(); ++i)
-        list->addTopLevelItem(m_vers->LVVersickerung->topLevelItem(i)->clone());
-    list->resizeColumnToContents(0);
-    root->addWidget(list, 1);
-    auto *close = new QPushButton(QStringLiteral("&Schließen"), dlg);
-    close->setObjectName(QStringLiteral("BtClose"));
-    connect(close, &QPushButton::clicked, dlg, &QWidget::close);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
-    root->addLayout(buttons);
-    dlg->resize(620, 320);
-    dlg->show();
-    m_m153Results = dlg;
 }
 
 void TAnlageBear::BtAbflussrechnerClick()

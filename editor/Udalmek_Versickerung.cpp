@@ -1299,5 +1299,13 @@ void TAnlageBear::CalculateVersickerung(int Command)
     }
     EndRun();
     m_state.Set(asInfiltrationRun, false);
+    // The run is over before its results window opens: a print asked for there must not find
+    // the editor busy.
+    if (Command == 107) {
+        if (m_projekt->VersickerungBerechnet)
+            ShowResultsWindow(u.LVVersickerung, caption, true, true);
+        else
+            CountCalculationResult(false);
+    }
 }
 

@@ -15,7 +15,7 @@
 
 #include <stdexcept>
 
-TOB5PrintControl::TGrafikZeichner TOB5PrintControl::GrafikZeichner;
+TOB5PrintControl::TGrafikZeichner TOB5PrintControl::GrafikZeichner = ZeichneVersickerungsGrafik;
 QString TOB5PrintControl::ProduktAdresse = QStringLiteral("www.vantorel.de/ombrix");
 
 TOB5PrintControl::TOB5PrintControl() = default;

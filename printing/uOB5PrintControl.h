@@ -7,6 +7,8 @@
 // cached between two questions of the engine except what a job reads once: the project's rain
 // data file (place name, annual mean, heavy-rain tables).
 
+#include "uCanvasGraph.h"
+
 #include <QMap>
 #include <QRectF>
 #include <QString>
@@ -25,14 +27,6 @@ class TErgebnisList;
 class TProjekt;
 class TVersickerungItem;
 
-// What the last infiltration graph drawn left behind for its legend fields.
-struct TVersickerungsGrafikFloatingPoint
-{
-    int Index = -1;        // governing row
-    double Ergebnis = 0;   // governing result value
-    QString n, r, t;       // texts of that row
-    QString Titel, Einheit, Formelzeichen;
-};
 
 // The element being printed while the engine asks for its text.
 struct TPrintElementInfo

@@ -32,6 +32,9 @@ protected:
         m_saved.Regenspenden = s->Regenspenden;
         m_saved.RegenspendenTemp = s->RegenspendenTemp;
         m_saved.PrjTemplate = s->PrjTemplate;
+        m_saved.OwnResultWindow = s->OwnResultWindow;
+        // The results window after a run is modal; a test that wants it turns it on.
+        s->OwnResultWindow = false;
         s->DBPfad = Path("System/");
         s->ProjektPfad = Path("Projekte/");
         s->ProjektBeispiele = Path("Projekte/Beispiele/");
@@ -75,6 +78,7 @@ protected:
         s->Regenspenden = m_saved.Regenspenden;
         s->RegenspendenTemp = m_saved.RegenspendenTemp;
         s->PrjTemplate = m_saved.PrjTemplate;
+        s->OwnResultWindow = m_saved.OwnResultWindow;
         QLocale::setDefault(m_locale);
     }
 
@@ -108,6 +112,7 @@ protected:
     struct TSaved
     {
         QString DBPfad, ProjektPfad, ProjektBeispiele, Regenspenden, RegenspendenTemp, PrjTemplate;
+        bool OwnResultWindow = true;
     };
     QTemporaryDir m_dir;
     QLocale m_locale;

@@ -6,11 +6,13 @@
 #include "Udalmek_Versickerung.h"
 #include "Utanlage.h"
 #include "uCustomVersickerung.h"
+#include "uDalmekResults.h"
 #include "uDach.h"
 #include "uRWFormControl.h"
 #include "uVCLTools.h"
 #include "uVersickerungItem.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -119,7 +122,22 @@ TEST_F(TM153PageTest, PointsArePickedByNameAndTheEvaluationIsListed)
     EXPECT_EQ(page->eM153TypD[0]->text(), QStringLiteral("1"));
     EXPECT_EQ(page->eM153Di[0]->text(), QStringLiteral("0,10"));
     m_rec->Clear();
+    // The lines come in the results window too, when the user wants it; without design tables.
+    ProgramControl()->RegistryInfo()->OwnResultWindow = true;
+    int shownRows = -1;
+    bool designTab = true;
+    QTimer::singleShot(0, e, [&] {
+        auto *w = dynamic_cast<TDalmekResultsFrm *>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        shownRows = w->ListView->topLevelItemCount();
+        designTab = w->PageControl1->isTabVisible(1) || w->PageControl1->isTabVisible(2);
+        Grab(w, QStringLiteral("m153_ergebnisse"));
+        w->BtClose->click();
+    });
     e->Control()->ExecuteCommand(nullptr, 107);
+    EXPECT_EQ(shownRows, 7);
+    EXPECT_FALSE(designTab);
     EXPECT_EQ(Lines(e->VersUi()->LVVersickerung),
               (QStringList{QStringLiteral("Gewässerpunkte G|10,00"), QStringLiteral("Abflussbelastung B|13,00"),
                            QStringLiteral("vorhandener Durchgangswert D|0,10"),
@@ -133,8 +151,6 @@ TEST_F(TM153PageTest, PointsArePickedByNameAndTheEvaluationIsListed)
     EXPECT_EQ(v->LuftTyp, 1);
     EXPECT_DOUBLE_EQ(v->BehandlungsPunkte1, 0.1);
     EXPECT_TRUE(e->Projekt()->GetActiveVersickerung()->BemessungM153);
-    ASSERT_TRUE(e->M153Results());
-    Grab(e->M153Results(), QStringLiteral("m153_ergebnisse"));
     Grab(e, QStringLiteral("m153_seite"));
 
     // Switching the assessment off greys the groups and keeps their values.

@@ -475,13 +475,14 @@ TEST_F(PrintControl, GraphLegendNeverCarriesOverToAnotherJob)
     EXPECT_EQ(W(30305), "0,000");          // before any graph
     EXPECT_EQ(W(30302), "");
     Aktiv<TRigolenV>(viRV);
+    const TOB5PrintControl::TGrafikZeichner gezeichnet = TOB5PrintControl::GrafikZeichner;
     TOB5PrintControl::GrafikZeichner = [](QPainter *, const QRectF &, int, TCustomVersickerung *, const QStringList &,
                                           const QStringList &, TVersickerungsGrafikFloatingPoint &E) {
         E.n = "0,2";
         E.Ergebnis = 17.25;
     };
     W(30299);
-    TOB5PrintControl::GrafikZeichner = nullptr;
+    TOB5PrintControl::GrafikZeichner = gezeichnet;
     EXPECT_EQ(W(30302), "0,2");
     EXPECT_EQ(W(30305), "17,250");
     EXPECT_EQ(W(30306), QString::fromUtf8("Rigolenlänge"));
