@@ -100,7 +100,7 @@ private:
 class TResultCurve : public QWidget
 {
 public:
-    explicit TResultCurve(QWidget *Parent) : QWidget(Parent) { setMinimumHeight(220); }
+    explicit TResultCurve(QWidget *Parent) : QWidget(Parent) { setMinimumHeight(300); }
 
     QString YCaption;
     QStringList Points, XTicks;
@@ -268,6 +268,7 @@ TDalmekResultsFrm::TDalmekResultsFrm(QWidget *Owner, const TDalmekResultsFrmPara
         Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         Grid->setMinimumHeight(140);
+        Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
         l->addWidget(Grid, 2);
         Box = new TResultCurve(Sheet);
         Box->setObjectName(QStringLiteral("PaintBox%1").arg(N));
@@ -312,7 +313,7 @@ TDalmekResultsFrm::TDalmekResultsFrm(QWidget *Owner, const TDalmekResultsFrmPara
     connect(BitBtn3, &QPushButton::clicked, this, [this] { CopyTable(StringGrid2); });
 
     Fill(Params);
-    resize(640, 520);
+    resize(660, 640);
     if (QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());
 }

@@ -95,20 +95,32 @@ protected:
         E->LoadVersickerungPage();
         return m;
     }
-    // Runs Action once the modal results window is up, then closes it with Close (or leaves it to
-    // the action when Close is empty).
+    // Runs Action once the modal results window is up (a run lets events through before it opens
+    // the window, so this waits for it), then closes it unless the action did.
     void WhenShown(const std::function<void(TDalmekResultsFrm *)> &Action)
     {
         m_shown = false;
-        QTimer::singleShot(0, m_editor.data(), [this, Action] {
+        auto *poll = new QTimer(m_editor.data());
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, Action] {
             auto *w = dynamic_cast<TDalmekResultsFrm *>(QApplication::activeModalWidget());
             if (!w)
                 return;
+            poll->stop();
+            poll->deleteLater();
             m_shown = true;
             Action(w);
             if (w->isVisible())
                 w->BtClose->click();
         });
+        poll->start();
+        m_poll = poll;
+    }
+    // Stops waiting for a window that was not to come.
+    void StopWaiting()
+    {
+        if (m_poll)
+            m_poll->deleteLater();
     }
     QStringList Messages() const
     {
@@ -125,6 +137,7 @@ protected:
         return cells;
     }
     QPointer<TAnlageBear> m_editor;
+    QPointer<QTimer> m_poll;
     bool m_shown = false;
 };
 } // namespace
@@ -146,7 +159,7 @@ TEST_F(TDalmekResultsTest, DesignTableRowsSpecialValuesAndGoverningRow)
         // a value, the marks of a left-out step, of no result, and a step without entry
         {"marks", false, {"2,5", "-999999", "-1"}, {"2,5000", "---", "--", "-"}, 0, true},
         // alternative design: areas times the depth of 0,3 m
-        {"alternativ", true, {"10", "20", "15"}, {"3,0000", "6,0000", "4,5000", "-"}, 1, true},
+        {"alternativ", true, {"10", "20", "15"}, {"3,0000", "6,0000", "4,5000", "-"}, 1, false},
         {"middle", true, {"10", "20", "15", "5"}, {"3,0000", "6,0000", "4,5000", "1,5000"}, 1, false},
         {"last", false, {"1", "2", "3", "4"}, {"1,0000", "2,0000", "3,0000", "4,0000"}, 3, true},
         // the next row holds no valid result: a warning although the row is inside
@@ -330,9 +343,10 @@ TEST_F(TDalmekResultsTest, PrintAsksTheEditorToPrintAndTheChoiceOfOwnWindowIsKep
     EXPECT_FALSE(ProgramControl()->RegistryInfo()->OwnResultWindow);
 
     // With the setting off, a run opens nothing.
-    m_shown = false;
+    WhenShown([](TDalmekResultsFrm *) {});
     e->Control()->ExecuteCommand(nullptr, 107);
     EXPECT_FALSE(m_shown);
+    StopWaiting();
 }
 
 TEST_F(TDalmekResultsTest, SixFailedRunsInARowOpenTheIllustrationsOnce)

@@ -126,15 +126,18 @@ TEST_F(TM153PageTest, PointsArePickedByNameAndTheEvaluationIsListed)
     ProgramControl()->RegistryInfo()->OwnResultWindow = true;
     int shownRows = -1;
     bool designTab = true;
-    QTimer::singleShot(0, e, [&] {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, e, [&] {
         auto *w = dynamic_cast<TDalmekResultsFrm *>(QApplication::activeModalWidget());
         if (!w)
             return;
+        poll.stop();
         shownRows = w->ListView->topLevelItemCount();
         designTab = w->PageControl1->isTabVisible(1) || w->PageControl1->isTabVisible(2);
         Grab(w, QStringLiteral("m153_ergebnisse"));
         w->BtClose->click();
     });
+    poll.start(5);
     e->Control()->ExecuteCommand(nullptr, 107);
     EXPECT_EQ(shownRows, 7);
     EXPECT_FALSE(designTab);

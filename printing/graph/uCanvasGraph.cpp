@@ -10,6 +10,7 @@
 #include <QPen>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -144,6 +145,7 @@ void TCanvasGraph::DrawAxesAndGrid()
     MaxValues(maxX, maxY);
     const double step = GridStep(maxY);
     p.setPen(Qt::black);
+    int topLabel = y0;
     for (int i = 0; i < MaxGridLines; ++i) {
         const double y = i * step;
         QPoint pt;
@@ -155,9 +157,14 @@ void TCanvasGraph::DrawAxesAndGrid()
         p.drawLine(x0 + UX(5), pt.y(), xEnd, pt.y());
         p.setPen(Qt::black);
         TextAt(x0 - UX(2), pt.y() - UY(8), FloatToStrF(y, YPrecision, YDigits), false, Qt::AlignRight);
+        topLabel = pt.y() - UY(8);
     }
+    // The y caption stands above the axis; when the topmost grid label reaches up to it, it moves
+    // up by what it would cover of that label.
     p.setPen(Qt::black);
-    TextAt(x0 - UX(2), yTop - UY(16), YCaption, true, Qt::AlignRight);
+    p.setFont(GraphFont(true));
+    const int captionHeight = QFontMetrics(p.font(), p.device()).height();
+    TextAt(x0 - UX(2), std::min(yTop - UY(16), topLabel - captionHeight), YCaption, true, Qt::AlignRight);
 
     for (const QString &line : XTicks) {
         double x = 0;

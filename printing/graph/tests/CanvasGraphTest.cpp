@@ -7,6 +7,7 @@
 #include "uVersickerungItem.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -230,6 +231,8 @@ TEST_F(CanvasGraph, PrintedGraphCarriesItsLabelsAndFillsTheLegend)
     EXPECT_EQ(r.Index, 3);
     EXPECT_EQ(r.n, "0,20");
     EXPECT_EQ(r.t, "30,00");
+    QFile::remove(QDir::temp().filePath("ombrix_canvasgraph.pdf"));
+    QFile::copy(pdf, QDir::temp().filePath("ombrix_canvasgraph.pdf"));
     QProcess tool;
     tool.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(tool.waitForFinished(30000));
