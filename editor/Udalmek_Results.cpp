@@ -38,8 +38,8 @@ void TAnlageBear::ShowResultsWindow(QTreeWidget *List, const QString &Title, boo
         params.Projekt = m_projekt.get();
         params.System = GetActiveVersickerung();
     }
-    if (ExecDalmekResults(this, params) == TDalmekResultsFrm::mrDrucken && FFormControl)
-        FFormControl->ExecuteCommand(nullptr, 105);
+    if (ExecDalmekResults(this, params) == TDalmekResultsFrm::mrDrucken)
+        PrintActivePage(105);
 }
 
 void TAnlageBear::CountCalculationResult(bool Success)

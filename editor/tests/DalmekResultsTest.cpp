@@ -17,6 +17,7 @@
 #include "uRigolenV.h"
 #include "uSchaubild.h"
 #include "uVersickerungItem.h"
+#include "uWindowMessages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -318,8 +319,14 @@ TEST_F(TDalmekResultsTest, PrintAsksTheEditorToPrintAndTheChoiceOfOwnWindowIsKep
     Swale(e);
     e->Control()->ExecuteCommand(nullptr, 107);
     ASSERT_TRUE(e->Projekt()->VersickerungBerechnet);
-    int printed = 0;
-    e->Control()->SetCommandHandler(105, [&](QObject *, int) { ++printed; });
+    // The main window receives the print request of the page.
+    QList<int> printed;
+    TRecordingMessageReceiver window;
+    window.OnMessage = [&](TWindowMessage &M) -> qint64 {
+        if (M.Msg == OBMessage::PrivateRequest && M.WParam == OBMessage::rqPrint)
+            printed << static_cast<TPrintInfoRecord *>(M.Data)->PrintClass;
+        return 0;
+    };
 
     // A double-click on the result list opens the window whatever the setting.
     WhenShown([](TDalmekResultsFrm *w) {
@@ -329,7 +336,7 @@ TEST_F(TDalmekResultsTest, PrintAsksTheEditorToPrintAndTheChoiceOfOwnWindowIsKep
     QTreeWidget *list = e->VersUi()->LVVersickerung;
     emit list->itemDoubleClicked(list->topLevelItem(0), 0);
     EXPECT_TRUE(m_shown);
-    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(printed, QList<int>{pgVersickerung});
     EXPECT_TRUE(ProgramControl()->RegistryInfo()->OwnResultWindow);
 
     // Escape closes without printing and keeps the box's state.
@@ -339,7 +346,7 @@ TEST_F(TDalmekResultsTest, PrintAsksTheEditorToPrintAndTheChoiceOfOwnWindowIsKep
     });
     emit list->itemDoubleClicked(list->topLevelItem(0), 0);
     EXPECT_TRUE(m_shown);
-    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(printed.size(), 1);
     EXPECT_FALSE(ProgramControl()->RegistryInfo()->OwnResultWindow);
 
     // With the setting off, a run opens nothing.
