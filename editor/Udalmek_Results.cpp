@@ -1,5 +1,6 @@
 // The editor's results window, the system graph window and the help offer after failed runs.
 #include "Udalmek.h"
+#include "Udalmek_Pumpe.h"
 #include "Udalmek_Versickerung.h"
 
 #include "uDalmekResults.h"
@@ -22,6 +23,12 @@ void TAnlageBear::BindResultLists()
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] {
         ShowResultsWindow(m_vers->LVVersickerung, AnlageText(), true, false);
     });
+    if (PumpePage) {
+        PumpePage->ShowResults = [this](QTreeWidget *List, const QString &Title, bool WithDesign, bool AfterRun) {
+            ShowResultsWindow(List, Title, WithDesign, AfterRun);
+        };
+        PumpePage->CountResult = [this](bool Success) { CountCalculationResult(Success); };
+    }
 }
 
 void TAnlageBear::ShowResultsWindow(QTreeWidget *List, const QString &Title, bool WithDesign, bool AfterRun)
