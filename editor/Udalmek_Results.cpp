@@ -1,6 +1,7 @@
 // The editor's results window, the system graph window and the help offer after failed runs.
 #include "Udalmek.h"
 #include "Udalmek_Pumpe.h"
+#include "Udalmek_Speicher.h"
 #include "Udalmek_Versickerung.h"
 
 #include "uDalmekResults.h"
@@ -28,6 +29,16 @@ void TAnlageBear::BindResultLists()
             ShowResultsWindow(List, Title, WithDesign, AfterRun);
         };
         PumpePage->CountResult = [this](bool Success) { CountCalculationResult(Success); };
+    }
+    if (Speicher) {
+        Speicher->ShowResults = [this](QTreeWidget *List, const QString &Title) {
+            ShowResultsWindow(List, Title, false, true);
+        };
+        Speicher->CountResult = [this](bool Success) { CountCalculationResult(Success); };
+        QTreeWidget *list = Speicher->LVSpeicher;
+        connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list] {
+            ShowResultsWindow(list, TabbedNotebook1->tabText(ActivePage()), false, false);
+        });
     }
 }
 
