@@ -744,6 +744,7 @@ void TAnlageBear::Anlagentypwechsel()
     VersSyncFromPage();
     ShowElementDimensions(typ);
     SelectSchaubild();
+    UpdateVariantCommands(); // the details of the design name its new type
     ShowConnectedArea();
     ShowDesignRainData();
     VersUpdateCommands();

@@ -279,6 +279,20 @@ TEST_F(TAnlagenlisteTest, TheCatchmentLinkLabelSelectsTheDesignOfItsName)
     EXPECT_EQ(Ui()->NBVersHaupt->currentIndex(), 0);
 }
 
+TEST_F(TAnlagenlisteTest, TheDetailsNameTheTypeChosenInTheTypeBox)
+{
+    Open();
+    QComboBox *box = Ui()->CBAnlage;
+    for (const int typ : {int(viRV), int(viSV)}) {
+        const int index = box->findData(typ);
+        ASSERT_GE(index, 0);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        EXPECT_TRUE(Ui()->LVADetails->text().endsWith(QStringLiteral("Anlagentyp: ") + box->itemText(index)))
+            << Ui()->LVADetails->text().toStdString();
+    }
+}
+
 TEST_F(TAnlagenlisteTest, SheetWithTheListLooksRight)
 {
     TAnlageBear *e = Open();
