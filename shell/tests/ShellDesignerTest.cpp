@@ -1,6 +1,7 @@
 // The print template designer reached from the main window: command 135 opens it as a child
 // window (once), its panels appear on the main window, the designer buttons and the clipboard
 // commands go to it, and closing it takes the panels away.
+#include "ShellTestSupport.h"
 #include "uFormEditFrm.h"
 #include "uHauptform.h"
 #include "uOB5Cls.h"
@@ -22,43 +23,12 @@
 
 #include <gtest/gtest.h>
 
+using namespace ShellTest;
+
 namespace {
-struct TStartedMain
-{
-    TAppMainResult Result;
-    ~TStartedMain()
-    {
-        if (TFormEditFrm *d = DruckformularDesigner())
-            d->SetModified(false);
-        if (Result.Hauptform) {
-            Result.Hauptform->close();
-            delete Result.Hauptform.data();
-        }
-    }
-};
-
-std::unique_ptr<TStartedMain> StartMain()
-{
-    TAppMainOptions options;
-    options.Arguments = {QStringLiteral("ombrix2009")};
-    options.Immediate = true;
-    options.Settings = std::make_unique<TProgramControlSettings>();
-    options.BeforeStart = [](THauptform *F) { F->PrinterNames = [] { return QStringList{QStringLiteral("Testdrucker")}; }; };
-    auto started = std::make_unique<TStartedMain>();
-    started->Result = appMain(std::move(options));
-    return started;
-}
-
 void Select(THauptform *Form, QObject *Sender)
 {
     Form->MenuSelection(Sender);
-}
-
-void Select(THauptform *Form, int Tag)
-{
-    QAction action;
-    THauptform::SetTag(&action, Tag);
-    Form->MenuSelection(&action);
 }
 
 void Settle()

@@ -1,5 +1,6 @@
 // The system editor reached from the main window: new project, general page, save, close,
 // open again.
+#include "ShellTestSupport.h"
 #include "Udalmek.h"
 #include "Uparame.h"
 #include "uHauptform.h"
@@ -22,41 +23,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace ShellTest;
+
 namespace {
-struct TStartedMain
-{
-    TAppMainResult Result;
-    ~TStartedMain()
-    {
-        if (Result.Hauptform) {
-            for (QMdiSubWindow *sub : Result.Hauptform->MdiArea()->subWindowList())
-                if (auto *e = dynamic_cast<TAnlageBear *>(sub->widget()))
-                    e->SetModified(false);
-            Result.Hauptform->close();
-            delete Result.Hauptform.data();
-        }
-    }
-};
-
-std::unique_ptr<TStartedMain> StartMain()
-{
-    TAppMainOptions options;
-    options.Arguments = {QStringLiteral("ombrix2009")};
-    options.Immediate = true;
-    options.Settings = std::make_unique<TProgramControlSettings>();
-    options.BeforeStart = [](THauptform *F) { F->PrinterNames = [] { return QStringList{QStringLiteral("Testdrucker")}; }; };
-    auto started = std::make_unique<TStartedMain>();
-    started->Result = appMain(std::move(options));
-    return started;
-}
-
-void Select(THauptform *Form, int Tag)
-{
-    QAction action;
-    THauptform::SetTag(&action, Tag);
-    Form->MenuSelection(&action);
-}
-
 TAnlageBear *Editor(THauptform *Form)
 {
     return dynamic_cast<TAnlageBear *>(Form->CurrentEditor());

@@ -1,5 +1,6 @@
 // The work-step panel, the project-kind menu entries, the quick-access list and the assistant
 // pages of the main window, driven as a user would.
+#include "ShellTestSupport.h"
 #include "GX_Outlook.h"
 #include "Udalmek.h"
 #include "VtCapPnl.h"
@@ -24,46 +25,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace ShellTest;
+
 namespace {
-struct TStartedMain
-{
-    TAppMainResult Result;
-    ~TStartedMain()
-    {
-        if (Result.Hauptform) {
-            for (QMdiSubWindow *sub : Result.Hauptform->MdiArea()->subWindowList())
-                if (auto *e = dynamic_cast<TAnlageBear *>(sub->widget()))
-                    e->SetModified(false);
-            Result.Hauptform->close();
-            delete Result.Hauptform.data();
-        }
-    }
-};
-
-std::unique_ptr<TStartedMain> StartMain()
-{
-    TAppMainOptions options;
-    options.Arguments = {QStringLiteral("ombrix2009")};
-    options.Immediate = true;
-    options.Settings = std::make_unique<TProgramControlSettings>();
-    options.BeforeStart = [](THauptform *F) { F->PrinterNames = [] { return QStringList{QStringLiteral("Testdrucker")}; }; };
-    auto started = std::make_unique<TStartedMain>();
-    started->Result = appMain(std::move(options));
-    // The program shows its window after the start steps.
-    if (started->Result.Hauptform) {
-        started->Result.Hauptform->show();
-        QCoreApplication::processEvents();
-    }
-    return started;
-}
-
-void Select(THauptform *Form, int Tag)
-{
-    QAction action;
-    THauptform::SetTag(&action, Tag);
-    Form->MenuSelection(&action);
-}
-
 TAnlageBear *Editor(THauptform *Form) { return dynamic_cast<TAnlageBear *>(Form->CurrentEditor()); }
 
 int GroupWithTag(TVTGXOutlookBar *Bar, int Tag)
@@ -108,7 +72,7 @@ QByteArray Bytes(const QString &File)
 TEST(ShellNavigation, StartLoadsTheBarTheKindMenusAndTheQuickAccessList)
 {
     TStdMeldungRecorder recorder;
-    auto started = StartMain();
+    auto started = StartMain(true);
     THauptform *form = started->Result.Hauptform;
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->IsNavigationOn());
@@ -149,7 +113,7 @@ TEST(ShellNavigation, StartLoadsTheBarTheKindMenusAndTheQuickAccessList)
 TEST(ShellNavigation, WorkStepsSwitchTheKindAndTheEditorPage)
 {
     TStdMeldungRecorder recorder;
-    auto started = StartMain();
+    auto started = StartMain(true);
     THauptform *form = started->Result.Hauptform;
     ASSERT_TRUE(form);
     ProgramControl()->RegistryInfo()->PrjTemplate.clear();
@@ -221,7 +185,7 @@ TEST(ShellNavigation, WorkStepsSwitchTheKindAndTheEditorPage)
 TEST(ShellNavigation, WithoutNavigationFileNewMakesKindOneAndNoWorkSteps)
 {
     TStdMeldungRecorder recorder;
-    auto started = StartMain();
+    auto started = StartMain(true);
     THauptform *form = started->Result.Hauptform;
     ASSERT_TRUE(form);
     ProgramControl()->RegistryInfo()->PrjTemplate.clear();
@@ -242,7 +206,7 @@ TEST(ShellNavigation, WithoutNavigationFileNewMakesKindOneAndNoWorkSteps)
 TEST(ShellAssistant, MissingPageIsCopiedFromTheDefaultPageOnce)
 {
     TStdMeldungRecorder recorder;
-    auto started = StartMain();
+    auto started = StartMain(true);
     THauptform *form = started->Result.Hauptform;
     ASSERT_TRUE(form);
     const QString page = AssistantFile(QStringLiteral("_ht_93"));
@@ -294,7 +258,7 @@ TEST(ShellAssistant, MissingPageIsCopiedFromTheDefaultPageOnce)
 TEST(ShellAssistant, LinksRunCommandsAndStayInsideTheHelpFolder)
 {
     TStdMeldungRecorder recorder;
-    auto started = StartMain();
+    auto started = StartMain(true);
     THauptform *form = started->Result.Hauptform;
     ASSERT_TRUE(form);
     recorder.Clear();
@@ -335,7 +299,7 @@ TEST(ShellAssistant, LinksRunCommandsAndStayInsideTheHelpFolder)
 TEST(ShellAssistant, CollapseExpandAndTheMenuEntry)
 {
     TStdMeldungRecorder recorder;
-    auto started = StartMain();
+    auto started = StartMain(true);
     THauptform *form = started->Result.Hauptform;
     ASSERT_TRUE(form);
     QWidget *panel = form->AssistantPanel();
@@ -372,7 +336,7 @@ TEST(ShellAssistant, CollapseExpandAndTheMenuEntry)
 TEST(ShellAssistant, QuickAccessFailureNamesTheTarget)
 {
     TStdMeldungRecorder recorder;
-    auto started = StartMain();
+    auto started = StartMain(true);
     THauptform *form = started->Result.Hauptform;
     ASSERT_TRUE(form);
     recorder.Clear();

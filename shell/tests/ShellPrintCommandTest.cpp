@@ -1,4 +1,5 @@
 // The main window's print, preview and environment commands reaching their windows.
+#include "ShellTestSupport.h"
 #include "Udalmek.h"
 #include "uHauptform.h"
 #include "uOB5Cls.h"
@@ -24,41 +25,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace ShellTest;
+
 namespace {
-struct TStartedMain
-{
-    TAppMainResult Result;
-    ~TStartedMain()
-    {
-        if (Result.Hauptform) {
-            for (QMdiSubWindow *sub : Result.Hauptform->MdiArea()->subWindowList())
-                if (auto *e = dynamic_cast<TAnlageBear *>(sub->widget()))
-                    e->SetModified(false);
-            Result.Hauptform->close();
-            delete Result.Hauptform.data();
-        }
-    }
-};
-
-std::unique_ptr<TStartedMain> StartMain()
-{
-    TAppMainOptions options;
-    options.Arguments = {QStringLiteral("ombrix2009")};
-    options.Immediate = true;
-    options.Settings = std::make_unique<TProgramControlSettings>();
-    options.BeforeStart = [](THauptform *F) { F->PrinterNames = [] { return QStringList{QStringLiteral("Testdrucker")}; }; };
-    auto started = std::make_unique<TStartedMain>();
-    started->Result = appMain(std::move(options));
-    return started;
-}
-
-void Select(THauptform *Form, int Tag)
-{
-    QAction action;
-    THauptform::SetTag(&action, Tag);
-    Form->MenuSelection(&action);
-}
-
 // A one-band template whose label asks the given print field.
 void WriteTemplate(const QString &File, int Field)
 {

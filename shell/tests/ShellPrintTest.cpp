@@ -1,5 +1,6 @@
 // Print requests reach the main window's print data filler: a request sent as the editor sends it
 // is printed to a PDF file through the print dialog, or previewed.
+#include "ShellTestSupport.h"
 #include "Utanlage.h"
 #include "uDach.h"
 #include "uDruckDlg.h"
@@ -28,31 +29,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace ShellTest;
+
 namespace {
-struct TStartedMain
-{
-    TAppMainResult Result;
-    ~TStartedMain()
-    {
-        if (Result.Hauptform) {
-            Result.Hauptform->close();
-            delete Result.Hauptform.data();
-        }
-    }
-};
-
-std::unique_ptr<TStartedMain> StartMain()
-{
-    TAppMainOptions options;
-    options.Arguments = {QStringLiteral("ombrix2009")};
-    options.Immediate = true;
-    options.Settings = std::make_unique<TProgramControlSettings>();
-    options.BeforeStart = [](THauptform *F) { F->PrinterNames = [] { return QStringList{QStringLiteral("Testdrucker")}; }; };
-    auto started = std::make_unique<TStartedMain>();
-    started->Result = appMain(std::move(options));
-    return started;
-}
-
 // A template with the client's name (print field 30018) in its title.
 void WriteTemplate(const QString &File)
 {

@@ -1,0 +1,62 @@
+#pragma once
+// The main program started as the tests of the main window need it: immediately, with fresh
+// settings and one test printer; closed again without save questions.
+
+#include "Udalmek.h"
+#include "uFormEditFrm.h"
+#include "uHauptform.h"
+#include "uOmbrixApp.h"
+#include "uShellSettings.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <memory>
+
+namespace ShellTest {
+
+struct TStartedMain
+{
+    TAppMainResult Result;
+    ~TStartedMain()
+    {
+        if (TFormEditFrm *d = DruckformularDesigner())
+            d->SetModified(false);
+        if (Result.Hauptform) {
+            for (QMdiSubWindow *sub : Result.Hauptform->MdiArea()->subWindowList())
+                if (auto *e = dynamic_cast<TAnlageBear *>(sub->widget()))
+                    e->SetModified(false);
+            Result.Hauptform->close();
+            delete Result.Hauptform.data();
+        }
+    }
+};
+
+// Show: the window is shown as the program shows it after its start steps.
+inline std::unique_ptr<TStartedMain> StartMain(bool Show = false)
+{
+    TAppMainOptions options;
+    options.Arguments = {QStringLiteral("ombrix2009")};
+    options.Immediate = true;
+    options.Settings = std::make_unique<TProgramControlSettings>();
+    options.BeforeStart = [](THauptform *F) { F->PrinterNames = [] { return QStringList{QStringLiteral("Testdrucker")}; }; };
+    auto started = std::make_unique<TStartedMain>();
+    started->Result = appMain(std::move(options));
+    if (Show && started->Result.Hauptform) {
+        started->Result.Hauptform->show();
+        QCoreApplication::processEvents();
+    }
+    return started;
+}
+
+// A menu command as the user picks it.
+inline void Select(THauptform *Form, int Tag)
+{
+    QAction action;
+    THauptform::SetTag(&action, Tag);
+    Form->MenuSelection(&action);
+}
+
+} // namespace ShellTest
