@@ -1,5 +1,5 @@
 #pragma once
-// The pump page of the system editor: the pump specification, the tree of pipe runs with their
+// The pump page of the system editor: the pump's data, the tree of pipe runs with their
 // draw-off fittings, the pump design run and its result list. The rules live in uPumpenPage; the
 // page moves values between them and its controls and opens the fitting and pipe-run dialogs.
 
