@@ -653,12 +653,5 @@ void TAbflussberechnungForm::FormClose()
 
 TAbflussberechnungForm *ExecAbflussberechnung(TRWForm *Editor, TProjekt *Projekt, std::function<void()> OnClose)
 {
-    if (TAbflussberechnungForm *open = g_abfluss.data())
-        open->close();
-    TRWFormInit init;
-    init.DisableOwner = true;
-    g_abfluss = CreateRWForm<TAbflussberechnungForm>(Editor, init, {}, false);
-    g_abfluss->Init(Projekt, std::move(OnClose));
-    g_abfluss->show();
-    return g_abfluss.data();
+    return ExecResultWindow(g_abfluss, Editor, Projekt, std::move(OnClose));
 }

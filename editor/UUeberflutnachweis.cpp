@@ -522,12 +522,5 @@ void TUeberflutnachweisForm::FormClose()
 
 TUeberflutnachweisForm *ExecUeberflutnachweis(TRWForm *Editor, TProjekt *Projekt, std::function<void()> OnClose)
 {
-    if (TUeberflutnachweisForm *open = g_ufn.data())
-        open->close();
-    TRWFormInit init;
-    init.DisableOwner = true;
-    g_ufn = CreateRWForm<TUeberflutnachweisForm>(Editor, init, {}, false);
-    g_ufn->Init(Projekt, std::move(OnClose));
-    g_ufn->show();
-    return g_ufn.data();
+    return ExecResultWindow(g_ufn, Editor, Projekt, std::move(OnClose));
 }
