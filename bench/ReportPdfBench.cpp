@@ -160,42 +160,7 @@ private:
 
 void VerbindeFuller(TReportManager &M, TOB5PrintControl &C)
 {
-    M.OnElementPrint = [&C](TVTRPrintable &Sender, QPainter *Canvas, const QRect &R, int W, int H, QString &Value,
-                            QString &Fuehrend, QString &Folgend, QString &Einheit, bool &lAllow) {
-        TPrintElementInfo e;
-        e.Id = Sender.Tag();
-        auto *L = dynamic_cast<TVTRCustomLabel *>(&Sender);
-        e.IsLabel = L != nullptr;
-        e.Canvas = Canvas;
-        e.Rect = R;
-        e.Width = W;
-        e.Height = H;
-        e.Element = &Sender;
-        if (L)
-            e.SetBold = [L](bool Fett) {
-                TVTRFont F = L->EffectiveFont();
-                F.Style = Fett ? (F.Style | TVTRFont::fsBold) : (F.Style & ~TVTRFont::fsBold);
-                L->Font = F;
-                L->ParentFont = false;
-            };
-        C.PrintEvent(e, Value, Fuehrend, Folgend, Einheit, lAllow);
-    };
-    M.BeforePrintBand = [&C](TVTRCustomBand &B, TPrintBandOption &O, int LongParam, int &Max) {
-        TFillerBandKind Art = TFillerBandKind::Other;
-        if (B.DetailBandType == rbGruppenHeader)
-            Art = TFillerBandKind::GroupHeader;
-        else if (B.DetailBandType == rbGruppenDetail)
-            Art = TFillerBandKind::GroupDetail;
-        else if (B.DetailBandType == rbGruppenFooter)
-            Art = TFillerBandKind::GroupFooter;
-        TFillerBandOption F = TFillerBandOption::Print;
-        C.BeforePrintBand(Art, B.BandType() == rbDetail, B.GruppenTag, LongParam, F, Max);
-        O = F == TFillerBandOption::GroupBreak ? pboGroupBreak : pboPrint;
-    };
-    M.OnNeedRecord = [&C](TVTRRep &R, bool &More, bool First) {
-        More = First;
-        C.ReportNeedData((R.Options & ListenReport) != 0, R.GetDetailNumber(), More, First);
-    };
+    C.ConnectReportManager(M);
 }
 
 struct TBericht

@@ -21,6 +21,7 @@
 class QPainter;
 class QWidget;
 class TOBPrinter;
+class TReportManager;
 struct TPrintInfoRecord;
 class TCustomVersickerung;
 class TErgebnisList;
@@ -79,6 +80,9 @@ public:
     void PrintDruckauftrag();
     void PreviewDruckauftrag(QWidget *Form);
     void FreePrinter();
+    // Points a template manager's element, band and record events at this filler, as every job
+    // driver does; for printing templates without the print dialog (tests, measurements).
+    void ConnectReportManager(TReportManager &Manager);
     TOBPrinter *Printer() const { return m_printer.get(); }
     TProjekt *Projekt() const { return m_projekt; }
     int PrintClass() const { return m_printClass; }

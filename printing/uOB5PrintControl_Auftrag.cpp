@@ -5,6 +5,7 @@
 
 #include "uOB5Cls.h"
 #include "uOBPrinter.h"
+#include "uVTRManager.h"
 #include "uVTRPrintable.h"
 #include "uVTRRep.h"
 
@@ -39,17 +40,11 @@ TFillerBandKind Bandart(TVTRDetailBandType T)
     default: return TFillerBandKind::Other;
     }
 }
-} // namespace
-
-void TOB5PrintControl::SetupDruckauftrag(const QString &TemplateList, TProjekt *Projekt, int PrintClass,
-                                         TNeedDataCallback NeedData, TPrintCallback PrintCallback,
-                                         int RecordCount)
+// The engine's events of one job, answered by the filler.
+TVTRLabelOnPrintEvent ElementHandler(TOB5PrintControl &C)
 {
-    FreePrinter();
-    m_printer = std::make_unique<TOBPrinter>();
-    TOBPrinter &D = *m_printer;
-    D.OnFeld = [this](TVTRPrintable &Sender, QPainter *Canvas, const QRect &ARect, int AWidth, int AHeight,
-                      QString &Value, QString &Fuehrend, QString &Folgend, QString &Einheit, bool &lAllow) {
+    return [&C](TVTRPrintable &Sender, QPainter *Canvas, const QRect &ARect, int AWidth, int AHeight,
+                QString &Value, QString &Fuehrend, QString &Folgend, QString &Einheit, bool &lAllow) {
         TPrintElementInfo E;
         E.Id = Sender.Tag();
         auto *Label = dynamic_cast<TVTRCustomLabel *>(&Sender);
@@ -61,18 +56,47 @@ void TOB5PrintControl::SetupDruckauftrag(const QString &TemplateList, TProjekt *
         E.Element = &Sender;
         if (Label)
             E.SetBold = [Label](bool Fett) { SetzeFett(*Label, Fett); };
-        PrintEvent(E, Value, Fuehrend, Folgend, Einheit, lAllow);
+        C.PrintEvent(E, Value, Fuehrend, Folgend, Einheit, lAllow);
     };
-    D.OnBand = [this](TVTRCustomBand &Sender, TPrintBandOption &Option, int LongParam, int &MaxCount) {
+}
+
+std::function<void(TVTRCustomBand &, TPrintBandOption &, int, int &)> BandHandler(TOB5PrintControl &C)
+{
+    return [&C](TVTRCustomBand &Sender, TPrintBandOption &Option, int LongParam, int &MaxCount) {
         TFillerBandOption O = Option == pboGroupBreak ? TFillerBandOption::GroupBreak : TFillerBandOption::Print;
-        BeforePrintBand(Bandart(Sender.DetailBandType), Sender.BandType() == rbDetail, Sender.GruppenTag,
-                        LongParam, O, MaxCount);
+        C.BeforePrintBand(Bandart(Sender.DetailBandType), Sender.BandType() == rbDetail, Sender.GruppenTag,
+                          LongParam, O, MaxCount);
         Option = O == TFillerBandOption::GroupBreak ? pboGroupBreak : pboPrint;
     };
-    D.OnNeedRecord = [this](TVTRRep &Sender, bool &MoreData, bool First) {
-        m_report = &Sender;
-        ReportNeedData(Sender.Options & ListenReport, Sender.GetDetailNumber(), MoreData, First);
+}
+
+// Report keeps the report under way for the requester's need-data callback.
+std::function<void(TVTRRep &, bool &, bool)> NeedRecordHandler(TOB5PrintControl &C, const void *&Report)
+{
+    return [&C, &Report](TVTRRep &Sender, bool &MoreData, bool First) {
+        Report = &Sender;
+        C.ReportNeedData(Sender.Options & ListenReport, Sender.GetDetailNumber(), MoreData, First);
     };
+}
+} // namespace
+
+void TOB5PrintControl::ConnectReportManager(TReportManager &Manager)
+{
+    Manager.OnElementPrint = ElementHandler(*this);
+    Manager.BeforePrintBand = BandHandler(*this);
+    Manager.OnNeedRecord = NeedRecordHandler(*this, m_report);
+}
+
+void TOB5PrintControl::SetupDruckauftrag(const QString &TemplateList, TProjekt *Projekt, int PrintClass,
+                                         TNeedDataCallback NeedData, TPrintCallback PrintCallback,
+                                         int RecordCount)
+{
+    FreePrinter();
+    m_printer = std::make_unique<TOBPrinter>();
+    TOBPrinter &D = *m_printer;
+    D.OnFeld = ElementHandler(*this);
+    D.OnBand = BandHandler(*this);
+    D.OnNeedRecord = NeedRecordHandler(*this, m_report);
     D.OnExportValue = [this](TOBPrinter *, int Id, QString &Value, int &RecordCount, int RecordIndex) {
         GetExportValue(Id, Value, RecordCount, RecordIndex);
     };
