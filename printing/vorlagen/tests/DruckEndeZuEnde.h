@@ -1,0 +1,173 @@
+#pragma once
+// The ground of the end-to-end print tests: a system editor on the infiltration page, a design
+// calculated with the editor's own command, its print request handed to the print data filler and
+// printed through the job driver to one PDF, whose text is returned.
+
+#include "EditorTestSupport.h"
+#include "VorlagenDruck.h"
+
+#include "Udalmek.h"
+#include "Udalmek_Versickerung.h"
+#include <QLabel>
+#include "Utanlage.h"
+#include "uDach.h"
+#include "uDruckDlg.h"
+#include "uOBPrinter.h"
+#include "uRainTabControl.h"
+#include "uKOSTABReader.h"
+#include "uFlachenV.h"
+#include "uRWFormControl.h"
+#include "uVersickerungItem.h"
+#include "uWindowMessages.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+
+class DruckEndeZuEnde : public TEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!HatPdfWerkzeuge())
+            GTEST_SKIP() << "pdftotext fehlt";
+        TEditorTest::SetUp();
+        RegisterReportClasses();
+        TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
+        m_druck = s->DruckPfad;
+        m_sheets = s->Sheets;
+        m_ref = s->SheetsRef;
+        s->DruckPfad = VorlagenOrdner();
+        s->SetDefaultSheets(false);
+        TOBPrinter::WarteNachDruckMs = 0;
+        m_pdfWahl = TOBPrinter::PdfDateiWahl;
+        m_window = std::make_unique<TRecordingMessageReceiver>();
+        m_window->OnMessage = [this](TWindowMessage &M) -> qint64 {
+            if (M.Msg == 0x511 && M.WParam == 7)
+                m_requests.append(*static_cast<TPrintInfoRecord *>(M.Data));
+            return 0;
+        };
+        Oeffne(QString());
+    }
+    void Oeffne(const QString &Datei)
+    {
+        if (m_editor) {
+            m_editor->State().Clear();
+            m_editor->SetModified(false);
+            delete m_editor.data();
+        }
+        m_editor = CreateAnlageBear(Datei, 2);
+        m_editor->show();
+        m_editor->TabbedNotebook1->setCurrentIndex(pgVersickerung);
+    }
+    // A rain data file holding the KOSTRA table "Musterstadt" of the editor tests' fixture.
+    QString Regendatei()
+    {
+        const QString Datei = Path("Regenspenden/Bemessung.rnv");
+        TRainTabControl c;
+        c.FileName = Datei;
+        c.RTN = 120;
+        EXPECT_TRUE(c.CreateRainFile(nullptr));
+        EXPECT_EQ(c.Reader->LoadFromFile(QStringLiteral(OB_SOURCE_DATA "/../editor/tests/data/kostra_text.txt")), 0);
+        EXPECT_TRUE(c.Reader->SaveToRainFile(QStringLiteral("Musterstadt"), Datei));
+        return Datei;
+    }
+    void TearDown() override
+    {
+        if (m_editor) {
+            m_editor->State().Clear();
+            m_editor->SetModified(false);
+            delete m_editor.data();
+        }
+        m_window.reset();
+        TOBPrinter::WarteNachDruckMs = 2000;
+        TOBPrinter::PdfDateiWahl = m_pdfWahl;
+        TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
+        s->DruckPfad = m_druck;
+        s->Sheets = m_sheets;
+        s->SheetsRef = m_ref;
+        TEditorTest::TearDown();
+    }
+    // A design on Reinhold data (r15(1) = 120 l/(s*ha), n = 0,2, kf = 5E-4 m/s, fz = 1,15) with a
+    // roof of 400 m² fully draining into it.
+    TVersickerungItem *Design(int Typ)
+    {
+        TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
+        for (TCustomVersickerung *s : v->Systeme())
+            s->SetRDatenTyp(vrdt_Reinhold);
+        v->SetSharedParam(1, 5e-4);
+        v->SetSharedParam(2, 120);
+        v->SetSharedParam(3, 0.2);
+        v->SetZuschlagsfaktor(1.15);
+        v->SetAbminderungsfaktor(1.0);
+        v->VIndex = Typ;
+        v->System(viFV)->t = 15;
+        static_cast<TFlachenV *>(v->System(viFV))->sf = 1;
+        if (v->Daecher().empty()) {
+            TDach *d = m_editor->Projekt()->AddDach();
+            d->Bezeichner = QStringLiteral("Hallendach");
+            d->Flache = 400;
+            d->Beiwert = 100;
+            v->LinkDach(d);
+        }
+        return v;
+    }
+    // Calculate (107), then print (105); the text of the printed request.
+    QString BerechneUndDrucke()
+    {
+        m_editor->LoadVersickerungPage();
+        m_editor->Control()->ExecuteCommand(nullptr, 107);
+        EXPECT_TRUE(m_editor->Projekt()->VersickerungBerechnet);
+        EXPECT_EQ(m_editor->VersUi()->LVersStatus->text(), QStringLiteral("Berechnung erfolgreich."));
+        m_requests.clear();
+        m_editor->Control()->ExecuteCommand(nullptr, 105);
+        if (m_requests.size() != 1) {
+            ADD_FAILURE() << "keine Druckanforderung";
+            return {};
+        }
+        const TPrintInfoRecord r = m_requests.first();
+        EXPECT_EQ(r.PrintClass, int(pgVersickerung));
+        // The print data filler takes the request and its job driver prints what the print
+        // dialog offers ticked: every sheet of the request, as one PDF file.
+        QStringList Vorlagen;
+        for (const QString &Blatt : r.Sheets.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            Vorlagen << QFileInfo(Blatt.section(QLatin1Char('|'), 1)).fileName();
+        TOB5PrintControl C;
+        C.SetupDruckauftrag(r);
+        if (!C.Printer()) {
+            ADD_FAILURE() << "kein Druckauftrag";
+            return {};
+        }
+        const QString Pdf = Path("bericht.pdf");
+        TOBPrinter::PdfDateiWahl = [Pdf](QWidget *, const QString &) { return Pdf; };
+        TDruckAuswahl A;
+        A.ModalResult = 1;
+        A.Vorlagen = Vorlagen.join(QLatin1Char(';'));
+        A.Copies = 1;
+        A.Zusammenfassen = true;
+        A.PrinterIndex = PdfDruckerIndex();
+        A.PaperLength = 297;
+        A.PaperWidth = 210;
+        C.Printer()->Ausfuehren(A, VorlagenOrdner());
+        C.FreePrinter();
+        if (qEnvironmentVariableIsSet("OB_VORLAGEN_PDF"))
+            QFile::copy(Pdf, qEnvironmentVariable("OB_VORLAGEN_PDF"));
+        return PdfText(Pdf);
+    }
+
+    QPointer<TAnlageBear> m_editor;
+    std::unique_ptr<TRecordingMessageReceiver> m_window;
+    QList<TPrintInfoRecord> m_requests;
+
+private:
+    std::function<QString(QWidget *, const QString &)> m_pdfWahl;
+    QString m_druck;
+    QStringList m_sheets, m_ref;
+};
+
+inline bool Zeile(const QString &Text, const QString &Muster)
+{
+    return Text.contains(QRegularExpression(Muster));
+}
+
