@@ -402,8 +402,10 @@ void TOB5PrintControl::GruppeTank(int Id, QString &Value, QString &Einheit)
     if (!S)
         return;
     Gemeinsam(S, Id, Value, Einheit);
+    // The element system is a trench of its own: its inflow, infiltration rates and side soil
+    // are its own, not those of the variant's trench design.
     if (Value.isEmpty())
-        RigolenRegeln(Variante()->System(viRV), Id, Value, false);
+        RigolenRegeln(S, Id, Value, false);
     if (!Berechnet())
         return;
     bool eigen = true;
@@ -449,8 +451,9 @@ void TOB5PrintControl::GruppeTunnel(int Id, QString &Value, QString &Einheit)
     if (!S)
         return;
     Gemeinsam(S, Id, Value, Einheit);
+    // As the tank: the tunnel's own trench values (inflow, infiltration rates).
     if (Value.isEmpty())
-        RigolenRegeln(Variante()->System(viRV), Id, Value, false);
+        RigolenRegeln(S, Id, Value, false);
     if (!Berechnet())
         return;
     bool eigen = true;
@@ -778,8 +781,10 @@ void TOB5PrintControl::GruppeBordrinne(int Id, QString &Value, QString &Einheit)
     switch (Id) {
     case 30358: Value = F(S->GetRinnenbreite(), 5, 2); break;
     case 30359: Value = F(S->GetRinnentiefe(), 5, 2); break;
-    case 30360: Value = F(S->Breite, 5, 2); break;
-    case 30361: Value = F(S->Tiefe, 8, 2); break;
+    // The entered values under their fields' names: 30360 the water depth at the kerb, 30361
+    // the gutter width.
+    case 30360: Value = F(S->Tiefe, 8, 2); break;
+    case 30361: Value = F(S->Breite, 5, 2); break;
     case 30362: Value = F(S->Laengsneigung, 5, 2); break;
     case 30363: Value = F(S->Querneigung, 5, 2); break;
     case 30364: Value = F(S->Rauheit, 5, 0); break;

@@ -14,6 +14,7 @@
 #include "uRainTabControl.h"
 #include "uRigolenV.h"
 #include "uSpeichersimulation.h"
+#include "uStrassenVersickerung.h"
 #include "uOB5PrintFormat.h"
 #include "uRinneRohrAbfluss.h"
 #include "uUeberflutungsnachweis.h"
@@ -262,6 +263,50 @@ TEST_F(PrintControl, TunnelLengthAndRows)
     for (int id : {30289, 30290, 30291})
         EXPECT_EQ(W(id), "3") << id;
     EXPECT_EQ(W(30288), "17");
+}
+
+TEST_F(PrintControl, ElementSystemsPrintTheirOwnInflowAndInfiltration)
+{
+    // The variant's trench design holds other numbers than the element system that is printed.
+    auto *r = V()->SystemAs<TRigolenV>(viRV);
+    r->Qz = 0.002;
+    r->Qs = 0.001;
+    r->b = 2;
+    r->L = 10;
+    r->kf = 1e-5;
+    p.VersickerungBerechnet = true;
+    for (int typ : {viST, viCI}) {
+        auto *s = Aktiv<TRigolenV>(typ);
+        ASSERT_NE(s, nullptr);
+        s->Qz = 0.0091405;
+        s->Qs = 0.00366;
+        s->b = 1.2;
+        s->L = 9.15;
+        s->kf = 5e-4;
+        // Qz, Qs in l/s; the bottom's rate b * L * kf / 2 = 1,2 * 9,15 * 2,5E-4 = 2,745E-3 m³/s.
+        EXPECT_EQ(W(30077), "9,140500") << typ;
+        EXPECT_EQ(W(30078), "3,660000") << typ;
+        EXPECT_EQ(W(30356), "2,7450E-3") << typ;
+    }
+}
+
+TEST_F(PrintControl, KerbGutterEnteredWidthAndDepthUnderTheirNames)
+{
+    auto *g = Aktiv<TBordSpitzrinne>(viBS);
+    ASSERT_NE(g, nullptr);
+    p.VersickerungBerechnet = true;
+    const struct
+    {
+        double Breite, Tiefe;
+        const char *Breitentext, *Tiefentext;
+    } faelle[] = {{0.5, 0, "0,50", "0,00"}, {0, 0.06, "0,00", "0,06"}};
+    for (const auto &f : faelle) {
+        g->Breite = f.Breite;
+        g->Tiefe = f.Tiefe;
+        g->Querneigung = 12;
+        EXPECT_EQ(W(30361), f.Breitentext) << "Rinnenbreite eingegeben";
+        EXPECT_EQ(W(30360), f.Tiefentext) << "Hochbord-Wassertiefe eingegeben";
+    }
 }
 
 TEST_F(PrintControl, BasinSideRatio)
