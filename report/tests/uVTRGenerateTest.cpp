@@ -7,6 +7,8 @@
 #include "uVTRPrinter.h"
 #include "uVTRRep.h"
 
+#include "PdfText.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -363,11 +365,8 @@ QString PdfText(const QString &File, int Page = 0)
     QStringList Args;
     if (Page > 0)
         Args << QStringLiteral("-f") << QString::number(Page) << QStringLiteral("-l") << QString::number(Page);
-    Args << QStringLiteral("-raw") << File << QStringLiteral("-");
-    QProcess Run;
-    Run.start(QStringLiteral("pdftotext"), Args);
-    Run.waitForFinished(30000);
-    return QString::fromUtf8(Run.readAllStandardOutput());
+    Args << QStringLiteral("-raw");
+    return PdfTextTool::Read(File, Args);
 }
 
 int PdfPages(const QString &File)

@@ -10,6 +10,8 @@
 
 #include "uStdMeldungRecorder.h"
 
+#include "PdfText.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
@@ -235,7 +237,7 @@ TEST_F(Jobs, AListOfTemplatesPrintsToOnePdf)
     EXPECT_TRUE(Info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << Info.toStdString();
     // A4 landscape: 842 x 595 points.
     EXPECT_TRUE(Info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.[0-9]+)? x 595")))) << Info.toStdString();
-    const QString Text = RunTool(QStringLiteral("pdftotext"), {Path("job.pdf"), QStringLiteral("-")});
+    const QString Text = PdfTextTool::Read(Path("job.pdf"));
     const QStringList Pages = Text.split(QLatin1Char('\f'));
     ASSERT_GE(Pages.size(), 2);
     EXPECT_TRUE(Pages[0].contains(QStringLiteral("Kopfzeile Seite 1"))) << Text.toStdString();

@@ -6,6 +6,8 @@
 #include "uVTRRep.h"
 #include "uWindowMessages.h"
 
+#include "PdfText.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -254,12 +256,8 @@ TEST(VTRPrinter, WritesAPdfWithItsPagesAndNothingWhenItFails)
     const QByteArray Data = F.readAll();
     EXPECT_TRUE(Data.startsWith("%PDF"));
     EXPECT_TRUE(Data.contains("/Count 2"));
-    const QString Tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (!Tool.isEmpty()) {
-        QProcess Run;
-        Run.start(Tool, {Name, QStringLiteral("-")});
-        ASSERT_TRUE(Run.waitForFinished(30000));
-        const QString Text = QString::fromUtf8(Run.readAllStandardOutput());
+    if (PdfTextTool::Available()) {
+        const QString Text = PdfTextTool::Read(Name);
         EXPECT_TRUE(Text.contains(QStringLiteral("Seite 1 von Ombrix"))) << Text.toStdString();
         EXPECT_TRUE(Text.contains(QStringLiteral("Seite 2 von Ombrix")));
     }

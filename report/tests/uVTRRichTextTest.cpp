@@ -7,6 +7,8 @@
 #include "uOB5Cls.h"
 #include "uVTRPrinter.h"
 
+#include "PdfText.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
@@ -259,10 +261,7 @@ TEST_F(RichTextPrinting, LongTextContinuesOnTheNextPagesWithEveryParagraphOnce)
         Run(P);
         EXPECT_GE(P.PageCount(), 2);
     }
-    QProcess Tool;
-    Tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), File, QStringLiteral("-")});
-    ASSERT_TRUE(Tool.waitForFinished(30000));
-    const QString All = QString::fromUtf8(Tool.readAllStandardOutput());
+    const QString All = PdfTextTool::Read(File, {QStringLiteral("-raw")});
     int Last = -1;
     for (const QString &Para : Paras) {
         EXPECT_EQ(All.count(Para), 1) << Para.toStdString();

@@ -17,6 +17,8 @@
 #include "uVTRPrinter.h"
 #include "uVTRPrinterList.h"
 
+#include "PdfText.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
@@ -114,10 +116,7 @@ TEST_F(ShellPrint, RequestIsPrintedToPdfThroughTheDialog)
     ASSERT_TRUE(SendPrintRequest(Request));
     EXPECT_TRUE(shown);
     EXPECT_EQ(form->PrintControl()->Printer(), nullptr); // freed after the job
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {Dir.filePath(QStringLiteral("bericht.pdf")), QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = PdfTextTool::Read(Dir.filePath(QStringLiteral("bericht.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("Bauherr: Muster & Sohn"))) << text.toStdString();
 }
 

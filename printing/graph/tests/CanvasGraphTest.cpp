@@ -6,6 +6,8 @@
 #include "uMuldenV.h"
 #include "uVersickerungItem.h"
 
+#include "PdfText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -233,10 +235,7 @@ TEST_F(CanvasGraph, PrintedGraphCarriesItsLabelsAndFillsTheLegend)
     EXPECT_EQ(r.t, "30,00");
     QFile::remove(QDir::temp().filePath("ombrix_canvasgraph.pdf"));
     QFile::copy(pdf, QDir::temp().filePath("ombrix_canvasgraph.pdf"));
-    QProcess tool;
-    tool.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    const QString text = PdfTextTool::Read(pdf, {QStringLiteral("-layout")});
     for (const char *expected : {"V in m³", "D in min", "8,500", "6,250", "7,000", "0,900", "8,100", "90", "60"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     // Row 4 has another frequency: neither its 45 min nor its 3,000 appear.

@@ -12,9 +12,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include "PdfText.h"
 #include <QStringList>
-
-#include <utility>
 
 // The folder the build wrote the templates into.
 inline QString VorlagenOrdner()
@@ -48,21 +47,11 @@ inline QString DruckeVorlagen(TReportManager &M, const QStringList &Vorlagen, co
 
 inline bool HatPdfWerkzeuge()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+    return PdfTextTool::Available();
 }
 
 // The PDF's text, pages separated by form feeds; -layout keeps each printed row on one line.
-// A font that sets "fl", "fi" or "ff" as one ligature glyph reads back as that one character;
-// it is spelt out again so that the tests look for plain words whatever font is installed.
 inline QString PdfText(const QString &Pdf)
 {
-    QProcess P;
-    P.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-    P.waitForFinished(60000);
-    QString Text = QString::fromUtf8(P.readAllStandardOutput());
-    static const std::pair<char16_t, const char *> Ligaturen[] = {
-        {u'\uFB00', "ff"}, {u'\uFB01', "fi"}, {u'\uFB02', "fl"}, {u'\uFB03', "ffi"}, {u'\uFB04', "ffl"}};
-    for (const auto &[Zeichen, Buchstaben] : Ligaturen)
-        Text.replace(QChar(Zeichen), QLatin1String(Buchstaben));
-    return Text;
+    return PdfTextTool::Read(Pdf, {QStringLiteral("-layout")});
 }
