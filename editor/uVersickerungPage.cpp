@@ -1011,6 +1011,11 @@ bool TVersickerungPage::Store(int Typ, bool Silent, const TVersMeldung &Meldung)
         m_projekt->SetVersickerungsTyp(Typ);
     s->Zusatztext1.clear();
 
+    // A table design finds its governing rain itself. The page stored again while the project
+    // holds that result (a print request stores every page first) must leave it in place rather
+    // than put back the duration of the row or the frequency assumed before the design.
+    const bool tabellenErgebnis = m_projekt && m_projekt->VersickerungBerechnet && UsesTableRainData(Typ);
+
     switch (Typ) {
     case viFV: {
         auto *fv = static_cast<TFlachenV *>(s);
@@ -1163,8 +1168,9 @@ bool TVersickerungPage::Store(int Typ, bool Silent, const TVersMeldung &Meldung)
     case viGD: {
         auto *gd = static_cast<TGruendach *>(s);
         gd->SubstrS = Cell(2);
-        gd->t = Cell(1);
-        CheckBemessungsdauer(3, gd->t, add);
+        if (!tabellenErgebnis)
+            gd->t = Cell(1);
+        CheckBemessungsdauer(3, Cell(1), add);
         if (!(gd->SubstrS > 0))
             Invalid(2);
         break;
@@ -1298,7 +1304,8 @@ bool TVersickerungPage::Store(int Typ, bool Silent, const TVersMeldung &Meldung)
         rr->Qt24 = Cell(2);
         rr->Qdrv = Cell(3);
         rr->tf = Cell(4);
-        rr->n = 0.1;
+        if (!tabellenErgebnis)
+            rr->n = 0.1;
         if (!(rr->Qdr > 0))
             Invalid(1);
         if (!(rr->Qt24 > 0)) {

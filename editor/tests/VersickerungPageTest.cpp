@@ -460,6 +460,45 @@ TEST_F(TVersickerungPageTest, TrenchSideFacePermeabilityFallsBackToTheSwaleBed)
     EXPECT_TRUE(Page.ChangedByStore);
 }
 
+// The green roof's duration and the retention space's frequency are inputs before a table design
+// and the governing step's values after it. The print request stores the page again with the
+// cells shown before the design: that must not undo the design's result.
+TEST_F(TVersickerungPageTest, StoredAgainAfterATableDesignKeepsItsGoverningRain)
+{
+    struct Fall
+    {
+        const char *Name;
+        int Typ;
+        double TCustomVersickerung::*Feld;
+        double Vorher;    // in the field when the page was shown
+        double Ergebnis;  // written by the design
+        double Eingabe;   // what storing takes without a design result
+    };
+    const Fall Faelle[] = {
+        {"green roof duration", viGD, &TCustomVersickerung::t, 10, 120, 10},
+        {"retention space frequency", viRH, &TCustomVersickerung::n, 0.1, 0.5, 0.1},
+    };
+    TVersickerungItem *v = P.AktiveVariante();
+    for (const Fall &f : Faelle) {
+        SCOPED_TRACE(f.Name);
+        v->VIndex = f.Typ;
+        for (const TVersickerungRDatenTyp art : {vrdt_SNT, vrdt_Reinhold}) {
+            for (const bool berechnet : {true, false}) {
+                v->SetRDatenTyp(art);
+                TCustomVersickerung *s = v->System(f.Typ);
+                s->*f.Feld = f.Vorher;
+                Page.Show(f.Typ);
+                s->*f.Feld = f.Ergebnis;
+                P.VersickerungBerechnet = berechnet;
+                Page.Store(f.Typ, true, nullptr);
+                const bool bleibt = berechnet && art == vrdt_SNT;
+                EXPECT_DOUBLE_EQ(s->*f.Feld, bleibt ? f.Ergebnis : f.Eingabe)
+                    << "Tabelle " << (art == vrdt_SNT) << ", berechnet " << berechnet;
+            }
+        }
+    }
+}
+
 TEST_F(TVersickerungPageTest, SilentWhileLoadingOrAskedFor)
 {
     Page.Show(viFV);
