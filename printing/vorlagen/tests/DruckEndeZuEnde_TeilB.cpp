@@ -47,6 +47,23 @@ protected:
         Oeffne(QString());
     }
 
+    // The commercial plot's first variant (Au = 1080 m², kf = 5E-5 m/s, fz = 1,15) as type Typ,
+    // designed on the 10-year column of the heavy-rain table "Musterstadt".
+    TVersickerungItem *GewerbeAufStarkregentabelle(int Typ)
+    {
+        const QString Datei = Path("Projekte/Gewerbe.OB5");
+        EXPECT_TRUE(QFile::copy(
+            QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), Datei));
+        Oeffne(Datei);
+        EXPECT_TRUE(m_editor->LoadRainData(Regendatei()));
+        m_editor->Projekt()->SelectVersickerungItem(0);
+        TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
+        v->VIndex = Typ;
+        v->SetSNTabellenName(QStringLiteral("Musterstadt"));
+        v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
+        return v;
+    }
+
     // Every expected line in the text, each reported on its own.
     static void Erwarte(const QString &Text, const QStringList &Muster)
     {
@@ -55,22 +72,56 @@ protected:
     }
 };
 
-TEST_F(DruckEndeZuEndeB, PumpShaftDeliversTheMinimumIntensity)
+// The pump of a pump shaft is sized for the minimum intensity rmin of the system data over its
+// duration Dp: Qr = Au * rmin / 10000 * 60 (l/min). The sheet gives rmin and Dp in exponent form
+// with 5 digits.
+struct TPumpenFall
 {
+    const char *Name;
+    QString Rmin, Dp;
+    QStringList Muster;
+};
+
+void PrintTo(const TPumpenFall &f, std::ostream *os)
+{
+    *os << f.Name;
+}
+
+class DruckPumpschacht : public DruckEndeZuEndeB, public ::testing::WithParamInterface<TPumpenFall>
+{
+};
+
+TEST_P(DruckPumpschacht, MinimumIntensity)
+{
+    const TPumpenFall &f = GetParam();
+    WriteSystemFile("TPumpschacht.DAT", {QStringLiteral("Pumpschacht-MindestBemessungsregenspende=") + f.Rmin,
+                                         QStringLiteral("Pumpschacht-DauerBemessungsregenspende=") + f.Dp});
     Design(viPS);
     const QString Text = BerechneUndDrucke();
-    // The pump is sized for the minimum intensity of the system data, rmin = 300 l/(s*ha), over
-    // Dp = 15 min; the Reinhold intensity of 15 min, r = 120 * 38 / 24 * 1,126347 = 214,0, stays
-    // below it. Qr = Au * rmin / 10000 * 60 = 400 * 300 / 10000 * 60 = 720 l/min. The sheet
-    // gives rmin and Dp in exponent form, 5 digits: 3,0000E+02 and 1,5000E+1.
-    Erwarte(Text, {QStringLiteral("Summenvolumenstrom der Pumpe\\s+720,0 l/min"),
-                   QStringLiteral("Mindestbemessungsregenspende\\s+3,0000E\\+02 l/\\(s·ha\\)"),
-                   QStringLiteral("Bemessungsdauer\\s+1,5000E\\+1 min"),
-                   QStringLiteral("Angeschlossene befestigte Fläche Au\\s+400 \\(AE=400\\) m²"),
+    Erwarte(Text, f.Muster);
+    Erwarte(Text, {QStringLiteral("Angeschlossene befestigte Fläche Au\\s+400 \\(AE=400\\) m²"),
                    QStringLiteral("Anlagentyp\\s+Pumpe für Pumpschacht")});
     // The pump shaft has no design rain table: no rain sheets go with it.
     EXPECT_FALSE(Text.contains(QStringLiteral("Starkniederschlagstabelle")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Systemdaten, DruckPumpschacht,
+    ::testing::Values(
+        // The shipped values: rmin = 300 l/(s*ha), Dp = 15 min; the Reinhold intensity of 15 min,
+        // r = 120 * 38 / 24 * 1,126347 = 214,0, stays below rmin.
+        // Qr = 400 * 300 / 10000 * 60 = 720 l/min.
+        TPumpenFall{"Standard", QStringLiteral("300,00"), QStringLiteral("15,00"),
+                    {QStringLiteral("Summenvolumenstrom der Pumpe\\s+720,0 l/min"),
+                     QStringLiteral("Mindestbemessungsregenspende\\s+3,0000E\\+02 l/\\(s·ha\\)"),
+                     QStringLiteral("Bemessungsdauer\\s+1,5000E\\+1 min")}},
+        // rmin = 350 l/(s*ha) over Dp = 10 min (Reinhold: 120 * 38 / 19 * 1,126347 = 270,3, below);
+        // Qr = 400 * 350 / 10000 * 60 = 840 l/min.
+        TPumpenFall{"Eigene", QStringLiteral("350,00"), QStringLiteral("10,00"),
+                    {QStringLiteral("Summenvolumenstrom der Pumpe\\s+840,0 l/min"),
+                     QStringLiteral("Mindestbemessungsregenspende\\s+3,5000E\\+02 l/\\(s·ha\\)"),
+                     QStringLiteral("Bemessungsdauer\\s+1,0000E\\+1 min")}}),
+    [](const ::testing::TestParamInfo<TPumpenFall> &i) { return std::string(i.param.Name); });
 
 // The crate has no parameters and no design on the editor's page: its calculation lists nothing
 // and leaves the design uncalculated, so the editor offers nothing to print.
@@ -150,13 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DruckEndeZuEndeB, TankOnAHeavyRainTable)
 {
-    const QString Datei = Path("Projekte/Gewerbe.OB5");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), Datei));
-    Oeffne(Datei);
-    ASSERT_TRUE(m_editor->LoadRainData(Regendatei()));
-    m_editor->Projekt()->SelectVersickerungItem(0);
-    TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
-    v->VIndex = viCI;
+    TVersickerungItem *v = GewerbeAufStarkregentabelle(viCI);
     auto *c = static_cast<TCisternoV *>(v->System(viCI));
     c->TankLaenge = 1.2;
     c->Tankbreite = 0.6;
@@ -164,8 +209,6 @@ TEST_F(DruckEndeZuEndeB, TankOnAHeavyRainTable)
     c->s_bauelement = 0.95;
     c->Tankreihen = 2;
     c->Tankstapel = 1;
-    v->SetSNTabellenName(QStringLiteral("Musterstadt"));
-    v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
     const QString Text = BerechneUndDrucke();
     // The plot's first variant: Au = 1080 m², kf = 5E-5 m/s, fz = 1,15; two rows of the block:
     // b = 1,20 m, h = 0,66 m, s = 0,95, b*h*s = 0,7524 m². Steps of the 10-year column:
@@ -258,6 +301,35 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("Zufluss Qzu\\s+9,1405\\d* l/s"), QStringLiteral("Versickerungsrate Qs\\s+3,6600\\d* l/s"),
                      QStringLiteral("Maßgebende Regendauer D\\s+13,5 min")}}),
     [](const ::testing::TestParamInfo<TTunnelFall> &i) { return i.param.Kiesbett ? "Kiesbett" : "OhneKiesbett"; });
+
+TEST_F(DruckEndeZuEndeB, TunnelInAGravelBedOnAHeavyRainTable)
+{
+    TVersickerungItem *v = GewerbeAufStarkregentabelle(viST);
+    auto *t = static_cast<TSorbexTunnel *>(v->System(viST));
+    t->BeachteKiesbett = true;
+    t->VolumenAbhaengig = false;
+    t->SysMaxLen = 10;
+    t->b_kiesbett = 1.2;
+    t->h_kiesbett = 0.8;
+    t->sKiesbett = 33;
+    const QString Text = BerechneUndDrucke();
+    // The gravel block of the Reinhold case: b = 1,20, h = 0,80, b*h*s = 0,58116 / 1,152 * 0,96
+    // = 0,4843 m²; Au = 1080 m², kf = 5E-5 m/s, fz = 1,15, kf/2 * (b + h/2) = 4E-5:
+    // L = Au * 1E-7 * r / (0,4843 / (D*60*fz) + 4E-5)
+    //   D = 5:   0,0381564 / (0,4843 / 345  + 4E-5) = 26,43 m
+    //   D = 15:  0,0223236 / (0,4843 / 1035 + 4E-5) = 43,95 m
+    //   D = 90:  0,0064152 / (0,4843 / 6210 + 4E-5) = 54,37 m (governing)
+    //   D = 120: 0,0051624 / (0,4843 / 8280 + 4E-5) = 52,42 m
+    // Elements ceil(54,37 / 1,20) = ceil(45,31) = 46; 7 a row give ceil(46 / 7) = 7 rows of at
+    // most 7 elements, 7 * 1,20 + 2 * 0,45 = 9,30 m. Storage 54,372 * 0,4843 = 26,33 m³.
+    Erwarte(Text, {QStringLiteral("Rigolenlänge L\\s+54,37 m"), QStringLiteral("Anzahl Tunnelelemente\\s+46 Stück"),
+                   QStringLiteral("Anzahl Elementreihen\\s+7 Stück"), QStringLiteral("Speichervolumen\\s+26,33 m³"),
+                   QStringLiteral("Maßgebende Regendauer D\\s+90,0 min"),
+                   QStringLiteral("5,00\\s+353,30\\s+0,10\\s+26,43 m"), QStringLiteral("15,00\\s+206,70\\s+0,10\\s+43,95 m"),
+                   QStringLiteral("90,00\\s+59,40\\s+0,10\\s+54,37 m"), QStringLiteral("120,00\\s+47,80\\s+0,10\\s+52,42 m")});
+    EXPECT_TRUE(Text.contains(QStringLiteral("Sorbex-Tunnel im Kiesbett")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("Starkniederschlagstabelle")));
+}
 
 // The road gutters carry the runoff of the 15-minute rain: QBem = Au * r(15) / 10000
 // = 400 * 214,006 / 10000 = 8,56 l/s, against their capacity after Manning-Strickler:
@@ -364,5 +436,23 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("Wassertiefe am Bord \\(berechnet\\)\\s+0,06 m"),
                      QStringLiteral("Bemessung als\\s+Spitzrinne")}}),
     [](const ::testing::TestParamInfo<TRinnenFall> &i) { return std::string(i.param.Name); });
+
+TEST_F(DruckEndeZuEndeB, RoadSwaleOnAHeavyRainTable)
+{
+    TVersickerungItem *v = GewerbeAufStarkregentabelle(viMS);
+    auto *m = static_cast<TMuldenrinneStrassenMulde *>(v->System(viMS));
+    m->t = 15;
+    m->Breite = 1.5;
+    m->Tiefe = 0.2;
+    m->Neigung = 0.5;
+    m->Rauheit = 25;
+    m->AlsStrassenmulde = true;
+    const QString Text = BerechneUndDrucke();
+    // The table's 15-minute step of the 10-year column, r = 206,7 l/(s*ha), carries the plot's
+    // Au = 1080 m²: QBem = 1080 * 206,7 / 10000 = 22,32 l/s; the swale's capacity as in the
+    // Reinhold case, 90,69 l/s.
+    Erwarte(Text, {QStringLiteral("Bemessungsabfluss\\s+22,32 l/s"), QStringLiteral("Mögliche Abflussleistung\\s+90,69 l/s"),
+                   QStringLiteral("Bemessung als\\s+Strassenmulde")});
+}
 
 } // namespace
