@@ -103,6 +103,11 @@ TEST_P(DruckPumpschacht, MinimumIntensity)
                    QStringLiteral("Anlagentyp\\s+Pumpe für Pumpschacht")});
     // The pump shaft has no design rain table: no rain sheets go with it.
     EXPECT_FALSE(Text.contains(QStringLiteral("Starkniederschlagstabelle")));
+    // Its design computes the pump's flow only: no storage, inflow, infiltration or governing
+    // rain of an infiltration design is printed for it.
+    for (const char *Fremd : {"Speichervolumen", "Versickerungsrate", "Maßgebende Regenspende", "Zufluss Qzu"})
+        EXPECT_FALSE(Text.contains(QString::fromUtf8(Fremd))) << Fremd;
+    Erwarte(Text, {QStringLiteral("Mindestförderhöhe\\s+>= 3 m")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
