@@ -177,6 +177,9 @@ public:
     bool StoreVersickerungPage(int Typ, bool Silent);
     void LoadVersickerungPage();
     void CalculateVersickerung(int Command);
+    // Command 109 on the infiltration pages for designs by the Reinhold formula: calculates the
+    // design and opens its graph over the soil permeability.
+    void ShowKfGraph();
     void ShowDesignRainData();
     void ShowConnectedArea();
     void CheckRainDataSelections();

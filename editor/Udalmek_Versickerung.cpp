@@ -19,6 +19,7 @@
 #include "uRainTabControl.h"
 #include "uSchachtV.h"
 #include "uSysTools.h"
+#include "uVGraphForm.h"
 #include "uVCLTools.h"
 #include "uVersickerungItem.h"
 #include "uVersickerungRun.h"
@@ -969,8 +970,62 @@ void TAnlageBear::VersUpdateCommands()
     const int page = ActivePage();
     if (page != pgVersickerung && page != pgOertlich)
         return;
+    // The graph over kf exists for designs by the Reinhold formula only.
+    TCustomVersickerung *sys = GetActiveVersickerung();
+    if (sys && sys->GetRDatenTyp() == vrdt_Reinhold)
+        BindCommand(109, [this](QObject *, int) { ShowKfGraph(); });
+    else
+        BindCommand(109, [](QObject *, int) { ShowNoFunctionNote(); });
     FFormControl->SetCommandEnabled(109, m_vers->Page.IsDesignGraphAvailable(GetAnlagentyp()));
     FFormControl->UpdateMainForm();
+}
+
+void TAnlageBear::ShowKfGraph()
+{
+    CalculateVersickerung(109);
+    struct TArt
+    {
+        int Typ;
+        const char *Suffix;
+        const char *Einheit;
+        const char *Keys;
+        bool RainWithGraph;
+    };
+    static const TArt arten[] = {
+        {viFV, " - Fläche : kf-Wert", "[m²]", "FlaechenVG;Vers-Auffangflachen", false},
+        {viMV, " - Muldenvolumen : kf-Wert", "[m³]", "MuldenVD;Vers-Auffangflachen", true},
+        {viRV, " - Länge : kf-Wert", "[m]", "RigolenVG;Vers-Auffangflachen", true},
+        {viRR, " - Länge : kf-Wert", "[m]", "RRigolenVG;Vers-Auffangflachen", true},
+    };
+    const int typ = GetAnlagentyp();
+    const TArt *art = nullptr;
+    for (const TArt &a : arten)
+        if (a.Typ == typ)
+            art = &a;
+    if (!art || !m_projekt->VersickerungBerechnet)
+        return;
+    StoreAllPages();
+    TCustomVersickerung *sys = GetActiveVersickerung();
+    if (!sys)
+        return;
+    TVGraphExecParams p;
+    p.Projekt = m_projekt.get();
+    p.System = sys;
+    p.UsesTableRainData = sys->GetRDatenTyp() == vrdt_RR || sys->GetRDatenTyp() == vrdt_SNT;
+    if (p.UsesTableRainData) {
+        p.r151 = sys->r151;
+        p.n = sys->n;
+        p.t = sys->t;
+    }
+    p.Einheit = QString::fromUtf8(art->Einheit);
+    p.Caption = m_vers->CBAnlage->currentText() + QString::fromUtf8(art->Suffix);
+    QString sheets;
+    if (TOB5RegistryInfo *s = Settings())
+        sheets = s->GetSheets(QString::fromLatin1(art->Keys));
+    sheets += GetRainDataSections(art->RainWithGraph);
+    ExecVGraphForm(this, p, sheets);
+    // The curve left the design with the results of its last evaluation.
+    CalculateVersickerung(109);
 }
 
 bool TAnlageBear::StoreVersickerungPage(int Typ, bool Silent)

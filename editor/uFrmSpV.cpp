@@ -1,5 +1,6 @@
 #include "uFrmSpV.h"
 
+#include "uGraphPrintField.h"
 #include "uGrpTools.h"
 #include "uOB5Cls.h"
 #include "uRWFormControl.h"
@@ -7,7 +8,6 @@
 #include "uVerlaufformLink.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -107,19 +107,7 @@ void TFrmSpV::Print(bool Preview)
         rec.Sheets = s->GetSheets(QStringLiteral("SimulationV;Verbraucher;Auffangflachen"));
     rec.Projekt = m_projekt;
     rec.Preview = Preview;
-    rec.OnPrintField = [this](TOB5PrintControl *, const void *, bool &lAllow, bool &Default, QString &Value, double,
-                              double, const QRectF &ARect, QPainter *Canvas, int Id) {
-        if (Id != 30066 || !Canvas)
-            return;
-        Canvas->save();
-        Canvas->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-        const QRect r = ARect.toAlignedRect();
-        SpVergleich->PaintToCanvas(*Canvas, r.left(), r.top(), r.width(), r.height());
-        Canvas->restore();
-        Value.clear();
-        Default = false;
-        lAllow = false;
-    };
+    rec.OnPrintField = GraphPrintFields({{30066, SpVergleich}});
     SendPrintRequest(rec);
 }
 

@@ -1,6 +1,7 @@
 #include "uVerlaufform.h"
 
 #include "Utanlage.h"
+#include "uGraphPrintField.h"
 #include "uGrpTools.h"
 #include "uOB5Cls.h"
 #include "uRWFormControl.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -290,17 +290,6 @@ void TVerlaufform::keyPressEvent(QKeyEvent *Event)
     TRWForm::keyPressEvent(Event);
 }
 
-void TVerlaufform::DrawForPrint(QPainter *Canvas, const QRectF &Rect, TVTGraph *Graph)
-{
-    if (!Canvas || !Graph)
-        return;
-    Canvas->save();
-    Canvas->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    const QRect r = Rect.toAlignedRect();
-    Graph->PaintToCanvas(*Canvas, r.left(), r.top(), r.width(), r.height(), Graph->XDelta, Graph->YDelta);
-    Canvas->restore();
-}
-
 void TVerlaufform::Print(bool Preview)
 {
     if (m_sheets.trimmed().isEmpty())
@@ -312,17 +301,7 @@ void TVerlaufform::Print(bool Preview)
     rec.Projekt = m_projekt;
     rec.RecordCount = 0;
     rec.Preview = Preview;
-    rec.OnPrintField = [this](TOB5PrintControl *, const void *, bool &lAllow, bool &Default, QString &Value, double,
-                              double, const QRectF &ARect, QPainter *Canvas, int Id) {
-        TVTGraph *graph = Id == 30067 ? SGraph : Id == 30068 ? NGraph : nullptr;
-        if (!graph)
-            return;
-        DrawForPrint(Canvas, ARect, graph);
-        // The chart is the element's content: no text over it.
-        Value.clear();
-        Default = false;
-        lAllow = false;
-    };
+    rec.OnPrintField = GraphPrintFields({{30067, SGraph}, {30068, NGraph}});
     SendPrintRequest(rec);
 }
 

@@ -44,7 +44,6 @@ protected:
 private:
     void ShowDemand();
     void ApplyAxisHandlers();
-    void DrawForPrint(QPainter *Canvas, const QRectF &Rect, TVTGraph *Graph);
 
     int m_options = 0;
     QString m_sheets;

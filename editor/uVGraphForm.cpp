@@ -1,0 +1,177 @@
+#include "uVGraphForm.h"
+
+#include "uCustomVersickerung.h"
+#include "uGraphPrintField.h"
+#include "uGrpTools.h"
+#include "uOB5Cls.h"
+#include "uRWFormControl.h"
+#include "uSysTools.h"
+#include "uVerlaufformLink.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TVGraphKurve BerechneVGraphKurve(TCustomVersickerung &System, double r151, double n, double t)
+{
+    TVGraphKurve k;
+    double wert = 0;
+    // kf -1: the design's own permeability.
+    if (System.EvaluateWith(false, wert, r151, n, -1, t)) {
+        k.HasArbeitsPunkt = true;
+        k.ArbeitsPunktKf = System.kf;
+        k.ArbeitsPunktWert = wert;
+    }
+    const double grenze = 4.0 * k.ArbeitsPunktWert;
+    // The step count is fixed by the range, so that rounding of a running sum cannot add or lose
+    // an evaluation at the upper end.
+    const int schritte = int(std::lround((VGraphKfMax - VGraphKfMin) / VGraphKfStep));
+    for (int i = 0; i < schritte; ++i) {
+        const double kf = VGraphKfMin + i * VGraphKfStep;
+        double v = 0;
+        ++k.Auswertungen;
+        if (!k.HasArbeitsPunkt || !System.EvaluateWith(false, v, r151, n, kf, t))
+            continue;
+        if (v >= 0 && v < grenze) {
+            k.Punkte.append(QPointF(kf, v));
+            k.Maximum = std::max(k.Maximum, v);
+        }
+    }
+    return k;
+}
+
+TVGraphXLabels VGraphXLabels()
+{
+    TVGraphXLabels l;
+    l.Texte.append(QStringLiteral("0"));
+    l.Tags.append(0);
+    for (int d = 5; d <= 9; ++d) {
+        l.Texte.append(VTGraphScale::WorkingPointXText(d * 1e-6));
+        l.Tags.append(d);
+    }
+    for (const double dekade : {1e-5, 1e-4})
+        for (int d = 1; d <= 9; ++d) {
+            l.Texte.append(VTGraphScale::WorkingPointXText(d * dekade));
+            l.Tags.append(d);
+        }
+    return l;
+}
+
+QStringList VGraphYLabels(double Maximum)
+{
+    QStringList l{QStringLiteral("0")};
+    if (!(Maximum > 0))
+        return l;
+    // Five multiples lie below the maximum; the sixth would be the maximum itself.
+    for (int i = 1; i <= 5; ++i)
+        l.append(QString::number(Round(i * Maximum / 6.0)));
+    return l;
+}
+
+TVGraphForm::TVGraphForm(QWidget *Owner) : TRWForm(Owner)
+{
+    setObjectName(QStringLiteral("VGraphForm"));
+    auto *root = new QVBoxLayout(this);
+    VGrafik = new TVTGraph(this);
+    VGrafik->setObjectName(QStringLiteral("VGrafik"));
+    VGrafik->XDelta = 70;
+    VGrafik->AutoResize = true;
+    VGrafik->setMinimumSize(560, 360);
+    TVTGraphAxis *x = VGrafik->XAxis();
+    x->AxisType = gat_Logarithmic;
+    x->MinValue = VGraphKfMin;
+    x->MaxValue = VGraphKfMax;
+    x->Einheit = QStringLiteral("[kf]");
+    VGrafik->YAxis()->AxisType = gat_Linear;
+    VGrafik->Values()->PenColor = QColor(0, 0, 160);
+    VGrafik->Values()->PenWidth = 2;
+    VGrafik->ArbeitsPunkt()->PenColor = Qt::red;
+    root->addWidget(VGrafik, 1);
+    auto *buttons = new QHBoxLayout;
+    BtPrint = new QPushButton(QStringLiteral("&Drucken..."), this);
+    BtPrint->setObjectName(QStringLiteral("BtPrint"));
+    BtClose = new QPushButton(QStringLiteral("&Schließen"), this);
+    BtClose->setObjectName(QStringLiteral("BtClose"));
+    for (QPushButton *b : {BtPrint, BtClose})
+        b->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(BtPrint);
+    buttons->addWidget(BtClose);
+    root->addLayout(buttons);
+    resize(700, 480);
+    connect(BtPrint, &QPushButton::clicked, this, [this] {
+        if (FFormControl)
+            FFormControl->ExecuteCommand(BtPrint, 105);
+    });
+    connect(BtClose, &QPushButton::clicked, this, [this] { close(); });
+
+    m_xLabels = VGraphXLabels();
+    VGrafik->OnPaintXAxis = [this](TVTGraph *, TVTGraphAxis *, int ValueNo, QString &, bool &AllowText, bool &) {
+        AllowText = VGraphXLabelShown(m_xLabels.Tags.value(ValueNo));
+    };
+}
+
+void TVGraphForm::FormCreate()
+{
+    TRWForm::FormCreate();
+    auto *control = new RWFormControl(this);
+    control->setObjectName(QStringLiteral("RWFormControl"));
+    SetFormControl(control);
+    control->SetCommandHandler(105, [this](QObject *, int) { Print(false); });
+    control->SetCommandHandler(115, [this](QObject *, int) { Print(true); });
+}
+
+void TVGraphForm::Fill(const TVGraphExecParams &Params, const QString &Sheets)
+{
+    setWindowTitle(Params.Caption);
+    m_projekt = Params.Projekt;
+    m_sheets = Sheets;
+    // The window prints the editor's project and goes with it.
+    RegisterVerlaufform(this, Params.Projekt, nullptr);
+    const bool printable = !Sheets.trimmed().isEmpty();
+    FFormControl->SetCommandEnabled(105, printable);
+    FFormControl->SetCommandEnabled(115, printable);
+    BtPrint->setEnabled(printable);
+
+    TVTGraph *g = VGrafik;
+    g->BeginUpdate();
+    g->Values()->Values.clear();
+    g->ArbeitsPunkt()->Values.clear();
+    m_kurve = Params.System ? BerechneVGraphKurve(*Params.System, Params.r151, Params.n, Params.t) : TVGraphKurve{};
+    if (m_kurve.HasArbeitsPunkt)
+        g->SetArbeitsPunkt(QStringLiteral("P"), m_kurve.ArbeitsPunktKf, m_kurve.ArbeitsPunktWert);
+    g->XAxis()->Values = m_xLabels.Texte;
+    for (const QPointF &p : m_kurve.Punkte)
+        g->Values()->AddValue(p.x(), p.y());
+    TVTGraphAxis *y = g->YAxis();
+    y->Einheit = Params.Einheit;
+    y->MinValue = 0;
+    // An empty curve still gets an axis that can be drawn.
+    y->MaxValue = m_kurve.Maximum > 0 ? m_kurve.Maximum : 1;
+    y->Values = VGraphYLabels(m_kurve.Maximum);
+    g->EndUpdate();
+    g->update();
+}
+
+void TVGraphForm::Print(bool Preview)
+{
+    if (m_sheets.trimmed().isEmpty())
+        return;
+    TPrintInfoRecord rec;
+    rec.Sheets = m_sheets;
+    rec.Projekt = m_projekt;
+    rec.RecordCount = 0;
+    rec.Preview = Preview;
+    rec.OnPrintField = GraphPrintFields({{30069, VGrafik}});
+    SendPrintRequest(rec);
+}
+
+TVGraphForm *ExecVGraphForm(QWidget *Editor, const TVGraphExecParams &Params, const QString &Sheets)
+{
+    TRWFormInit init;
+    init.DisableOwner = false;
+    auto *form = CreateRWForm<TVGraphForm>(Editor, init, {}, false);
+    form->Fill(Params, Sheets);
+    form->show();
+    return form;
+}
