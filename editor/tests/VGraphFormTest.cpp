@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -309,6 +310,22 @@ TEST_F(TVGraphFormTest, NoGraphForOtherTypesOrADesignThatCannotBeCalculated)
     m_editor->Control()->ExecuteCommand(nullptr, 109);
     EXPECT_TRUE(Graphs().isEmpty());
     EXPECT_FALSE(m_editor->Projekt()->VersickerungBerechnet);
+    Close();
+
+    // With a heavy-rain table the command only says that it has nothing to offer, and calculates
+    // nothing.
+    Open();
+    Design(viFV, 5e-4);
+    for (TCustomVersickerung *s : m_editor->Projekt()->AktiveVariante()->Systeme())
+        s->SetRDatenTyp(vrdt_SNT);
+    m_editor->LoadVersickerungPage();
+    EXPECT_FALSE(m_editor->Control()->IsCommandEnabled(109));
+    m_rec->Records.clear();
+    m_editor->Control()->ExecuteCommand(nullptr, 109);
+    EXPECT_TRUE(Graphs().isEmpty());
+    EXPECT_EQ(m_editor->VersUi()->LVVersickerung->topLevelItemCount(), 0);
+    ASSERT_EQ(m_rec->Records.size(), 1u);
+    EXPECT_EQ(m_rec->Records.front().Meldung, QStringLiteral("Für diesen Menüpunkt ist keine Funktion verfügbar."));
 }
 
 TEST_F(TVGraphFormTest, PrintCommandsSendOneRequestAndTheFieldDrawsTheChart)
