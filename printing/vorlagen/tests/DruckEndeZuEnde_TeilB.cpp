@@ -149,13 +149,14 @@ struct TElementFall
 {
     int Typ;
     int Reihen;
+    int Element; // 0: dimensions entered by hand, else the catalogue element of that id
     QString Titel;
     QStringList Muster;
 };
 
 void PrintTo(const TElementFall &f, std::ostream *os)
 {
-    *os << "Typ " << f.Typ << ", " << f.Reihen << " Reihen";
+    *os << "Typ " << f.Typ << ", " << f.Reihen << " Reihen, Element " << f.Element;
 }
 
 class DruckElementsystem : public DruckEndeZuEndeB, public ::testing::WithParamInterface<TElementFall>
@@ -169,8 +170,21 @@ TEST_P(DruckElementsystem, ReinholdDesign)
     auto *c = static_cast<TCisternoV *>(v->System(f.Typ));
     c->Tankreihen = f.Reihen;
     c->Tankstapel = 1;
+    if (f.Element != 0) {
+        // A catalogue element 0,80 x 0,80 x 0,66 m that names its own design sheet.
+        WriteSystemFile("Elemente.dat", {QStringLiteral("//Id=Bezeichner~Länge~Breite~Höhe~SK~Formular"),
+                                         QStringLiteral("1=Testblock 80 x 80 x 66 cm~0,800~0,800~0,660~0,950~"
+                                                        "Gitterbox|Sorbexgitterbox.obv")});
+        c->indabmess = true;
+        c->indabmessid = f.Element;
+        c->TankLaenge = 0.8;
+        c->Tankbreite = 0.8;
+        c->Tankhoehe = 0.66;
+        c->s_bauelement = 0.95;
+    }
     const QString Text = BerechneUndDrucke();
-    EXPECT_TRUE(Text.contains(f.Titel)) << Text.toStdString();
+    // The design sheet's title stands at the head of its page.
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("\\n") + f.Titel + QStringLiteral("\\s*\\n"))) << Text.toStdString();
     Erwarte(Text, f.Muster);
 }
 
@@ -183,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         // = 7,8133 / 0,59353 = 13,16 m; ceil(13,16 / 1,20) = ceil(10,97) = 11 tanks;
         // storage 13,164 * 0,3762 = 4,95 m³, excavation 13,164 * 0,396 = 5,2 m³;
         // infiltration Qs = q * L = 2,325E-4 * 13,164 = 3,0606 l/s.
-        TElementFall{viCI, 1, QStringLiteral("Velmaro Sorbex-System"),
+        TElementFall{viCI, 1, 0, QStringLiteral("Velmaro Sorbex-System"),
                      {QStringLiteral("Anzahl der Tanks\\s+11 Stück"), QStringLiteral("Rigolenlänge L\\s+13,16 m"),
                       QStringLiteral("Speichervolumen\\s+4,95 m³"), QStringLiteral("Aushubvolumen\\s+5,2 m³"),
                       QStringLiteral("Maßgebende Regendauer D\\s+15,6 min"),
@@ -194,15 +208,30 @@ INSTANTIATE_TEST_SUITE_P(
         // D = sqrt(6,7716 / 0,02295) = 17,18 min, r = 120 * 38 / 26,177 * 1,126347 = 196,21,
         // Qz = 7,8483E-3 m³/s; L = 7,8483E-3 * 1030,64 / (0,7524 + 1030,64 * 3,825E-4) = 8,0887 / 1,14662
         // = 7,05 m; ceil(7,05 / 1,20) = ceil(5,88) = 6 per row, 12 elements;
-        // storage 7,0544 * 0,7524 = 5,31 m³, excavation 7,0544 * 0,792 = 5,6 m³.
-        TElementFall{viSG, 2, QStringLiteral("Sorbex-Gitterbox"),
+        // storage 7,0544 * 0,7524 = 5,31 m³, excavation 7,0544 * 0,792 = 5,6 m³. Entered by hand,
+        // the element brings the default sheets of the catalogue: the filler-block sheet.
+        TElementFall{viSG, 2, 0, QStringLiteral("Füllkörper-Rigolensystem"),
                      {QStringLiteral("Anzahl der Elemente\\s+12 Stück"), QStringLiteral("Rigolenlänge L\\s+7,05 m"),
                       QStringLiteral("Speichervolumen\\s+5,31 m³"), QStringLiteral("Aushubvolumen\\s+5,6 m³"),
                       QStringLiteral("Systembreite\\s+1,20 m"), QStringLiteral("Systemhöhe\\s+0,66 m"),
                       QStringLiteral("Reihen \\(nebeneinander\\)\\s+2"),
                       QStringLiteral("Lagen \\(übereinander\\)\\s+1"),
-                      QStringLiteral("Maßgebende Regendauer D\\s+17,2 min")}}),
-    [](const ::testing::TestParamInfo<TElementFall> &i) { return i.param.Typ == viCI ? "Tank" : "Gitterbox"; });
+                      QStringLiteral("Maßgebende Regendauer D\\s+17,2 min")}},
+        // Grid box of the catalogue element 0,80 x 0,80 x 0,66 m, one row: b*h*s = 0,5016 m²;
+        // q = 0,8 * 2,5E-4 + 2,5E-4 * 0,33 = 2,825E-4; D = sqrt(4,5144 / 0,01695) = 16,32 min,
+        // r = 120 * 38 / 25,320 * 1,126347 = 202,85, Qz = 8,1140E-3 m³/s;
+        // L = 8,1140E-3 * 979,19 / (0,5016 + 979,19 * 2,825E-4) = 7,9452 / 0,77822 = 10,21 m;
+        // ceil(10,21 / 0,80) = ceil(12,76) = 13 elements; storage 10,2094 * 0,5016 = 5,12 m³,
+        // excavation 10,2094 * 0,528 = 5,4 m³. The element's own sheet is printed.
+        TElementFall{viSG, 1, 1, QStringLiteral("Sorbex-Gitterbox"),
+                     {QStringLiteral("Anzahl der Elemente\\s+13 Stück"), QStringLiteral("Rigolenlänge L\\s+10,21 m"),
+                      QStringLiteral("Speichervolumen\\s+5,12 m³"), QStringLiteral("Aushubvolumen\\s+5,4 m³"),
+                      QStringLiteral("Elementlänge\\s+0,80 m"), QStringLiteral("Elementbreite\\s+0,80 m"),
+                      QStringLiteral("Systembreite\\s+0,80 m"), QStringLiteral("Systemhöhe\\s+0,66 m"),
+                      QStringLiteral("Maßgebende Regendauer D\\s+16,3 min")}}),
+    [](const ::testing::TestParamInfo<TElementFall> &i) {
+        return i.param.Typ == viCI ? "Tank" : i.param.Element == 0 ? "Gitterbox" : "GitterboxAusKatalog";
+    });
 
 TEST_F(DruckEndeZuEndeB, TankOnAHeavyRainTable)
 {
