@@ -266,14 +266,16 @@ TEST_F(DruckEndeZuEndeB, TankOnAHeavyRainTable)
 // (33 %) add to the tunnel's volume. Rows are at most 10 m long.
 struct TTunnelFall
 {
+    const char *Name;
     bool Kiesbett;
+    bool NachVolumen; // rows and elements from the required volume instead of the length
     QString Titel;
     QStringList Muster;
 };
 
 void PrintTo(const TTunnelFall &f, std::ostream *os)
 {
-    *os << (f.Kiesbett ? "mit Kiesbett" : "ohne Kiesbett");
+    *os << f.Name;
 }
 
 class DruckTunnel : public DruckEndeZuEndeB, public ::testing::WithParamInterface<TTunnelFall>
@@ -286,7 +288,7 @@ TEST_P(DruckTunnel, ReinholdDesign)
     TVersickerungItem *v = Design(viST);
     auto *t = static_cast<TSorbexTunnel *>(v->System(viST));
     t->BeachteKiesbett = f.Kiesbett;
-    t->VolumenAbhaengig = false;
+    t->VolumenAbhaengig = f.NachVolumen;
     t->SysMaxLen = 10;
     t->b_kiesbett = 1.2;
     t->h_kiesbett = 0.8;
@@ -308,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         // caps, each row 7 * 1,20 + 2 * 0,30 = 9,00 m long. The 14 tunnels and 4 caps hold
         // 4,36 m³ >= L*b*h*s = 16,045 * 0,25 = 4,01 m³, no further element.
         // Infiltration Qs = q * L = 2,625E-4 * 16,045 = 4,2119 l/s.
-        TTunnelFall{false, QStringLiteral("Sorbex-Tunnel"),
+        TTunnelFall{"OhneKiesbett", false, false, QStringLiteral("Sorbex-Tunnel"),
                     {QStringLiteral("Rigolenlänge L\\s+16,05 m"), QStringLiteral("Anzahl Tunnelelemente\\s+14 Stück"),
                      QStringLiteral("Anzahl Elementreihen\\s+2 Stück"), QStringLiteral("Startkalotten\\s+2 Stück"),
                      QStringLiteral("Endkalotten\\s+2 Stück"), QStringLiteral("Speichervolumen\\s+4,01 m³"),
@@ -323,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
         // L = 9,1405E-3 * 808,58 / (0,48431 + 808,58 * 4E-4) = 7,3908 / 0,80774 = 9,15 m;
         // elements ceil(9,15 / 1,20) = ceil(7,63) = 8; a row holds trunc((10 - 0,90) / 1,20) = 7:
         // 2 rows. Storage 9,1501 * 0,48431 = 4,43 m³; Qs = q * L = 4E-4 * 9,1501 = 3,6601 l/s.
-        TTunnelFall{true, QStringLiteral("Sorbex-Tunnel im Kiesbett"),
+        TTunnelFall{"Kiesbett", true, false, QStringLiteral("Sorbex-Tunnel im Kiesbett"),
                     {QStringLiteral("Rigolenlänge L\\s+9,15 m"), QStringLiteral("Anzahl Tunnelelemente\\s+8 Stück"),
                      QStringLiteral("Anzahl Elementreihen\\s+2 Stück"), QStringLiteral("Speichervolumen\\s+4,43 m³"),
                      QStringLiteral("Speicherkoeffizient gesamt\\s+0,504"),
@@ -333,8 +335,17 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("Speicherkoeffizient Kiesbett\\s+33,000 %"),
                      QStringLiteral("Speicherkoeffizient Tunnel\\s+0,625"),
                      QStringLiteral("Zufluss Qzu\\s+9,1405\\d* l/s"), QStringLiteral("Versickerungsrate Qs\\s+3,6600\\d* l/s"),
-                     QStringLiteral("Maßgebende Regendauer D\\s+13,5 min")}}),
-    [](const ::testing::TestParamInfo<TTunnelFall> &i) { return i.param.Kiesbett ? "Kiesbett" : "OhneKiesbett"; });
+                     QStringLiteral("Maßgebende Regendauer D\\s+13,5 min")}},
+        // Without gravel as above, rows and elements from the required volume
+        // Vreq = L*b*h*s = 16,045 * 0,25 = 4,0113 m³ = 4011,3 l: a row of 7 tunnels and 2 caps holds
+        // 7 * 300 + 2 * 40 = 2180 l; 4011,3 / 2180 = 1,840 gives one full row of 7 and a rest of
+        // 2180 * 0,840 = 1831,3 l for a second row: its caps take 80 l, ceil(1751,3 / 300) = 6
+        // tunnels the rest. 13 tunnels in 2 rows, the longer 7 * 1,20 + 2 * 0,30 = 9,00 m.
+        TTunnelFall{"NachVolumen", false, true, QStringLiteral("Sorbex-Tunnel"),
+                    {QStringLiteral("Rigolenlänge L\\s+16,05 m"), QStringLiteral("Anzahl Tunnelelemente\\s+13 Stück"),
+                     QStringLiteral("Anzahl Elementreihen\\s+2 Stück"), QStringLiteral("Startkalotten\\s+2 Stück"),
+                     QStringLiteral("Speichervolumen\\s+4,01 m³"), QStringLiteral("Systemlänge\\s+9,00 m")}}),
+    [](const ::testing::TestParamInfo<TTunnelFall> &i) { return std::string(i.param.Name); });
 
 TEST_F(DruckEndeZuEndeB, TunnelInAGravelBedOnAHeavyRainTable)
 {
