@@ -128,6 +128,11 @@ protected:
         }
         const TPrintInfoRecord r = m_requests.first();
         EXPECT_EQ(r.PrintClass, int(pgVersickerung));
+        return Drucke(r);
+    }
+    // The text of a print request printed as the main window does.
+    QString Drucke(const TPrintInfoRecord &r)
+    {
         // The print data filler takes the request and its job driver prints what the print
         // dialog offers ticked: every sheet of the request, as one PDF file.
         QStringList Vorlagen;
