@@ -184,6 +184,10 @@ bool TMuldenV::BerechneTabelle(const QStringList &Dauerstufen)
         r151 = Ergebnisse->GetR(-1);
         t = Ergebnisse->GetD(-1);
         n = Ergebnisse->GetN(-1);
+        // Inflow and infiltration of the governing rain, not those of the last step designed: the
+        // report prints them beside the governing duration.
+        Qz = BerechneZufluss(GetAred() + AAs, r151, t);
+        Qs = AAs * kf / 2.0;
     }
     return ok;
 }

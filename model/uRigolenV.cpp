@@ -235,6 +235,9 @@ bool TRigolenV::RigolenTabelle(const QStringList &Dauerstufen, bool Rohr)
         r151 = Ergebnisse->GetR(-1);
         t = Ergebnisse->GetD(-1);
         n = Ergebnisse->GetN(-1);
+        // The inflow of the governing rain, not that of the last step designed: the report prints
+        // it beside the governing duration.
+        Qz = BerechneZufluss(GetAred(), r151, t);
     }
     if (ok) {
         AAs = (h / 2.0 + b) * L;

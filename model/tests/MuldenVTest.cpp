@@ -92,6 +92,43 @@ TEST(MuldenV, TableDesignCases)
     }
 }
 
+// After a table design the inflow and infiltration rates are those of the governing step (the
+// report prints them beside its duration), not those of the last step designed.
+TEST(MuldenV, TableDesignKeepsTheGoverningRainsInflow)
+{
+    struct Fall
+    {
+        const char *Name;
+        bool Alternativ;
+        double Vernetzung, Qdr;
+        double Qz, Qs;
+    };
+    const Fall faelle[] = {
+        // Governing D = 60, r = 100 (the last step has r = 50): Qz = 1100 * 100e-7 = 0.011,
+        // Qs = 100 * 1e-5 / 2 = 5e-4.
+        {"Standard", false, 0, 0, 0.011, 5e-4},
+        // Network 0.5 l/s in, throttle 0.2 l/s out: Qz = 0.011 + 0.0005 - 0.0002 = 0.0113.
+        {"Vernetzung und Drossel", false, 0.5, 0.2, 0.0113, 5e-4},
+        // Alternative, z = 0.3: governing As = 127.659574 at D = 60,
+        // Qz = (1000 + 127.659574) * 100e-7 = 0.0112765957, Qs = 127.659574 * 5e-6 = 6.3829787e-4.
+        {"Alternativ", true, 0, 0, 0.011276595744680851, 6.3829787234042556e-4},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.Name);
+        TMuldenV m(nullptr);
+        m.SetRDatenTyp(vrdt_RR);
+        m.AlternativBerechnung = f.Alternativ;
+        m.Ared = 1000, m.AAs = f.Alternativ ? 0 : 100, m.kf = 1e-5, m.fz = 1, m.tiefe = 0.3;
+        m.Vernetzungszufluss = f.Vernetzung;
+        m.Qdr = f.Qdr;
+        ASSERT_TRUE(m.Berechne(false, true, Stufen({{30, 150}, {60, 100}, {120, 50}}), {}))
+            << AllMeldungen(m).toStdString();
+        EXPECT_EQ(m.t, 60);
+        EXPECT_NEAR(m.Qz, f.Qz, 1e-12);
+        EXPECT_NEAR(m.Qs, f.Qs, 1e-12);
+    }
+}
+
 TEST(MuldenV, TableResultLinesAndRows)
 {
     TMuldenV m(nullptr);

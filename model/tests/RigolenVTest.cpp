@@ -174,6 +174,43 @@ TEST(RigolenV, TableDesignCases)
     }
 }
 
+// After a table design the inflow is that of the governing step (the report prints it beside its
+// duration), not that of the last step designed.
+TEST(RigolenV, TableDesignKeepsTheGoverningRainsInflow)
+{
+    struct Fall
+    {
+        const char *Name;
+        TRigolenVBerechnungsart Art;
+        double Vernetzung, Qdr;
+        double Qz;
+    };
+    const Fall faelle[] = {
+        // Governing D = 60, r = 100 (the last step has r = 50): Qz = 1000 * 100e-7 = 0.01.
+        {"Laenge", Berechne_Laenge, 0, 0, 0.01},
+        {"Hoehe", Berechne_Hoehe, 0, 0, 0.01},
+        // Network 0.2 l/s in, throttle 0.1 l/s out: L(D) = (Au r 1e-7 + 1e-4) / (0.21 / (60 D) + 5.5e-6)
+        // gives 123.60 (30), 158.22 (60), 147.12 (120); Qz = 0.01 + 0.0002 - 0.0001 = 0.0101.
+        {"Vernetzung und Drossel", Berechne_Laenge, 0.2, 0.1, 0.0101},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.Name);
+        TRigolenV r(nullptr);
+        r.SetRDatenTyp(vrdt_RR);
+        Querschnitt(r, 0.6, 1, 0.35, 1e-5);
+        r.Berechnungsart = f.Art;
+        r.L = 100;
+        r.fz = 1;
+        r.Ared = 1000;
+        r.Vernetzungszufluss = f.Vernetzung;
+        r.Qdr = f.Qdr;
+        ASSERT_TRUE(r.Berechne(false, true, Stufen({{30, 150}, {60, 100}, {120, 50}}), {}))
+            << AllMeldungen(r).toStdString();
+        EXPECT_EQ(r.t, 60);
+        EXPECT_NEAR(r.Qz, f.Qz, 1e-12);
+    }
+}
+
 TEST(RigolenV, OptimiserRunsAllThreeSweeps)
 {
     // kf = 1E-4: L(D) = Au * r * 1e-7 / (0.21 / (60 D) + 5.5e-5) gives 34.95 (30), 34.41 (60),
