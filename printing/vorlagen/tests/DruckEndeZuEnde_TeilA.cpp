@@ -88,7 +88,8 @@ std::vector<TeilAFall> Faelle()
         // Swale: V = D*60*fz * ((400 + 60) * r * 1E-7 - 60 * 5E-5)
         //   D = 5: 345 * 0,0132518 = 4,57 m³;  D = 15: 1035 * 0,0065082 = 6,74 m³ (governing);
         //   D = 90 and 120: the infiltration exceeds the inflow (no volume).
-        // z = 6,736 / 60 = 0,112 m (from the given area), tE = 0,112 / 1E-4 * 2 / 3600 = 0,62 h.
+        // z = 6,736 / 60 = 0,112 m (from the given area), tE = 0,112 / 1E-4 * 2 / 3600 = 0,62 h;
+        // inflow of the governing swale rain 460 * 206,7E-7 = 9,5082E-3 m³/s, infiltration 60 * 5E-5 = 3E-3.
         // Trench, T = D*60*fz: L = (460 * r * 1E-7 - 6,736 / T) / (5E-5 * 0,3 + 5E-5 * 0,8 + 0,8*0,6*0,35 / T)
         //   D = 5:   0,016252 - 0,019525 < 0: no length
         //   D = 15:  0,003 / 2,173188E-4 = 13,80 m
@@ -118,7 +119,8 @@ std::vector<TeilAFall> Faelle()
              m->SNTabellenNameRigole = QStringLiteral("Musterstadt");
              m->SNTDauerstufenRigole = {QString::fromLatin1(Zehnjaehrlich)};
          },
-         {"Maßgebende Regendauer D\\s+15,0 min", "Muldenvolumen\\s+6,7 m³", "Erforderliche Muldenfläche\\s+16,065 m²",
+         {"Maßgebende Regendauer D\\s+15,0 min", "Zufluss Qzu\\s+9,508200 l/s", "Versickerungsrate Qs\\s+3,000000 l/s",
+          "Muldenvolumen\\s+6,7 m³", "Erforderliche Muldenfläche\\s+16,065 m²",
           "Entleerungszeit der Mulde\\s+0,6 h", "Maßgebende Regendauer der Rigole\\s+90,0 min",
           "Regenspende der Rigole\\s+59,4 l/\\(s·ha\\)", "Häufigkeit der Rigole\\s+0,10 1/a",
           "Versickerungsfläche der Rigole\\s+22,1 m²", "Versickerungsrate der Rigole\\s+0,001104449 m³/s",
