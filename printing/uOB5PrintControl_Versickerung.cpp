@@ -646,7 +646,8 @@ void TOB5PrintControl::GruppeMuldenRigole(int Id, QString &Value, QString &Einhe
     case 30096: Value = F(S->sneu, 8, 2); break;
     case 30192: Value = JaNein(S->UeberlaufDrossel); break;
     case 30193: Value = S->UeberlaufDrossel ? F(S->GetQDrosselM3s() * 1000.0, 8, 2) : nicht; break;
-    case 30194: Value = S->UeberlaufDrossel ? F(S->Qdr, 8, 6) : PrintText::NichtBerechnet; break;
+    // The throttle outflow the trench balance subtracted, in m³/s whatever unit it was entered in.
+    case 30194: Value = S->UeberlaufDrossel ? F(S->GetQDrosselM3s(), 8, 6) : PrintText::NichtBerechnet; break;
     case 30195: Value = F(S->TRigole, 8, 1); break;
     case 30196: Value = F(S->AAsRigole, 8, 1); break;
     case 30197: Value = F(S->QsRigole, 10, 9); break;

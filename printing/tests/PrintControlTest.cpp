@@ -309,6 +309,39 @@ TEST_F(PrintControl, KerbGutterEnteredWidthAndDepthUnderTheirNames)
     }
 }
 
+// The swale-trench's throttle: the chosen value in l/s and the outflow the trench balance
+// subtracts in m³/s, whichever unit the throttle was entered in (Au = 400 m²).
+TEST_F(PrintControl, SwaleTrenchThrottleInLitresAndCubicMetresPerSecond)
+{
+    auto *mr = Aktiv<TMuldenRigolenV>(viMR);
+    TDach *d = p.AddDach();
+    d->Flache = 400;
+    d->Beiwert = 100;
+    V()->LinkDach(d);
+    p.VersickerungBerechnet = true;
+    mr->UeberlaufDrossel = true;
+    // The design clears the base's throttle; a page stored again puts the entered number back.
+    mr->Qdr = 12.5;
+    const struct
+    {
+        int Einheit;
+        double Wert;
+        const char *Gewaehlt, *Berechnet;
+    } faelle[] = {
+        {0, 0.5, "0,50", "0,000500"},        // 0,5 l/s
+        {1, 12.5, "0,50", "0,000500"},       // 12,5 l/(s*ha) * 0,04 ha = 0,5 l/s
+        {2, 0.0005, "0,50", "0,000500"},     // 0,0005 m³/s
+    };
+    for (const auto &f : faelle) {
+        mr->Drosselabflusseinheit = f.Einheit;
+        mr->QDrossel = f.Wert;
+        EXPECT_EQ(W(30193), f.Gewaehlt) << f.Einheit;
+        EXPECT_EQ(W(30194), f.Berechnet) << f.Einheit;
+    }
+    mr->UeberlaufDrossel = false;
+    EXPECT_EQ(W(30194), QStringLiteral("nicht berechnet"));
+}
+
 TEST_F(PrintControl, BasinSideRatio)
 {
     auto *b = Aktiv<TVersBecken>(viVB);
