@@ -57,6 +57,26 @@ std::vector<TeilAFall> Faelle()
           "Erforderliches Muldenvolumen V\\s+11,4 m³", "Einstautiefe der Mulde\\s+0,14 m", "Entleerungszeit\\s+7,9 h",
           "Schaubild: Muldenversickerung"}},
 
+        // Swale of the alternative method on the 10-year column: given depth z = 0,1 m, kf = 1E-4 m/s,
+        // fz = 1,15: As = 400 * r * 1E-7 / (0,1 / (D*60*fz) - r * 1E-7 + 5E-5)
+        //   D = 5: 0,014132 / 3,045251E-4 = 46,41 m²;  D = 15: 0,008268 / 1,259484E-4 = 65,65 m² (governing);
+        //   D = 90: 0,002376 / 6,016306E-5 = 39,49 m²;  D = 120: 0,001912 / 5,729729E-5 = 33,37 m².
+        // V = 65,646 * 0,1 = 6,56 m³, tE = 0,1 / 1E-4 * 2 / 3600 = 0,56 h; inflow of the governing rain
+        // (400 + 65,646) * 206,7E-7 = 9,624902E-3 m³/s, infiltration 65,646 * 5E-5 = 3,282298E-3 m³/s.
+        {"SwaleGivenDepth", viMV, Zehnjaehrlich,
+         [](TVersickerungItem *v) {
+             v->SetSharedParam(1, 1e-4);
+             auto *m = static_cast<TMuldenV *>(v->System(viMV));
+             m->AlternativBerechnung = true;
+             m->tiefe = 0.1;
+         },
+         {"Einstautiefe der Mulde\\s+0,10 m", "Maßgebende Regendauer D\\s+15,0 min",
+          "Maßgebende Regenspende rD\\(n\\)\\s+206,7 l/\\(s·ha\\)", "Zufluss Qzu\\s+9,624902 l/s",
+          "Versickerungsrate Qs\\s+3,282298 l/s", "Erforderliche Versickerungsfläche der Mulde As\\s+65,6 m²",
+          "Muldenvolumen V\\s+6,6 m³", "Entleerungszeit\\s+0,6 h", "5,00\\s+353,30\\s+0,10\\s+46,41 m²",
+          "15,00\\s+206,70\\s+0,10\\s+65,65 m²", "90,00\\s+59,40\\s+0,10\\s+39,49 m²",
+          "120,00\\s+47,80\\s+0,10\\s+33,37 m²"}},
+
         // Pipe trench b = 1 m, h = 0,8 m, s = 0,35, one pipe di = 0,30 m, da = 0,35 m, kf = kfS = 5E-4 m/s,
         // on Reinhold. Storage coefficient
         //   sneu = ((0,09 / 0,35 - 0,1225) * pi/4 + 0,8) * 0,35 / 0,8 = 0,396265;
@@ -128,6 +148,40 @@ std::vector<TeilAFall> Faelle()
           "Aushubvolumen der Rigole\\s+9,639 m³", "5,00\\s+353,30\\s+0,10\\s+4,57 m³",
           "15,00\\s+206,70\\s+0,10\\s+6,74 m³", "15,00\\s+206,70\\s+0,10\\s+13,80 m", "90,00\\s+59,40\\s+0,10\\s+20,08 m",
           "120,00\\s+47,80\\s+0,10\\s+18,40 m"}},
+
+        // The same swale-trench with a throttle of 0,5 l/s out of the trench (Qd = 5E-4 m³/s); the swale
+        // is unchanged (VMulde = 6,736 m³). L = (460 * r * 1E-7 - 5E-4 - 6,736 / T) / M:
+        //   D = 15: 0,0025 / 2,173188E-4 = 11,50 m;  D = 90: 0,0011477 / 8,205314E-5 = 13,99 m (governing);
+        //   D = 120: 0,00088528 / 7,528986E-5 = 11,76 m.
+        // Storage 13,987 * 0,168 = 2,350 m³, excavation 13,987 * 0,48 = 6,714 m³.
+        {"SwaleTrenchWithThrottle", viMR, Zehnjaehrlich,
+         [](TVersickerungItem *v) {
+             v->SetSharedParam(1, 1e-4);
+             auto *m = static_cast<TMuldenRigolenV *>(v->System(viMR));
+             m->AlternativBerechnung = false;
+             m->zAnhandAAsVorgabe = true;
+             m->AAs = 60;
+             m->bMulde = 0.8;
+             m->b = 0.8;
+             m->h = 0.6;
+             m->s = 0.35;
+             m->AlsRohrRigole = false;
+             m->UeberlaufDrossel = true;
+             m->Drosselabflusseinheit = 0;
+             m->QDrossel = 0.5;
+             m->Berechnungsart = Berechne_Laenge;
+             m->kfRigole = 1e-4;
+             m->kfSeitenflaechen = 1e-4;
+             m->RDatenTypRigole = vrdt_SNT;
+             m->SNTabellenNameRigole = QStringLiteral("Musterstadt");
+             m->SNTDauerstufenRigole = {QString::fromLatin1(Zehnjaehrlich)};
+         },
+         {"Überlauf mit Drosselabfluss\\s+Ja", "Gewählter Drosselabfluss\\s+0,50 l/s",
+          "Drosselabfluss\\s+0,000500 m³/s", "Muldenvolumen\\s+6,7 m³",
+          "Maßgebende Regendauer der Rigole\\s+90,0 min", "Erforderliche Rigolenlänge\\s+13,987 m",
+          "Speichervolumen der Rigole\\s+2,350 m³", "Aushubvolumen der Rigole\\s+6,714 m³",
+          "15,00\\s+206,70\\s+0,10\\s+11,50 m", "90,00\\s+59,40\\s+0,10\\s+13,99 m",
+          "120,00\\s+47,80\\s+0,10\\s+11,76 m"}},
 
         // Basin, qs = 20 l/(s*ha), fz = 1,15, fa = 1, no throttle; Qsq = 0,04 ha * 20 / 1000 = 8E-4 m³/s.
         // V(D) = (0,04 * 0,001 * r - 8E-4) * D * 60 * 1,15
@@ -207,6 +261,21 @@ std::vector<TeilAFall> Faelle()
           "Maßgebende Regendauer D\\s+15,0 min", "Maßgebende Regenspende rD\\(n\\)\\s+206,7 l/\\(s·ha\\)",
           "Rückhaltevolumen\\s+6,49 m³", "Erforderliche Einstauhöhe\\s+~0,130 m", "Entleerungszeit\\s+0,90 h",
           "5,00\\s+353,30\\s+0,10\\s+0,08 m", "15,00\\s+206,70\\s+0,10\\s+0,13 m", "90,00\\s+59,40\\s+0,10\\s+0,05 m"}},
+
+        // Retention storage after DWA-A 117, equation 2 (volume only), throttle 2 l/s, fz = 1,15, fa = 1:
+        // f = 0,04 ha, V = f * fz * D * (r - 2 / f) * fa * 0,06
+        //   D = 5: 0,046 * 5 * 303,3 * 0,06 = 4,19 m³;  D = 15: 0,046 * 15 * 156,7 * 0,06 = 6,49 m³ (governing);
+        //   D = 90: 0,046 * 90 * 9,4 * 0,06 = 2,33 m³;  D = 120: r below 50 l/(s*ha), no volume.
+        // tE = 6,48738 / (2 * 3,6) = 0,90 h.
+        {"RetentionStorageDwaA117", viRS, Zehnjaehrlich,
+         [](TVersickerungItem *v) {
+             auto *e = static_cast<TEinstaudach *>(v->System(viRS));
+             e->AASTyp = 6;
+             e->Qdr = 2;
+         },
+         {"Bemessungsgrundlage\\s+Bemessung nach DWA-A 117", "Maßgebende Regendauer D\\s+15,0 min",
+          "Rückhaltevolumen\\s+6,49 m³", "Entleerungszeit\\s+0,90 h", "5,00\\s+353,30\\s+0,10\\s+4,19 m³",
+          "15,00\\s+206,70\\s+0,10\\s+6,49 m³", "90,00\\s+59,40\\s+0,10\\s+2,33 m³"}},
     };
 }
 
