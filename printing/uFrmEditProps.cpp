@@ -923,7 +923,7 @@ void TFrmEditProps::BtGetDataClick()
             L->SetCaption(QString());
             L->SetTag(0);
         } else {
-            L->SetCaption(Index == 0 ? QString() : CBDatenfeld->currentText());
+            L->SetCaption(PrintFieldLabelCaption(m_fields[Index].second));
             L->SetTag(m_fields[Index].second);
             L->SetEinheit(eEinheit->text());
         }

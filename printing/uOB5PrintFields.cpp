@@ -501,6 +501,11 @@ QString PrintFieldCaption(int Id)
     return cut < 0 ? entry : entry.left(cut);
 }
 
+QString PrintFieldLabelCaption(int Id)
+{
+    return Id == PrintFieldFirst ? QString() : PrintFieldCaption(Id);
+}
+
 QList<TPrintFieldListItem> GetFieldList(bool ForExport)
 {
     QList<TPrintFieldListItem> list;

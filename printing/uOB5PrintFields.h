@@ -15,6 +15,9 @@ constexpr int PrintFieldRichText = 10000;
 // The catalogue entry of an id (empty outside the catalogue) and its caption (text before ";").
 QString PrintFieldEntry(int Id);
 QString PrintFieldCaption(int Id);
+// The caption a template label of the field carries, as the designer's field chooser gives it: the
+// catalogue caption, none for the free text field (whose label shows only its own texts).
+QString PrintFieldLabelCaption(int Id);
 
 struct TPrintFieldListItem
 {

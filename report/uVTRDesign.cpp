@@ -1014,6 +1014,10 @@ void TVTRDesigner::SetReport(TVTRRep *Report, TVTRRepView *View)
     m_view = View;
     View->SetDesigner(this);
     Report->DesignMode = true;
+    // Labels that size themselves take the width of what the surface shows of them.
+    for (TVTRPrintable *E : VTRReportElements(*Report))
+        if (auto *L = dynamic_cast<TVTRCustomLabel *>(E))
+            L->FormatLines();
     Report->LayoutBands();
     View->Sync();
     m_active = true;

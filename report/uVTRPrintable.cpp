@@ -492,6 +492,16 @@ void TVTRCustomLabel::FormatLines()
         int Widest = 0;
         for (const QString &L : m_lines)
             Widest = qMax(Widest, MeasureWidth(L));
+        if (m_report->DesignMode && !m_printing) {
+            // The design surface shows the design text (leading text, <caption>, unit, trailing
+            // text): the label is as wide as that, so a label without caption stays visible. The
+            // surface draws with the screen font, a little wider than the measure: one "W" more.
+            QString D = GetDesignText();
+            D.remove(QChar(10));
+            for (const QString &P : D.split(QChar(13)))
+                if (!P.trimmed().isEmpty())
+                    Widest = qMax(Widest, MeasureWidth(P + QLatin1Char('W')));
+        }
         const int NewW = Widest + (Frame.DrawLeft ? Frame.Width : 0) + (Frame.DrawRight ? Frame.Width : 0);
         const int OldW = m_width;
         m_autoSizing = true;

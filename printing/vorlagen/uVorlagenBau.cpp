@@ -1,5 +1,6 @@
 #include "uVorlagenBau.h"
 
+#include "uOB5PrintFields.h"
 #include "uVTRManager.h"
 #include "uVTRPrintable.h"
 #include "uVTRRichText.h"
@@ -148,6 +149,9 @@ TVTRLabel *TBau::Wert(TVTRCustomBand *Band, double X, double Y, double W, double
     auto L = std::make_unique<TVTRLabel>(&m_form);
     L->SetComponentName(Name(QStringLiteral("Feld")));
     L->SetTag(Id);
+    // The designer shows a field by its caption; without one a label that sizes itself has no
+    // width there. Printing replaces the caption by the field's value.
+    L->SetCaption(PrintFieldLabelCaption(Id));
     Einzeilig(*L, Umbruch ? 2 * Zeile : H, A);
     L->Transparent = true;
     L->SetEinheit(Einheit);
