@@ -84,6 +84,10 @@ void TOB5PrintControl::PrintEvent(const TPrintElementInfo &Element, QString &Val
         // whatever the value holds.
         EventHandler()->HandleException(&e, nullptr, 3, QStringLiteral("PrintEvent(%1)").arg(id));
     }
+    // "--- m³" would read as a quantity: a stand-in for a missing result prints without the
+    // label's unit. Leading and trailing texts stay, they belong to the sheet.
+    if (IstErsatzwert(Value))
+        Einheit.clear();
 }
 
 void TOB5PrintControl::GetFieldValue(int Id, QString &Value, QString &Fuehrend, QString &Folgend,

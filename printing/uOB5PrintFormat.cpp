@@ -85,3 +85,10 @@ QString RtfParagraphs(const QString &Text, bool Escape)
         out << (Escape ? RtfEscape(p) : p);
     return out.join(QStringLiteral("\\par\r\n"));
 }
+
+bool IstErsatzwert(const QString &Value)
+{
+    const QString Kern = Value.trimmed();
+    return Kern == PrintText::EntfaelltText || Kern == QLatin1String("--") || Kern == QLatin1String("-")
+           || Kern == PrintText::NichtBerechnet;
+}

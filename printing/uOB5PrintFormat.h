@@ -20,6 +20,9 @@ QString FormatF(double Value, int Precision, int Digits);
 QString FormatE(double Value, int Precision, int Digits);
 QString FormatI(long long Value);
 inline QString JaNein(bool Value) { return Value ? PrintText::Ja : PrintText::Nein; }
+// A printed stand-in for a result that does not exist or was not calculated ("---", "--", "-",
+// "nicht berechnet", blanks around them ignored): no quantity, so it takes no unit.
+bool IstErsatzwert(const QString &Value);
 // a + " " + b when a is not blank, else b.
 QString JoinText(const QString &A, const QString &B);
 // t + " " + v when v is not blank, else empty.

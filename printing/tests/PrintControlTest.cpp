@@ -548,6 +548,70 @@ TEST_F(PrintControl, PrintEventRules)
     EXPECT_FALSE(allow);
 }
 
+TEST_F(PrintControl, AStandInForAMissingResultPrintsWithoutItsUnit)
+{
+    // Whatever value a field gives (here through the requester's callback, as a chart does):
+    // the stand-ins lose the label's unit, every number keeps it as it came.
+    QString gegeben;
+    c.BeginJob(&p, 7, [&](TOB5PrintControl *, const TPrintElementInfo &, bool &, bool &Default, QString &Value) {
+        Value = gegeben;
+        Default = false;
+    });
+    const struct
+    {
+        const char *Wert;
+        const char *Einheit;
+        const char *Danach;
+    } faelle[] = {
+        {"---", " m³", ""},
+        {"--", " m", ""},
+        {"-", " l/s", ""},
+        {"nicht berechnet", " %", ""},
+        {" --- ", " m", ""},
+        {"-2,000", " m", " m"},
+        {"0,000", " m²", " m²"},
+        {"-", "", ""},
+        {"----", " m", " m"},
+        {"Nein", " m", " m"},
+        {"nicht berechnet.", " m", " m"},
+        {"", " m", " m"},
+        {"7,51", " m", " m"},
+    };
+    for (const auto &f : faelle) {
+        gegeben = QString::fromUtf8(f.Wert);
+        TPrintElementInfo e;
+        e.Id = 30190;
+        e.IsLabel = true;
+        QString v, vor = "Tiefe:", nach = "(Mitte)", u = QString::fromUtf8(f.Einheit);
+        bool allow = true;
+        c.PrintEvent(e, v, vor, nach, u, allow);
+        EXPECT_EQ(v, gegeben) << f.Wert;
+        EXPECT_EQ(u, QString::fromUtf8(f.Danach)) << f.Wert;
+        EXPECT_EQ(vor, "Tiefe:") << f.Wert;
+        EXPECT_EQ(nach, "(Mitte)") << f.Wert;
+    }
+
+    // The filler's own stand-ins: a storage size before the simulation, a number after it.
+    c.BeginJob(&p, 7);
+    p.Grosse = 5000;
+    const auto Einheit = [&](int Id, QString &Wert) {
+        TPrintElementInfo e;
+        e.Id = Id;
+        e.IsLabel = true;
+        QString vor, nach, u = " m³";
+        Wert.clear();
+        bool allow = true;
+        c.PrintEvent(e, Wert, vor, nach, u, allow);
+        return u;
+    };
+    QString w;
+    EXPECT_EQ(Einheit(30023, w), "");
+    EXPECT_EQ(w, "nicht berechnet");
+    p.SimulationFinished = true;
+    EXPECT_EQ(Einheit(30023, w), " m³");
+    EXPECT_EQ(w, "5,000");
+}
+
 TEST_F(PrintControl, GraphLegendNeverCarriesOverToAnotherJob)
 {
     EXPECT_EQ(W(30305), "0,000");          // before any graph
