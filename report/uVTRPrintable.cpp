@@ -510,6 +510,13 @@ void TVTRCustomLabel::FormatLines()
         else if (Alignment == taCenter)
             SetLeft(m_left + (OldW - NewW) / 2);
         SetWidth(NewW);
+        if (!m_printing && m_band && Alignment == taLeftJustify) {
+            // Until it prints, the label holds its caption, often longer than any value it will
+            // print: it ends at its band's right edge, where the printable width ends.
+            const double Rand = m_band->NativeWidth() - NLeft();
+            if (Rand > 0 && NWidth() > Rand)
+                Size.SetNativeValue(TVTRPrintableSize::dWidth, Rand);
+        }
         const int LineH = Rnd(m_report->TextHeight(EffectiveFont(), QStringLiteral("W")) * Size.Zoom() / 100.0) + 1;
         if (m_height < LineH || (m_caption.isEmpty() && m_report->DesignMode))
             SetHeight(LineH);

@@ -1,5 +1,6 @@
 // A shipped template opened in the template designer as a user opens it: every field shows by its
-// catalogue caption and has a width on the surface, so it can be seen, clicked and moved.
+// catalogue caption and every text label has a width on the surface, so it can be seen, clicked
+// and moved.
 
 #include "VorlagenDruck.h"
 
@@ -94,7 +95,18 @@ TEST_F(VorlagenDesigner, EveryFieldOfAShippedSheetShowsByItsCaption)
         bool Gefunden = false;
         for (TVTRPrintable *E : VTRReportElements(*Rep)) {
             auto *L = dynamic_cast<TVTRLabel *>(E);
-            if (!L || L->Tag() == PrintFieldNone)
+            if (!L)
+                continue;
+            // Every label shows what it holds and ends inside its band.
+            if (!L->GetDesignText().trimmed().isEmpty()) {
+                SCOPED_TRACE(L->GetDesignText().toStdString());
+                ASSERT_NE(View->ElementView(L), nullptr);
+                EXPECT_GT(View->ElementView(L)->width(), 4);
+                if (L->ParentBand()) {
+                    EXPECT_LE(L->NLeft() + L->NWidth(), L->ParentBand()->NativeWidth() + 0.5);
+                }
+            }
+            if (L->Tag() == PrintFieldNone)
                 continue;
             ++Felder;
             SCOPED_TRACE(L->ComponentName().toStdString());
