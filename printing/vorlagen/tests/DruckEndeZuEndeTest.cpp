@@ -5,6 +5,10 @@
 
 #include "DruckEndeZuEnde.h"
 
+#include "uSchachtV.h"
+
+#include <vector>
+
 namespace {
 
 TEST_F(DruckEndeZuEnde, SurfaceInfiltration)
@@ -86,6 +90,61 @@ TEST_F(DruckEndeZuEnde, CommercialPlotShaftOnAHeavyRainTable)
     EXPECT_TRUE(Zeile(Text, QStringLiteral("90,00\\s+59,40\\s+0,10\\s+5,51 m³")));
     EXPECT_TRUE(Zeile(Text, QStringLiteral("120,00\\s+47,80\\s+0,10\\s+5,13 m³")));
     EXPECT_TRUE(Text.contains(QStringLiteral("Schaubild: Schachtversickerung Typ A")));
+}
+
+
+TEST_F(DruckEndeZuEnde, CommercialPlotShaftSplitOnlyOverAGivenGroundwaterLevel)
+{
+    // The shaft of the example (z = 7,01 m, see above) once without a groundwater level, as the
+    // project stores it (0 m: none given), once over a level 6,00 m below ground. With a level:
+    //   zMax = 6,00 - inlet 0,50 - distance 1,50 = 4,000 m; shaft depth zMax + 0,50 = 4,50 m
+    //   Am = pi*da²/4 + zMax/2 * pi*da = 1,130973 + 7,539822 = 8,671 m² per shaft
+    //   As = pi*da²/4 + pi*da*z/2 = 1,130973 + 13,21358 = 14,34455 m²; N = 14,34455 / 8,671 = 1,65 -> 2
+    //   check with half the inflow at D = 90: (8,019E-4 - 5,65487E-5) * 6210 / 1,370677 = 3,38 m
+    //   (D = 5: 1,99, 15: 3,20, 120: 3,11); 2 * 3,38 <= 7,01 and 3,38 <= zMax: two shafts hold.
+    //   Qm = kf/2 * Am = 5E-5 * 8,670796 = 0,00043 m³/s; totals 17,342 m², 0,00087 m³/s
+    const struct
+    {
+        bool Vorgabe;
+        double Grundwasser;
+        const char *Anwenden;
+        std::vector<const char *> Zeilen;
+    } Faelle[] = {
+        {false, 0.0, "Nein", {}},
+        {true, 6.0, "Ja",
+         {"Vorgegebener Grundwasserflurabstand\\s+6,000 m", "Max\\. Einstauhöhe je Schacht zMax\\s+4,000 m",
+          "Max\\. Schachttiefe je Schacht\\s+4,50 m", "Anzahl der Schächte\\s+2\\n",
+          "Versickerungsfläche je Schacht\\s+8,671 m²", "Versickerungsrate je Schacht\\s+0,00043 m³/s",
+          "Versickerungsfläche gesamt\\s+17,342 m²", "Versickerungsrate gesamt\\s+0,00087 m³/s"}},
+    };
+    for (const auto &F : Faelle) {
+        SCOPED_TRACE(F.Anwenden);
+        const QString Datei = Path("Projekte/Gewerbe.OB5");
+        QFile::remove(Datei);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), Datei));
+        Oeffne(Datei);
+        ASSERT_TRUE(m_editor->LoadRainData(Regendatei()));
+        m_editor->Projekt()->SelectVersickerungItem(1);
+        TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
+        ASSERT_EQ(int(v->VIndex), int(viSV));
+        v->SetSNTabellenName(QStringLiteral("Musterstadt"));
+        v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
+        auto *s = v->SystemAs<TSchachtV>(viSV);
+        ASSERT_NE(s, nullptr);
+        EXPECT_FALSE(s->SVAlternativGW) << "the example gives no groundwater level";
+        EXPECT_EQ(s->MaximalGWH, 0.0);
+        s->SVAlternativGW = F.Vorgabe;
+        s->MaximalGWH = F.Grundwasser;
+        const QString Text = BerechneUndDrucke();
+        EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderliche Wassertiefe im Schacht z\\s+7,01 m"))) << Text.toStdString();
+        EXPECT_TRUE(Zeile(Text, QStringLiteral("Aufteilung nach vorgegebenem Grundwasserflurabstand\\s+") +
+                                    QString::fromLatin1(F.Anwenden)));
+        // No shaft depth or impoundment height prints negative.
+        EXPECT_FALSE(Zeile(Text, QStringLiteral("(Schachttiefe|Einstauhöhe)[^\\n]*\\s-\\d")));
+        EXPECT_EQ(Text.contains(QStringLiteral("je Schacht")), !F.Zeilen.empty());
+        for (const char *Muster : F.Zeilen)
+            EXPECT_TRUE(Zeile(Text, QString::fromUtf8(Muster))) << Muster;
+    }
 }
 
 } // namespace

@@ -76,7 +76,7 @@ TEST_F(VorlagenDesigner, EveryFieldOfAShippedSheetShowsByItsCaption)
         const char *Titel; // its caption in the designer
     };
     const Fall Faelle[] = {
-        {"Schachtversickerung.obv", 30390, "Schachtv.: Rechnerischer Schachtabstand"},
+        {"Schachtversickerung.obv", 30387, "Schachtv.: Grundwassertiefe berücksichtigen"},
         {"Schachtversickerung.obv", 30128, "Projekt: Aktenzeichen"},
         {"Rigolenversickerung.obv", 30185, nullptr},
         {"Projektinformation.obv", 30251, nullptr},
