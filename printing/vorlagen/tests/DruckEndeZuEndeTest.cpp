@@ -85,6 +85,8 @@ TEST_F(DruckEndeZuEnde, CommercialPlotShaftOnAHeavyRainTable)
     EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderliche Wassertiefe im Schacht z\\s+7,01 m"))) << Text.toStdString();
     EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderliches Schachtvolumen\\s+5,51 m³")));
     EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderliche Schachttiefe\\s+7,51 m")));
+    // The shaft type is longer than the value column: it wraps instead of running off the page.
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Schachttyp\\s+Schachttyp A - Versickerung über\\s*\\n\\s+Schachtwandung\\n")));
     EXPECT_TRUE(Zeile(Text, QStringLiteral("5,00\\s+353,30\\s+0,10\\s+3,14 m³")));
     EXPECT_TRUE(Zeile(Text, QStringLiteral("15,00\\s+206,70\\s+0,10\\s+5,09 m³")));
     EXPECT_TRUE(Zeile(Text, QStringLiteral("90,00\\s+59,40\\s+0,10\\s+5,51 m³")));
