@@ -161,6 +161,42 @@ TEST_F(Labels, AutoSizeFitsTheWidthAndKeepsTheRightEdgeOfRightAlignedLabels)
     EXPECT_NEAR(2 * L->Left() + L->Width(), Centre2, 1);
 }
 
+TEST_F(Labels, ASelfSizingLabelShowsItsDesignTextOnTheSurfaceAndEndsInsideItsBand)
+{
+    // On the design surface a label is as wide as the text drawn there (its design text and one
+    // "W" of room); elsewhere as wide as its caption; until it prints never past its band's edge.
+    const QString Lang(120, QLatin1Char('W'));
+    const struct
+    {
+        bool Entwurf;
+        const char *Vor, *Titel, *Einheit;
+        const char *Gemessen; // the text whose width the label takes; null: up to the band's edge
+    } Faelle[] = {
+        {false, "Q =", "Abfluss", "l/s", "Abfluss"},
+        {true, "Q =", "Abfluss", "l/s", "Q = <Abfluss> l/sW"},
+        {true, "Zulauftiefe", "", "", "Zulauftiefe W"},
+        {false, "", "", "", ""},
+        {true, "", "Abfluss", "", "<Abfluss>W"},
+        {false, "", nullptr, "", nullptr},
+        {true, "", nullptr, "", nullptr},
+    };
+    for (const auto &F : Faelle) {
+        SCOPED_TRACE(F.Gemessen ? F.Gemessen : "lang");
+        Rep.DesignMode = F.Entwurf;
+        TVTRLabel *L = Place();
+        L->Size.SetNativeValue(TVTRPrintableSize::dLeft, 1000);
+        L->SetFuehrenderText(QString::fromUtf8(F.Vor));
+        L->SetEinheit(QString::fromUtf8(F.Einheit));
+        L->SetCaption(F.Titel ? QString::fromUtf8(F.Titel) : Lang);
+        if (F.Gemessen)
+            EXPECT_NEAR(L->Width(), Rep.TextWidth(L->EffectiveFont(), QString::fromUtf8(F.Gemessen)), 1);
+        else
+            EXPECT_NEAR(L->NLeft() + L->NWidth(), Detail->NativeWidth(), 0.5);
+        EXPECT_LE(L->NLeft() + L->NWidth(), Detail->NativeWidth() + 0.5);
+    }
+    Rep.DesignMode = false;
+}
+
 TEST_F(Labels, ExpressionsPrintTheirValueThroughTheMask)
 {
     struct TCase
