@@ -147,6 +147,19 @@ double TRigolenV::RohrSpeicherkoeffizient()
     return value;
 }
 
+double TRigolenV::RohrZusatzspeicher()
+{
+    switch (d_dd_QuerschnittsForm) {
+    case 0:
+        return (SafeMath::Div(d * d, s) - dd * dd) * rohrstraenge * std::numbers::pi / 4.0 * s;
+    case 1:
+        return (SafeMath::Div(GetInnenquerschnitt(), s) - GetAussenquerschnitt()) * s;
+    default:
+        throw std::runtime_error(
+            QStringLiteral("Index %1 für Innenquerschnitt ist ungültig.").arg(d_dd_QuerschnittsForm).toStdString());
+    }
+}
+
 double TRoRilV::BerechneSpeicherkoeffizient()
 {
     return RohrSpeicherkoeffizient();
@@ -170,8 +183,14 @@ double TRigolenV::RigolenDauerstufe(bool Flag, double r, double kfValue, double 
         const double QzValue = BerechneZufluss(GetAred(), r, D);
         if (Berechnungsart == Berechne_Hoehe) {
             // The side walls count with the soil's kf here (the table design sets kfS to kf).
-            const double S = Rohr ? sneu : s;
-            return SafeMath::Div(QzValue - b * L * kfValue / 2.0, L * (SafeMath::Div(b * S, c) + kfValue / 4.0));
+            if (Rohr) {
+                // The pipes' storage coefficient depends on the height sought; with their own
+                // storage per metre the balance gives the height whose coefficient it holds,
+                // not one left from an earlier design.
+                return SafeMath::Div(QzValue - b * L * kfValue / 2.0 - SafeMath::Div(L * RohrZusatzspeicher(), c),
+                                     L * (SafeMath::Div(b * s, c) + kfValue / 4.0));
+            }
+            return SafeMath::Div(QzValue - b * L * kfValue / 2.0, L * (SafeMath::Div(b * s, c) + kfValue / 4.0));
         }
         if (Rohr)
             sneu = RohrSpeicherkoeffizient();
@@ -232,6 +251,8 @@ bool TRigolenV::RigolenTabelle(const QStringList &Dauerstufen, bool Rohr)
     const bool ok = ReportGoverningStatus(Ergebnisse->GoverningStatus());
     if (Ergebnisse->Count() > 0) {
         (hoehe ? h : L) = Ergebnisse->GetErgebnis(-1);
+        if (Rohr && hoehe)
+            sneu = RohrSpeicherkoeffizient();
         r151 = Ergebnisse->GetR(-1);
         t = Ergebnisse->GetD(-1);
         n = Ergebnisse->GetN(-1);

@@ -81,6 +81,9 @@ protected:
                          bool Rohr);
     // Storage coefficient with the pipes (see TRoRilV::BerechneSpeicherkoeffizient).
     double RohrSpeicherkoeffizient();
+    // Storage the pipes add per metre of trench beyond the fill they take the place of, m³/m:
+    // b * h * sneu = this + b * h * s whatever the height.
+    double RohrZusatzspeicher();
     // Optimiser sweeps; StopAtFirst for the pipe trench.
     quint8 OptimizeRigole(const QStringList &Dauerstufen, const QStringList &DauerstufenRigole,
                           QStringList &Vorschlaege, bool StopAtFirst);

@@ -211,6 +211,52 @@ TEST(RigolenV, TableDesignKeepsTheGoverningRainsInflow)
     }
 }
 
+// A pipe trench of given length designs its height with the pipes' own storage per metre Ap
+// (b * h * sneu = Ap + b * h * s): the storage coefficient follows from the height found, not the
+// other way round, so a new object (sneu still 0) gets the same height as any other.
+// h(D) = (Au * r * 1e-7 - b * L * kf/2 - L * Ap / (60 D)) / (L * (b * s / (60 D) + kf/4)),
+// Au = 1000 m², L = 100 m, b = 0.6 m, s = 0.35, kf = 1e-5 m/s, fz = 1.
+TEST(RoRilV, HeightDesignHoldsThePipesStorage)
+{
+    struct Fall
+    {
+        const char *Name;
+        int Form, Rohre;
+        double d, dd;
+        double h, sneu;
+    };
+    const Fall faelle[] = {
+        // Ap = pi/4 * (0.01 - 0.35 * 0.0144) = 0.0038956: 1.2154 (30), 1.5767 (60), 1.4671 (120);
+        // sneu = ((0.01 / 0.35 - 0.0144) * pi/4 + 0.6 * 1.5767) * 0.35 / (0.6 * 1.5767) = 0.35412.
+        {"rund, ein Rohr", 0, 1, 0.1, 0.12, 1.5767325347467978, 0.3541177718315183},
+        // Two pipes, Ap = 0.0077911: 1.1972 (30), 1.5589 (60), 1.4500 (120); sneu = 0.35833.
+        {"rund, zwei Rohre", 0, 2, 0.1, 0.12, 1.5589445215483897, 0.35832951362627097},
+        // Areas 0.008 m² inside, 0.01 m² outside: Ap = 0.008 - 0.35 * 0.01 = 0.0045;
+        // 1.2126 (30), 1.5740 (60), 1.4645 (120); sneu = (0.008 / 0.35 - 0.01 + 0.6 * 1.574) * 0.35 / (0.6 * 1.574).
+        {"Flaechen", 1, 1, 0.008, 0.01, 1.573972602739726, 0.35476501305483027},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.Name);
+        TRoRilV r(nullptr);
+        r.SetRDatenTyp(vrdt_RR);
+        Querschnitt(r, 0.6, 0, 0.35, 1e-5);
+        r.Berechnungsart = Berechne_Hoehe;
+        r.L = 100;
+        r.fz = 1;
+        r.Ared = 1000;
+        r.d_dd_QuerschnittsForm = f.Form;
+        r.rohrstraenge = f.Rohre;
+        r.d = f.d;
+        r.dd = f.dd;
+        ASSERT_TRUE(r.Berechne(false, true, Stufen({{30, 150}, {60, 100}, {120, 50}}), {}))
+            << AllMeldungen(r).toStdString();
+        EXPECT_EQ(r.t, 60);
+        EXPECT_NEAR(r.h, f.h, 1e-9);
+        EXPECT_NEAR(r.sneu, f.sneu, 1e-9);
+        EXPECT_NEAR(r.GetSpeichervolumen(), 100 * 0.6 * f.h * f.sneu, 1e-9);
+    }
+}
+
 TEST(RigolenV, OptimiserRunsAllThreeSweeps)
 {
     // kf = 1E-4: L(D) = Au * r * 1e-7 / (0.21 / (60 D) + 5.5e-5) gives 34.95 (30), 34.41 (60),
