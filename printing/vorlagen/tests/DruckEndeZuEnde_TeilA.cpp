@@ -103,6 +103,34 @@ std::vector<TeilAFall> Faelle()
           "Versickerungsrate Qs\\s+4,333591 l/s", "Erforderliche Rigolenlänge L\\s+12,38 m", "Speichervolumen\\s+3,9 m³",
           "Aushubvolumen der Rigole\\s+9,9 m³"}},
 
+        // Pipe trench of given length L = 20 m on the 10-year column, height designed: b = 1 m, s = 0,35,
+        // one pipe di = 0,30 m, da = 0,35 m, kf = kfS = 5E-5 m/s, fz = 1,15. Per metre the pipe adds
+        // Ap = pi/4 * (0,09 - 0,35 * 0,1225) = 0,0370119 m² of storage to b * h * s, so
+        // h = (400 * r * 1E-7 - L * b * kf/2 - L * Ap / c) / (L * (b * s / c + kf/4)), c = D*60*fz:
+        //   D = 5: 0,559 m;  D = 15: 1,006 m;  D = 90: 1,2756 m (governing);  D = 120: 1,207 m.
+        // Storage coefficient at that height ((0,09/0,35 - 0,1225) * pi/4 + 1,2756) * 0,35 / 1,2756 = 0,379;
+        // storage 20 * 1,2756 * 0,379 = 9,7 m³, excavation 20 * 1,2756 = 25,5 m³,
+        // Qs = (1 + 0,6378) * 20 * 2,5E-5 = 0,818904 l/s, Qz = 400 * 59,4E-7 = 2,376 l/s.
+        {"PipeTrenchHeight", viRR, Zehnjaehrlich,
+         [](TVersickerungItem *v) {
+             v->SetSharedParam(1, 5e-5);
+             auto *r = static_cast<TRoRilV *>(v->System(viRR));
+             r->Berechnungsart = Berechne_Hoehe;
+             r->b = 1;
+             r->L = 20;
+             r->s = 0.35;
+             r->d_dd_QuerschnittsForm = 0;
+             r->d = 0.3;
+             r->dd = 0.35;
+             r->rohrstraenge = 1;
+             r->kfSeitenflaechen = 5e-5;
+         },
+         {"Nutzbare Höhe h der Rigole\\s+1,28 m", "Speicherkoeffizient der Rohr-Rigole\\s+0,38",
+          "Maßgebende Regendauer D\\s+90,0 min", "Zufluss Qzu\\s+2,376000 l/s", "Versickerungsrate Qs\\s+0,818904 l/s",
+          "Speichervolumen\\s+9,7 m³", "Aushubvolumen der Rigole\\s+25,5 m³", "5,00\\s+353,30\\s+0,10\\s+0,56 m",
+          "15,00\\s+206,70\\s+0,10\\s+1,01 m", "90,00\\s+59,40\\s+0,10\\s+1,28 m",
+          "120,00\\s+47,80\\s+0,10\\s+1,21 m"}},
+
         // Swale-trench on the heavy-rain table for swale and trench, fz = 1,15. Swale As = 60 m²,
         // kf of the swale bed 1E-4; trench b = bM = 0,8 m, h = 0,6 m, s = 0,35, kfR = kfS = 1E-4 m/s.
         // Swale: V = D*60*fz * ((400 + 60) * r * 1E-7 - 60 * 5E-5)
