@@ -11,6 +11,7 @@
 #include "uMuldenRigolenV.h"
 #include "uMuldenV.h"
 #include "uPumpe.h"
+#include "uRigolenV.h"
 #include "uRinneRohrAbfluss.h"
 #include "uSchachtV.h"
 #include "uGruendach.h"
@@ -40,6 +41,15 @@ bool MitVolumen(TCustomVersickerung *S)
 {
     auto *e = dynamic_cast<TEinstaudach *>(S);
     return e && e->AASTyp > 3;
+}
+
+// A trench (or the swale-trench's trench) of given length whose results are heights.
+bool HoeheBemessen(TCustomVersickerung *S)
+{
+    if (auto *r = dynamic_cast<TRigolenV *>(S))
+        return r->Berechnungsart == Berechne_Hoehe;
+    auto *m = dynamic_cast<TMuldenRigolenV *>(S);
+    return m && m->Berechnungsart == Berechne_Hoehe;
 }
 
 } // namespace
@@ -88,14 +98,15 @@ QString TOB5PrintControl::Ergebnistitel(int Ergebnissatz) const
     switch (typ) {
     case viFV: return QStringLiteral("Fläche");
     case viMV: return Alternativ(s) ? QStringLiteral("Muldenfläche") : QStringLiteral("Muldenvolumen");
-    case viRV: case viRR: case viCI: case viSK: case viST: case viSG: return QStringLiteral("Rigolenlänge");
+    case viRV: case viRR: case viCI: case viSK: case viST: case viSG:
+        return HoeheBemessen(s) ? QStringLiteral("Rigolenhöhe") : QStringLiteral("Rigolenlänge");
     case viSV: return QStringLiteral("Schachtvolumen");
     case viPS: return QStringLiteral("Pumpe für Pumpschacht");
     case viGD: return QStringLiteral("Substrathöhe");
     case viRS: return MitVolumen(s) ? QStringLiteral("Rückhaltevolumen") : QStringLiteral("Einstauhöhe");
     case viMR:
         if (Ergebnissatz == 2)
-            return QStringLiteral("Rigolenlänge");
+            return HoeheBemessen(s) ? QStringLiteral("Rigolenhöhe") : QStringLiteral("Rigolenlänge");
         return Alternativ(s) ? QStringLiteral("Muldenfläche") : QStringLiteral("Muldenvolumen");
     case viVB: return QStringLiteral("min. erf. Beckenvolumen");
     case viRH: return QStringLiteral("Volumen des Regenrückhalteraums");
@@ -140,14 +151,15 @@ QString TOB5PrintControl::Formelzeichen(int Ergebnissatz) const
     switch (typ) {
     case viFV: return QStringLiteral("A");
     case viMV: return Alternativ(s) ? QStringLiteral("A") : QStringLiteral("V");
-    case viRV: case viRR: case viCI: case viSK: case viST: case viSG: return QStringLiteral("L");
+    case viRV: case viRR: case viCI: case viSK: case viST: case viSG:
+        return HoeheBemessen(s) ? QStringLiteral("H") : QStringLiteral("L");
     case viSV: return QStringLiteral("V");
     case viPS: return QStringLiteral("1");
     case viGD: return QStringLiteral("H");
     case viRS: return MitVolumen(s) ? QStringLiteral("V") : QStringLiteral("H");
     case viMR:
         if (Ergebnissatz == 2)
-            return QStringLiteral("L");
+            return HoeheBemessen(s) ? QStringLiteral("H") : QStringLiteral("L");
         return Alternativ(s) ? QStringLiteral("A") : QStringLiteral("V");
     case viVB: return QStringLiteral("B");
     case viRH: return QStringLiteral("V");

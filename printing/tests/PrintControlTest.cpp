@@ -438,6 +438,37 @@ TEST_F(PrintControl, ResultRowsWithTheirSpecialValuesAndTheBoldRow)
     EXPECT_EQ(W(30212), "Muldenvolumen");
 }
 
+// A trench of given length lists heights per step: the column says so.
+TEST_F(PrintControl, TrenchResultsTitledByWhatTheyHold)
+{
+    const struct
+    {
+        int Typ;
+        TRigolenVBerechnungsart Art;
+        const char *Titel;
+    } faelle[] = {
+        {viRV, Berechne_Laenge, "Rigolenlänge"},
+        {viRV, Berechne_Hoehe, "Rigolenhöhe"},
+        {viRR, Berechne_Hoehe, "Rigolenhöhe"},
+        {viMR, Berechne_Laenge, "Rigolenlänge"},
+        {viMR, Berechne_Hoehe, "Rigolenhöhe"},
+    };
+    for (const auto &f : faelle) {
+        if (f.Typ == viMR) {
+            auto *mr = Aktiv<TMuldenRigolenV>(viMR);
+            mr->Berechnungsart = f.Art;
+            mr->OrtWerte = QStringList{"0,2|100|10"};
+            mr->OrtWerteRigole = QStringList{"0,2|100|10", "0,2|80|15"};
+            ASSERT_EQ(Zeilen(6, 0), 2);
+            ASSERT_EQ(c.ResultSet(), 2);
+        } else {
+            auto *r = Aktiv<TRigolenV>(f.Typ);
+            r->Berechnungsart = f.Art;
+        }
+        EXPECT_EQ(W(30212), QString::fromUtf8(f.Titel)) << f.Typ << " " << int(f.Art);
+    }
+}
+
 TEST_F(PrintControl, GroupTagsOneToSeven)
 {
     p.AddVerbraucher();
