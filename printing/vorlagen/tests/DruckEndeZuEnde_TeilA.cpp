@@ -127,7 +127,8 @@ std::vector<TeilAFall> Faelle()
          },
          {"Nutzbare Höhe h der Rigole\\s+1,28 m", "Speicherkoeffizient der Rohr-Rigole\\s+0,38",
           "Maßgebende Regendauer D\\s+90,0 min", "Zufluss Qzu\\s+2,376000 l/s", "Versickerungsrate Qs\\s+0,818904 l/s",
-          "Speichervolumen\\s+9,7 m³", "Aushubvolumen der Rigole\\s+25,5 m³", "5,00\\s+353,30\\s+0,10\\s+0,56 m",
+          "Speichervolumen\\s+9,7 m³", "Aushubvolumen der Rigole\\s+25,5 m³", "Häufigkeit n \\[1/a\\]\\s+Rigolenhöhe",
+          "5,00\\s+353,30\\s+0,10\\s+0,56 m",
           "15,00\\s+206,70\\s+0,10\\s+1,01 m", "90,00\\s+59,40\\s+0,10\\s+1,28 m",
           "120,00\\s+47,80\\s+0,10\\s+1,21 m"}},
 
