@@ -136,7 +136,8 @@ void TOB5PrintControl::Gemeinsam(TCustomVersickerung *S, int Id, QString &Value,
             Value = QStringLiteral("Bemessung (REINHOLD) nach ATV-A 138 (1990) und ATV-DVWK-A 138 (1999)");
         else if (auto *e = dynamic_cast<TEinstaudach *>(S); e && typ == viRS && e->AASTyp == 5)
             Value = QStringLiteral("Bemessung nach DIN1986-100:2008-05");
-        else if (e && typ == viRS && e->AASTyp == 6)
+        else if ((e && typ == viRS && e->AASTyp == 6) || typ == viRH)
+            // The rain retention space is designed after DWA-A 117 like the storage of kind 6.
             Value = QStringLiteral("Bemessung nach DWA-A 117 (04/2006)");
         else
             Value = QStringLiteral("Bemessung nach DWA-A 138 (04/2005)");

@@ -7,6 +7,7 @@
 #include "uCisternoV.h"
 #include "uDach.h"
 #include "uErgebnisList.h"
+#include "uGruendach.h"
 #include "uMuldenRigolenV.h"
 #include "uMuldenV.h"
 #include "uPumpe.h"
@@ -439,6 +440,35 @@ TEST_F(PrintControl, ResultRowsWithTheirSpecialValuesAndTheBoldRow)
 }
 
 // A trench of given length lists heights per step: the column says so.
+// The standard a design follows, by type, rain data and storage kind.
+TEST_F(PrintControl, DesignStandardLine)
+{
+    const struct
+    {
+        int Typ;
+        bool Tabelle;
+        int Speicherart;
+        const char *Norm;
+    } faelle[] = {
+        {viMV, false, 0, "Bemessung (REINHOLD) nach ATV-A 138 (1990) und ATV-DVWK-A 138 (1999)"},
+        {viMV, true, 0, "Bemessung nach DWA-A 138 (04/2005)"},
+        {viVB, true, 0, "Bemessung nach DWA-A 138 (04/2005)"},
+        {viRH, true, 0, "Bemessung nach DWA-A 117 (04/2006)"},
+        {viRS, true, 1, "Bemessung nach DWA-A 138 (04/2005)"},
+        {viRS, true, 5, "Bemessung nach DIN1986-100:2008-05"},
+        {viRS, true, 6, "Bemessung nach DWA-A 117 (04/2006)"},
+        {viMS, true, 0, "Bemessung nach den Richtlinien von Straßen RAS-Ew"},
+    };
+    for (const auto &f : faelle) {
+        V()->VIndex = f.Typ;
+        TCustomVersickerung *s = V()->System(f.Typ);
+        s->UseTable = f.Tabelle;
+        if (auto *e = dynamic_cast<TEinstaudach *>(s))
+            e->AASTyp = f.Speicherart;
+        EXPECT_EQ(W(30301), QString::fromUtf8(f.Norm)) << f.Typ << " " << f.Speicherart;
+    }
+}
+
 TEST_F(PrintControl, TrenchResultsTitledByWhatTheyHold)
 {
     const struct
