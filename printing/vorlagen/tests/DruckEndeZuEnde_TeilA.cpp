@@ -255,7 +255,8 @@ std::vector<TeilAFall> Faelle()
              r->Qdrv = 0.6;
              r->tf = 10;
          },
-         {"Angeschlossene befestigte Fläche Au\\s+200 \\(AE=400\\) m²", "Überschreitungshäufigkeit n\\s+0,50 1/a",
+         {"Bemessungsgrundlage\\s+Bemessung nach DWA-A 117", "Angeschlossene befestigte Fläche Au\\s+200 \\(AE=400\\) m²",
+          "Überschreitungshäufigkeit n\\s+0,50 1/a",
           "Wiederkehrzeit\\s+2 ?a", "Vorgegebene Drosselabflussspende qdr\\s+30,000 l/\\(s·ha\\)",
           "\\n Drosselabflussspende qdr\\s+30,000 l/\\(s·ha\\)",
           "Regenanteil der Drosselabflussspende\\s+20,000 l/\\(s·ha\\)", "Abminderungsfaktor fA\\s+0,973",
