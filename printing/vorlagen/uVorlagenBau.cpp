@@ -379,7 +379,13 @@ bool TBau::SchliesseTabelle(QString &Fehler)
         return B;
     };
     double y = 1;
-    const double KopfH = m_tabellenTitel.isEmpty() ? 9 : 14;
+    // A heading that is a print field (the result title of the design type) may be longer than
+    // its column: the headings get two rows, so that it wraps instead of being cut off.
+    bool FeldKoepfe = false;
+    for (const TSpalte &S : m_spalten)
+        FeldKoepfe = FeldKoepfe || S.Kopf.startsWith(QLatin1Char('#'));
+    const double KopfZeilen = FeldKoepfe ? 2 * Zeile : Zeile;
+    const double KopfH = (m_tabellenTitel.isEmpty() ? 9 : 14) + KopfZeilen - Zeile;
     TVTRBand *Kopf = Gruppe(rbGruppenHeader, QStringLiteral("Tabellenkopf"), KopfH);
     if (!m_tabellenTitel.isEmpty()) {
         Text(Kopf, 0, 2.5, Breite, 5, m_tabellenTitel, 10, TVTRFont::fsBold);
@@ -394,13 +400,13 @@ bool TBau::SchliesseTabelle(QString &Fehler)
         bool FeldKopf = false;
         const int KopfId = S.Kopf.startsWith(QLatin1Char('#')) ? S.Kopf.mid(1).toInt(&FeldKopf) : 0;
         if (FeldKopf)
-            Wert(Kopf, x + 1, y, Innen, Zeile, KopfId, {}, 8, TVTRFont::fsBold, S.Ausrichtung);
+            Wert(Kopf, x + 1, y, Innen, KopfZeilen, KopfId, {}, 8, TVTRFont::fsBold, S.Ausrichtung, true);
         else
             Text(Kopf, x + 1, y, Innen, Zeile, S.Kopf, 8, TVTRFont::fsBold, S.Ausrichtung);
         Wert(Zeilen, x + 1, 0.3, Innen, Zeile, S.Id, {}, 0, 0, S.Ausrichtung);
         x += S.Breite;
     }
-    Linie(Kopf, 0, y + Zeile + 0.4, Summe, 1);
+    Linie(Kopf, 0, y + KopfZeilen + 0.4, Summe, 1);
     TVTRBand *Fuss = Gruppe(rbGruppenFooter, QStringLiteral("Tabellenende"), 3);
     Linie(Fuss, 0, 0.6, Summe, 1);
     m_spalten.clear();
