@@ -261,6 +261,8 @@ std::vector<TeilAFall> Faelle()
           "\\n Drosselabflussspende qdr\\s+30,000 l/\\(s·ha\\)",
           "Regenanteil der Drosselabflussspende\\s+20,000 l/\\(s·ha\\)", "Abminderungsfaktor fA\\s+0,973",
           "Spezifisches Speichervolumen\\s+129,894 m³/ha", "Rückhaltevolumen\\s+2,598 m³",
+          // The step column's title wraps within its column rather than being cut off.
+          "Volumen des\\s*\\n\\s*Regenrückhalteraums",
           "5,00\\s+236,70\\s+0,50\\s+1,45 m³", "15,00\\s+138,90\\s+0,50\\s+2,39 m³",
           "90,00\\s+41,50\\s+0,50\\s+2,60 m³", "120,00\\s+33,20\\s+0,50\\s+2,13 m³"}},
 
