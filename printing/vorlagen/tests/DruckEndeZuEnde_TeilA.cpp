@@ -28,7 +28,7 @@ struct TeilAFall
     int Typ;
     const char *Spalte; // the heavy-rain table's column chosen, none for Reinhold
     std::function<void(TVersickerungItem *)> Setze;
-    std::vector<const char *> Zeilen; // patterns of lines the report must hold
+    std::vector<const char *> Zeilen; // patterns of lines the report must hold ("!": must not hold)
 };
 
 const char *const Zehnjaehrlich = "2; T: 10 a";
@@ -228,8 +228,8 @@ std::vector<TeilAFall> Faelle()
              b->vb_Seitenlaenge = 4;
              b->vb_Seitenbreite = 3;
          },
-         {"Maßgebende Regendauer D\\s+90,0 min", "Maßgebende Regenspende rD\\(n\\)\\s+59,4 l/\\(s·ha\\)",
-          "Erforderliches Beckenvolumen\\s+9,8 m³", "Errechnetes Beckenvolumen\\s+31,3 m³",
+         {"Spezifische Versickerungsrate qs\\s+20,000 l/\\(s·ha\\)", "Maßgebende Regendauer D\\s+90,0 min",
+          "Maßgebende Regenspende rD\\(n\\)\\s+59,4 l/\\(s·ha\\)", "Erforderliches Beckenvolumen\\s+9,8 m³", "Errechnetes Beckenvolumen\\s+31,3 m³",
           "Fläche der Beckensohle\\s+12,00 m²", "Fläche bei Vollstau\\s+56,00 m²",
           "Mittlere Versickerungsrate\\s+0,0085 m³/s", "Minimale Versickerungsrate\\s+0,0030 m³/s",
           "Maximale Versickerungsrate\\s+0,0140 m³/s", "Entleerungszeit\\s+1,11 h", "5,00\\s+353,30\\s+0,10\\s+4,60 m³",
@@ -270,7 +270,7 @@ std::vector<TeilAFall> Faelle()
         //   D = 5: 0,0707 m;  D = 15: 0,1240 m;  D = 90: 0,2138 m;  D = 120: 0,2294 m (governing).
         {"GreenRoof", viGD, Zehnjaehrlich,
          [](TVersickerungItem *v) { static_cast<TGruendach *>(v->System(viGD))->SubstrS = 150; },
-         {"Wasserrückhaltekapazität des Substrats\\s+150,00 l/m³", "Maßgebende Regendauer D\\s+120,0 min",
+         {"Wasserrückhaltekapazität des Substrats\\s+150,00 l/m³", "!Dachfläche\\s+0,0", "Maßgebende Regendauer D\\s+120,0 min",
           "Maßgebende Regenspende rD\\(n\\)\\s+47,8 l/\\(s·ha\\)", "Erforderliche Substrathöhe\\s+0,229 m",
           "5,00\\s+353,30\\s+0,10\\s+0,07 m", "15,00\\s+206,70\\s+0,10\\s+0,12 m", "90,00\\s+59,40\\s+0,10\\s+0,21 m",
           "120,00\\s+47,80\\s+0,10\\s+0,23 m"}},
@@ -335,9 +335,11 @@ TEST_P(DruckEndeZuEndeTeilA, PrintsTheDesignsKeyNumbers)
     ASSERT_FALSE(Text.isEmpty());
     bool alle = true;
     for (const char *Muster : f.Zeilen) {
-        const bool da = Zeile(Text, QString::fromUtf8(Muster));
-        EXPECT_TRUE(da) << Muster;
-        alle = alle && da;
+        const QString m = QString::fromUtf8(Muster);
+        const bool verboten = m.startsWith(QLatin1Char('!'));
+        const bool gut = Zeile(Text, verboten ? m.mid(1) : m) != verboten;
+        EXPECT_TRUE(gut) << Muster;
+        alle = alle && gut;
     }
     if (!alle)
         ADD_FAILURE() << Text.toStdString();
