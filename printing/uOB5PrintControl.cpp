@@ -44,6 +44,7 @@ void TOB5PrintControl::BeginJob(TProjekt *Projekt, int PrintClass, TPrintCallbac
     m_regenLesungen = 0;
     m_regenOrt.clear();
     m_regenMittel = 0;
+    m_regenMittelDa = false;
     m_starkregen.clear();
 }
 
@@ -85,9 +86,15 @@ void TOB5PrintControl::PrintEvent(const TPrintElementInfo &Element, QString &Val
         EventHandler()->HandleException(&e, nullptr, 3, QStringLiteral("PrintEvent(%1)").arg(id));
     }
     // "--- m³" would read as a quantity: a stand-in for a missing result prints without the
-    // label's unit. Leading and trailing texts stay, they belong to the sheet.
-    if (IstErsatzwert(Value))
+    // label's unit, and so does a field without a value (a lone "m³" after its caption). Leading
+    // and trailing texts stay, they belong to the sheet.
+    if (IstErsatzwert(Value) || (id != PrintFieldRichText && Value.trimmed().isEmpty()))
         Einheit.clear();
+    // The blank between a value and its unit is an en space: a plain one between a one-digit
+    // value and a one-letter unit ("5 a", "0 l") is lost when the PDF's text is read back by its
+    // layout, and the pair reads as one word.
+    if (Einheit.startsWith(QLatin1Char(' ')))
+        Einheit[0] = QChar(0x2002);
 }
 
 void TOB5PrintControl::GetFieldValue(int Id, QString &Value, QString &Fuehrend, QString &Folgend,

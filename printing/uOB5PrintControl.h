@@ -195,5 +195,6 @@ private:
     int m_regenLesungen = 0;
     QString m_regenOrt;
     double m_regenMittel = 0;
+    bool m_regenMittelDa = false;
     QMap<QString, QString> m_starkregen;
 };

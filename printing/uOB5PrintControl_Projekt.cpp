@@ -73,6 +73,8 @@ void TOB5PrintControl::LiesRegendatei()
     if (!c->StatisticsValid)
         c->UpdateStatistics(nullptr);
     m_regenMittel = c->Avg;
+    // Tables of heavy rain alone hold no days: such a file has no mean annual rain at all.
+    m_regenMittelDa = c->HasDailyData() && c->Dys > 0;
 }
 
 QString TOB5PrintControl::RegenOrt()
@@ -201,7 +203,7 @@ void TOB5PrintControl::GruppeProjekt(int Id, QString &Value)
     case 30122: {
         const double mittel = Jahresniederschlag();
         if (p.RainTabControl() && !p.RainTabControl()->FileName.isEmpty())
-            Value = FormatF(mittel, 7, 0);
+            Value = m_regenMittelDa ? FormatF(mittel, 7, 0) : PrintText::EntfaelltText;
         break;
     }
     case 30128: Value = p.Aktenzeichen; break;
@@ -288,7 +290,8 @@ void TOB5PrintControl::GruppeSimulation(int Id, QString &Value)
             case 30048:
                 // The file's statistics are read once per job; the project adds its surcharge.
                 LiesRegendatei();
-                Value = FormatF(p.GetJahresniederschlagMitZuschlag(), 8, 0);
+                Value = m_regenMittelDa ? FormatF(p.GetJahresniederschlagMitZuschlag(), 8, 0)
+                                        : PrintText::EntfaelltText;
                 break;
             case 30049: Value = FormatF(p.GetDachflaechenSumme(false), 8, 0); break;
             case 30050: Value = JaNein(p.nachspeisen); break;

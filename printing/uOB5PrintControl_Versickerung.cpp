@@ -17,6 +17,9 @@
 #include "uVersBecken.h"
 #include "uVersickerungItem.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,6 +50,45 @@ QString Wiederkehrtext(const QStringList &Stufen)
     return teile.isEmpty() ? QString()
                            : QStringLiteral("- Wiederkehrzeiten: ") + teile.join(QStringLiteral(" / ")) +
                                  QStringLiteral(" in Jahren");
+}
+
+// A duration as the report writes it: the number, a blank and its unit ("5 min", "1,5 h").
+QString Dauertext(double Dauer)
+{
+    QString t = DauerToStr(Dauer);
+    const qsizetype einheit = t.indexOf(QRegularExpression(QStringLiteral("[^0-9,.\\-]")));
+    if (einheit > 0)
+        t.insert(einheit, QLatin1Char(' '));
+    return t;
+}
+
+// "5 min bis 2 h": the range of duration steps a table design covered. A limit of 0 sets none, so
+// that end of the range is the design's own shortest or longest step; without a limit and without
+// steps there is no range.
+QString Dauerbereich(const TCustomVersickerung &S, const QStringList &Stufen, double Von, double Bis)
+{
+    double kurz = 0, lang = 0;
+    for (const QString &Stufe : Stufen) {
+        if (Stufe.trimmed() == QLatin1String("*"))
+            continue;
+        double d = 0;
+        try {
+            d = S.GetDauerstufeD(Stufe);
+        } catch (...) {
+            continue;
+        }
+        if (!(d > 0))
+            continue;
+        if ((Von > 0 && d < Von) || (Bis > 0 && d > Bis))
+            continue;
+        kurz = kurz > 0 ? std::min(kurz, d) : d;
+        lang = std::max(lang, d);
+    }
+    const double von = Von > 0 ? Von : kurz;
+    const double bis = Bis > 0 ? Bis : lang;
+    if (!(von > 0) || !(bis > 0))
+        return {};
+    return Dauertext(von) + QStringLiteral(" bis ") + Dauertext(bis);
 }
 
 // Design case of a shaft: 0 type A with the Reinhold formula, 1 type A with local rain data, 2 type B.
@@ -119,9 +161,11 @@ void TOB5PrintControl::Gemeinsam(TCustomVersickerung *S, int Id, QString &Value,
             Value = QStringLiteral("Keine Starkniederschlagstabelle für diese Bemessung herangezogen.");
         break;
     case 30244:
-        Value = tabelle ? DauerToStr(S->LDS) + QStringLiteral(" bis ") + DauerToStr(S->UDS) + QStringLiteral(" ") +
-                              Wiederkehrtext(S->SNTDauerstufen)
-                        : PrintText::EntfaelltText;
+        if (const QString bereich = tabelle ? Dauerbereich(*S, S->OrtWerte, S->LDS, S->UDS) : QString();
+            !bereich.isEmpty())
+            Value = (bereich + QLatin1Char(' ') + Wiederkehrtext(S->SNTDauerstufen)).trimmed();
+        else
+            Value = PrintText::EntfaelltText;
         break;
     case 30248: Value = F(S->fz, 5, 3); break;
     case 30249: Value = F(S->fa, 5, 3); break;
@@ -674,10 +718,13 @@ void TOB5PrintControl::GruppeMuldenRigole(int Id, QString &Value, QString &Einhe
         }
         break;
     case 30245:
-        Value = tabelle && (art == vrdt_RR || art == vrdt_SNT)
-                    ? DauerToStr(S->LDSRigole) + QStringLiteral(" bis ") + DauerToStr(S->UDSRigole) + QStringLiteral(" ") +
-                          Wiederkehrtext(S->SNTDauerstufenRigole)
-                    : nicht;
+        if (const QString bereich = tabelle && (art == vrdt_RR || art == vrdt_SNT)
+                                        ? Dauerbereich(*S, S->OrtWerteRigole, S->LDSRigole, S->UDSRigole)
+                                        : QString();
+            !bereich.isEmpty())
+            Value = (bereich + QLatin1Char(' ') + Wiederkehrtext(S->SNTDauerstufenRigole)).trimmed();
+        else
+            Value = nicht;
         break;
     case 30276:
     case 30277:

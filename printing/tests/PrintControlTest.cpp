@@ -612,7 +612,8 @@ TEST_F(PrintControl, PrintEventRules)
 TEST_F(PrintControl, AStandInForAMissingResultPrintsWithoutItsUnit)
 {
     // Whatever value a field gives (here through the requester's callback, as a chart does):
-    // the stand-ins lose the label's unit, every number keeps it as it came.
+    // the stand-ins and an empty value lose the label's unit, every number keeps it, set off by
+    // an en space.
     QString gegeben;
     c.BeginJob(&p, 7, [&](TOB5PrintControl *, const TPrintElementInfo &, bool &, bool &Default, QString &Value) {
         Value = gegeben;
@@ -635,7 +636,8 @@ TEST_F(PrintControl, AStandInForAMissingResultPrintsWithoutItsUnit)
         {"----", " m", " m"},
         {"Nein", " m", " m"},
         {"nicht berechnet.", " m", " m"},
-        {"", " m", " m"},
+        {"", " m", ""},
+        {"  ", " m³", ""},
         {"7,51", " m", " m"},
     };
     for (const auto &f : faelle) {
@@ -647,7 +649,10 @@ TEST_F(PrintControl, AStandInForAMissingResultPrintsWithoutItsUnit)
         bool allow = true;
         c.PrintEvent(e, v, vor, nach, u, allow);
         EXPECT_EQ(v, gegeben) << f.Wert;
-        EXPECT_EQ(u, QString::fromUtf8(f.Danach)) << f.Wert;
+        QString danach = QString::fromUtf8(f.Danach);
+        if (danach.startsWith(QLatin1Char(' ')))
+            danach[0] = QChar(0x2002);
+        EXPECT_EQ(u, danach) << f.Wert;
         EXPECT_EQ(vor, "Tiefe:") << f.Wert;
         EXPECT_EQ(nach, "(Mitte)") << f.Wert;
     }
@@ -669,7 +674,7 @@ TEST_F(PrintControl, AStandInForAMissingResultPrintsWithoutItsUnit)
     EXPECT_EQ(Einheit(30023, w), "");
     EXPECT_EQ(w, "nicht berechnet");
     p.SimulationFinished = true;
-    EXPECT_EQ(Einheit(30023, w), " m³");
+    EXPECT_EQ(Einheit(30023, w), QStringLiteral("\u2002m³"));
     EXPECT_EQ(w, "5,000");
 }
 

@@ -403,7 +403,10 @@ bool TBau::SchliesseTabelle(QString &Fehler)
             Wert(Kopf, x + 1, y, Innen, KopfZeilen, KopfId, {}, 8, TVTRFont::fsBold, S.Ausrichtung, true);
         else
             Text(Kopf, x + 1, y, Innen, Zeile, S.Kopf, 8, TVTRFont::fsBold, S.Ausrichtung);
-        Wert(Zeilen, x + 1, 0.3, Innen, Zeile, S.Id, {}, 0, 0, S.Ausrichtung);
+        // Texts wrap inside their column and the row grows with them; numbers stay on one line.
+        const bool Umbruch = S.Ausrichtung == taLeftJustify;
+        auto *Feld = Wert(Zeilen, x + 1, 0.3, Innen, Zeile, S.Id, {}, 0, 0, S.Ausrichtung, Umbruch);
+        Feld->AutoStretch = Umbruch;
         x += S.Breite;
     }
     Linie(Kopf, 0, y + KopfZeilen + 0.4, Summe, 1);
