@@ -506,6 +506,18 @@ bool TBau::Lies(const QString &Befehl, const QStringList &Teile, QString &Fehler
         // Texts of any length: wrapped at the label's width, the band grows with them.
         auto *L = Wert(B, x, 0, Breite - x, H, id, {}, 0, 0, taLeftJustify, true);
         L->AutoStretch = true;
+        if (Teil(3) == QLatin1String("fest")) {
+            // A table laid out with blanks (the heavy-rain tables) keeps its columns only in a
+            // font of one width; at 7 pt a row of 110 characters fits the page.
+            L->ParentFont = false;
+            L->Font.Name = QStringLiteral("Courier New");
+            L->Font.SetSize(7);
+            L->Font.Style = 0;
+            L->Font.Color = clBlack;
+        } else if (!Teil(3).isEmpty()) {
+            Fehler = QStringLiteral("unbekannte Schrift \"%1\" (nur \"fest\")").arg(Teil(3));
+            return false;
+        }
         NeuesBand(0.5);
         return true;
     }

@@ -222,6 +222,25 @@ TEST_F(DruckBild, TunnelDimensionsCarryTheirUnit)
     }
 }
 
+// The heavy-rain table is a text laid out with blanks: its rule of 106 "=" and its columns stay
+// whole, the bar after the duration stands in one column in every row (D, 5, 15, 90, 120 min).
+TEST_F(DruckBild, HeavyRainTableKeepsItsColumns)
+{
+    Gewerbe(Regendatei());
+    const QString Text = BerechneUndDrucke();
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("\\n\\s*={106}\\n"))) << Text.toStdString();
+    QList<qsizetype> Balken;
+    for (const QString &Z : Text.split(QLatin1Char('\n'))) {
+        if (Z.contains(QRegularExpression(QStringLiteral("^\\s*(D|5|15|90|120)\\s+\\|"))))
+            Balken << Z.indexOf(QLatin1Char('|'));
+    }
+    ASSERT_GE(Balken.size(), 5) << Text.toStdString();
+    for (qsizetype b : Balken)
+        EXPECT_EQ(b, Balken.first()) << Text.toStdString();
+    // The 10-year column of the first row: hN = 10,60 mm, rN = 353,30 l/(s*ha).
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("\\n\\s*5\\s+\\|.*10,60353,30")));
+}
+
 // Sheets printed for the commercial example outside the editor.
 class DruckBildVorlagen : public ::testing::Test
 {

@@ -161,7 +161,8 @@ TEST_F(VorlagenQuelle, AFaultyLineNamesFileAndLineAndKeepsOnlyThatSheetBack)
                             "vorlage Liste.obv\ntitel Liste\ntabelle 5 | Zeilen\nspalte 40 | 30184 | r | D\nwert 30072 | | D\n"
                             "vorlage Breit.obv\ntitel Breit\ntabelle 1\nspalte 100 | 30148 | l | A\nspalte 100 | 30147 | r | B\ntabellenende\n"
                             "vorlage Teil.obv\ntitel Teil\neinfuegen fehlt\n"
-                            "vorlage Befehl.obv\ntitel Befehl\nfarbe rot\n"));
+                            "vorlage Befehl.obv\ntitel Befehl\nfarbe rot\n"
+                            "vorlage Schrift.obv\ntitel Schrift\nzeile 30233 | | 60 | kursiv\n"));
     const TVorlagenErgebnis E = BaueVorlagen(Quellen.path(), Quellen.path(), Ziel.path());
     EXPECT_EQ(E.Dateien, QStringList{QStringLiteral("Gut.obv")});
     QStringList Meldungen;
@@ -173,6 +174,7 @@ TEST_F(VorlagenQuelle, AFaultyLineNamesFileAndLineAndKeepsOnlyThatSheetBack)
         QStringLiteral("a.vlg, Zeile 22: Die Spalten sind zusammen 200 mm breit, die Seite hat 178 mm"),
         QStringLiteral("a.vlg, Zeile 25: unbekannter Teil \"fehlt\""),
         QStringLiteral("a.vlg, Zeile 28: unbekannter Befehl \"farbe\""),
+        QStringLiteral("a.vlg, Zeile 31: unbekannte Schrift \"kursiv\" (nur \"fest\")"),
     };
     EXPECT_EQ(Meldungen, Erwartet);
     EXPECT_EQ(QDir(Ziel.path()).entryList(QDir::Files), QStringList{QStringLiteral("Gut.obv")});
