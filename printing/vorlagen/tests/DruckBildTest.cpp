@@ -304,4 +304,34 @@ TEST_F(DruckBildVorlagen, FieldWithoutValuePrintsNoUnit)
     EXPECT_TRUE(::Zeile(Text, QStringLiteral("Durchlässigkeitsbeiwert kf\\s+5,0000E-5 m/s")));
 }
 
+// Rows a sheet carries once or not at all: the retention space names its surcharge factor with
+// its input data and not again in the rain block; the basin gives its infiltration as mean,
+// smallest and largest rate and has no rows of inflow and rate that would stay empty; the road
+// gutters have no surcharge factor.
+TEST_F(DruckBildVorlagen, RowsASheetCarries)
+{
+    const struct
+    {
+        const char *Vorlage;
+        const char *Zeile;
+        int Anzahl;
+    } Faelle[] = {
+        {"Regenrueckhalteraum.obv", "Zuschlagsfaktor fz", 1},
+        {"Regenrueckhalteraum.obv", "Zufluss aus vernetzten Anlagen", 1},
+        {"VersBecken.obv", "Zufluss Qzu", 0},
+        {"VersBecken.obv", "Versickerungsrate Qs", 0},
+        {"VersBecken.obv", "Mittlere Versickerungsrate", 1},
+        {"VersBecken.obv", "Maßgebende Regendauer D", 1},
+        {"VersBecken.obv", "Zuschlagsfaktor fz", 1},
+        {"MuldenrinneStrassenmulde.obv", "Zuschlagsfaktor", 0},
+        {"Bordspitzrinne.obv", "Zuschlagsfaktor", 0},
+        {"Bordspitzrinne.obv", "Dauerstufenbereich", 1},
+        {"Rigolenversickerung.obv", "Zuschlagsfaktor fz", 1},
+    };
+    for (const auto &F : Faelle) {
+        const QString Text = Drucke({QString::fromUtf8(F.Vorlage)});
+        EXPECT_EQ(Text.count(QString::fromUtf8(F.Zeile)), F.Anzahl) << F.Vorlage << ": " << F.Zeile;
+    }
+}
+
 } // namespace
