@@ -307,7 +307,7 @@ TEST_F(DruckBildVorlagen, FieldWithoutValuePrintsNoUnit)
 // Rows a sheet carries once or not at all: the retention space names its surcharge factor with
 // its input data and not again in the rain block; the basin gives its infiltration as mean,
 // smallest and largest rate and has no rows of inflow and rate that would stay empty; the road
-// gutters have no surcharge factor.
+// gutters and the pump shaft (Qr = Au * rmin / 10000 * 60) use no surcharge factor.
 TEST_F(DruckBildVorlagen, RowsASheetCarries)
 {
     const struct
@@ -326,6 +326,8 @@ TEST_F(DruckBildVorlagen, RowsASheetCarries)
         {"MuldenrinneStrassenmulde.obv", "Zuschlagsfaktor", 0},
         {"Bordspitzrinne.obv", "Zuschlagsfaktor", 0},
         {"Bordspitzrinne.obv", "Dauerstufenbereich", 1},
+        {"Pumpschacht.obv", "Zuschlagsfaktor", 0},
+        {"Pumpschacht.obv", "Wiederkehrzeit", 1},
         {"Rigolenversickerung.obv", "Zuschlagsfaktor fz", 1},
     };
     for (const auto &F : Faelle) {
