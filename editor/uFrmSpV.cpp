@@ -3,7 +3,6 @@
 #include "uGraphPrintField.h"
 #include "uGrpTools.h"
 #include "uOB5Cls.h"
-#include "uRWFormControl.h"
 #include "uSysTools.h"
 #include "uVerlaufformLink.h"
 
@@ -39,20 +38,14 @@ TFrmSpV::TFrmSpV(QWidget *Owner) : TRWForm(Owner)
     buttons->addWidget(BtClose);
     root->addLayout(buttons);
     resize(680, 460);
-    connect(BtPrint, &QPushButton::clicked, this, [this] { Print(false); });
     connect(BtClose, &QPushButton::clicked, this, [this] { close(); });
 }
 
 void TFrmSpV::FormCreate()
 {
     TRWForm::FormCreate();
-    auto *control = new RWFormControl(this);
-    control->setObjectName(QStringLiteral("RWFormControl"));
-    SetFormControl(control);
-    control->SetCommandHandler(105, [this](QObject *, int) { Print(false); });
-    control->SetCommandHandler(115, [this](QObject *, int) { Print(true); });
-    control->SetCommandEnabled(105, true);
-    control->SetCommandEnabled(115, true);
+    GraphPrintCommands(this, BtPrint, [this](bool Preview) { Print(Preview); });
+    EnableGraphPrint(this, BtPrint, true);
 }
 
 void TFrmSpV::Fill(TProjekt *Projekt, const QList<TSpeicherInfo> &Infos)

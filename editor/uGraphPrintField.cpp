@@ -1,9 +1,12 @@
 #include "uGraphPrintField.h"
 
+#include "Urwform.h"
 #include "uGrpTools.h"
+#include "uRWFormControl.h"
 
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 
 TPrintInfoRecord::TPrintFieldCallback GraphPrintFields(const QList<QPair<int, TVTGraph *>> &Fields)
 {
@@ -32,4 +35,22 @@ TPrintInfoRecord::TPrintFieldCallback GraphPrintFields(const QList<QPair<int, TV
             return;
         }
     };
+}
+
+RWFormControl *GraphPrintCommands(TRWForm *Form, QPushButton *BtPrint, std::function<void(bool Preview)> Print)
+{
+    auto *control = new RWFormControl(Form);
+    control->setObjectName(QStringLiteral("RWFormControl"));
+    Form->SetFormControl(control);
+    control->SetCommandHandler(105, [Print](QObject *, int) { Print(false); });
+    control->SetCommandHandler(115, [Print](QObject *, int) { Print(true); });
+    QObject::connect(BtPrint, &QPushButton::clicked, control, [control, BtPrint] { control->ExecuteCommand(BtPrint, 105); });
+    return control;
+}
+
+void EnableGraphPrint(TRWForm *Form, QPushButton *BtPrint, bool Printable)
+{
+    Form->FormControl()->SetCommandEnabled(105, Printable);
+    Form->FormControl()->SetCommandEnabled(115, Printable);
+    BtPrint->setEnabled(Printable);
 }

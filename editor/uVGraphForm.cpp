@@ -4,7 +4,6 @@
 #include "uGraphPrintField.h"
 #include "uGrpTools.h"
 #include "uOB5Cls.h"
-#include "uRWFormControl.h"
 #include "uSysTools.h"
 #include "uVerlaufformLink.h"
 
@@ -99,10 +98,6 @@ TVGraphForm::TVGraphForm(QWidget *Owner) : TRWForm(Owner)
     buttons->addWidget(BtClose);
     root->addLayout(buttons);
     resize(700, 480);
-    connect(BtPrint, &QPushButton::clicked, this, [this] {
-        if (FFormControl)
-            FFormControl->ExecuteCommand(BtPrint, 105);
-    });
     connect(BtClose, &QPushButton::clicked, this, [this] { close(); });
 
     m_xLabels = VGraphXLabels();
@@ -114,11 +109,7 @@ TVGraphForm::TVGraphForm(QWidget *Owner) : TRWForm(Owner)
 void TVGraphForm::FormCreate()
 {
     TRWForm::FormCreate();
-    auto *control = new RWFormControl(this);
-    control->setObjectName(QStringLiteral("RWFormControl"));
-    SetFormControl(control);
-    control->SetCommandHandler(105, [this](QObject *, int) { Print(false); });
-    control->SetCommandHandler(115, [this](QObject *, int) { Print(true); });
+    GraphPrintCommands(this, BtPrint, [this](bool Preview) { Print(Preview); });
 }
 
 void TVGraphForm::Fill(const TVGraphExecParams &Params, const QString &Sheets)
@@ -129,9 +120,7 @@ void TVGraphForm::Fill(const TVGraphExecParams &Params, const QString &Sheets)
     // The window prints the editor's project and goes with it.
     RegisterVerlaufform(this, Params.Projekt, nullptr);
     const bool printable = !Sheets.trimmed().isEmpty();
-    FFormControl->SetCommandEnabled(105, printable);
-    FFormControl->SetCommandEnabled(115, printable);
-    BtPrint->setEnabled(printable);
+    EnableGraphPrint(this, BtPrint, printable);
 
     TVTGraph *g = VGrafik;
     g->BeginUpdate();

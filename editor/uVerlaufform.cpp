@@ -4,7 +4,6 @@
 #include "uGraphPrintField.h"
 #include "uGrpTools.h"
 #include "uOB5Cls.h"
-#include "uRWFormControl.h"
 #include "uRainTabControl.h"
 #include "uSpeichersimulation.h"
 #include "uSysTools.h"
@@ -104,10 +103,6 @@ TVerlaufform::TVerlaufform(QWidget *Owner) : TRWForm(Owner)
 
     connect(BtPrev, &QPushButton::clicked, this, [this] { PreviousYear(); });
     connect(BtNext, &QPushButton::clicked, this, [this] { NextYear(); });
-    connect(BtPrint, &QPushButton::clicked, this, [this] {
-        if (FFormControl)
-            FFormControl->ExecuteCommand(BtPrint, 105);
-    });
     connect(BtClose, &QPushButton::clicked, this, [this] { close(); });
     ApplyAxisHandlers();
 }
@@ -117,11 +112,7 @@ TVerlaufform::~TVerlaufform() = default;
 void TVerlaufform::FormCreate()
 {
     TRWForm::FormCreate();
-    auto *control = new RWFormControl(this);
-    control->setObjectName(QStringLiteral("RWFormControl"));
-    SetFormControl(control);
-    control->SetCommandHandler(105, [this](QObject *, int) { Print(false); });
-    control->SetCommandHandler(115, [this](QObject *, int) { Print(true); });
+    GraphPrintCommands(this, BtPrint, [this](bool Preview) { Print(Preview); });
 }
 
 void TVerlaufform::ApplyAxisHandlers()
@@ -155,9 +146,7 @@ void TVerlaufform::Setup(const QString &Caption, int Options, const QString &She
     m_projekt = Projekt;
     RegisterVerlaufform(this, Projekt, Control);
     const bool printable = !Sheets.trimmed().isEmpty();
-    FFormControl->SetCommandEnabled(105, printable);
-    FFormControl->SetCommandEnabled(115, printable);
-    BtPrint->setEnabled(printable);
+    EnableGraphPrint(this, BtPrint, printable);
     NGraph->BeginUpdate();
     SGraph->BeginUpdate();
     m_jahre = VerlaufJahre(Control ? Control->Von : 0, Control ? Control->Bis : 0, QDate::currentDate().year());
