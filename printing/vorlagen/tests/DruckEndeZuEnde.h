@@ -24,6 +24,9 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 
+// The columns of the heavy-rain table "Musterstadt": every 10 years (n = 0,1), every 2 years (n = 0,5).
+inline constexpr const char *Zehnjaehrlich = "2; T: 10 a";
+inline constexpr const char *Zweijaehrlich = "1; T: 2 a";
 
 class DruckEndeZuEnde : public TEditorTest
 {
@@ -35,28 +38,16 @@ protected:
         TEditorTest::SetUp();
         RegisterReportClasses();
         TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
-        m_druck = s->DruckPfad;
-        m_sheets = s->Sheets;
-        m_ref = s->SheetsRef;
         s->DruckPfad = VorlagenOrdner();
         s->SetDefaultSheets(false);
         TOBPrinter::WarteNachDruckMs = 0;
         m_pdfWahl = TOBPrinter::PdfDateiWahl;
-        m_window = std::make_unique<TRecordingMessageReceiver>();
-        m_window->OnMessage = [this](TWindowMessage &M) -> qint64 {
-            if (M.Msg == 0x511 && M.WParam == 7)
-                m_requests.append(*static_cast<TPrintInfoRecord *>(M.Data));
-            return 0;
-        };
+        RecordPrintRequests();
         Oeffne(QString());
     }
     void Oeffne(const QString &Datei)
     {
-        if (m_editor) {
-            m_editor->State().Clear();
-            m_editor->SetModified(false);
-            delete m_editor.data();
-        }
+        CloseEditor(m_editor);
         m_editor = CreateAnlageBear(Datei, 2);
         m_editor->show();
         m_editor->TabbedNotebook1->setCurrentIndex(pgVersickerung);
@@ -73,44 +64,44 @@ protected:
         EXPECT_TRUE(c.Reader->SaveToRainFile(QStringLiteral("Musterstadt"), Datei));
         return Datei;
     }
+    // The shipped commercial plot example opened with the rain data file above, its variant
+    // Variante active; nullptr (reported as a failure) when it does not open.
+    TVersickerungItem *OeffneGewerbe(int Variante)
+    {
+        const QString Datei = Path("Projekte/Gewerbe.OB5");
+        QFile::remove(Datei);
+        if (!QFile::copy(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), Datei)) {
+            ADD_FAILURE() << "Beispielprojekt nicht kopiert";
+            return nullptr;
+        }
+        Oeffne(Datei);
+        if (!m_editor->LoadRainData(Regendatei())) {
+            ADD_FAILURE() << "Regendaten nicht geladen";
+            return nullptr;
+        }
+        m_editor->Projekt()->SelectVersickerungItem(Variante);
+        return m_editor->Projekt()->AktiveVariante();
+    }
+    // The design reads its rain from the column Spalte of the heavy-rain table "Musterstadt".
+    static void Starkregenspalte(TVersickerungItem *v, const char *Spalte)
+    {
+        v->SetSNTabellenName(QStringLiteral("Musterstadt"));
+        v->SetSNTDauerstufen({QString::fromLatin1(Spalte)});
+    }
     void TearDown() override
     {
-        if (m_editor) {
-            m_editor->State().Clear();
-            m_editor->SetModified(false);
-            delete m_editor.data();
-        }
+        CloseEditor(m_editor);
         m_window.reset();
         TOBPrinter::WarteNachDruckMs = 2000;
         TOBPrinter::PdfDateiWahl = m_pdfWahl;
-        TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
-        s->DruckPfad = m_druck;
-        s->Sheets = m_sheets;
-        s->SheetsRef = m_ref;
         TEditorTest::TearDown();
     }
     // A design on Reinhold data (r15(1) = 120 l/(s*ha), n = 0,2, kf = 5E-4 m/s, fz = 1,15) with a
     // roof of 400 m² fully draining into it.
     TVersickerungItem *Design(int Typ)
     {
-        TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
-        for (TCustomVersickerung *s : v->Systeme())
-            s->SetRDatenTyp(vrdt_Reinhold);
-        v->SetSharedParam(1, 5e-4);
-        v->SetSharedParam(2, 120);
-        v->SetSharedParam(3, 0.2);
-        v->SetZuschlagsfaktor(1.15);
+        TVersickerungItem *v = ReinholdDesign(m_editor->Projekt(), Typ);
         v->SetAbminderungsfaktor(1.0);
-        v->VIndex = Typ;
-        v->System(viFV)->t = 15;
-        static_cast<TFlachenV *>(v->System(viFV))->sf = 1;
-        if (v->Daecher().empty()) {
-            TDach *d = m_editor->Projekt()->AddDach();
-            d->Bezeichner = QStringLiteral("Hallendach");
-            d->Flache = 400;
-            d->Beiwert = 100;
-            v->LinkDach(d);
-        }
         return v;
     }
     // Calculate (107), then print (105); the text of the printed request.
@@ -162,13 +153,9 @@ protected:
     }
 
     QPointer<TAnlageBear> m_editor;
-    std::unique_ptr<TRecordingMessageReceiver> m_window;
-    QList<TPrintInfoRecord> m_requests;
 
 private:
     std::function<QString(QWidget *, const QString &)> m_pdfWahl;
-    QString m_druck;
-    QStringList m_sheets, m_ref;
 };
 
 inline bool Zeile(const QString &Text, const QString &Muster)

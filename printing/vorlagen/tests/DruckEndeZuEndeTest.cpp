@@ -30,15 +30,10 @@ TEST_F(DruckEndeZuEnde, SurfaceInfiltration)
 
 TEST_F(DruckEndeZuEnde, CommercialPlotTrenchOnAHeavyRainTable)
 {
-    const QString Datei = Path("Projekte/Gewerbe.OB5");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), Datei));
-    Oeffne(Datei);
-    ASSERT_TRUE(m_editor->LoadRainData(Regendatei()));
-    m_editor->Projekt()->SelectVersickerungItem(0);
-    TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
+    TVersickerungItem *v = OeffneGewerbe(0);
+    ASSERT_TRUE(v);
     ASSERT_EQ(int(v->VIndex), int(viRV));
-    v->SetSNTabellenName(QStringLiteral("Musterstadt"));
-    v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
+    Starkregenspalte(v, Zehnjaehrlich);
     const QString Text = BerechneUndDrucke();
     // Steps of the 10-year column (n = 0,1): D = 5, 15, 90, 120 min with r = 353,3, 206,7, 59,4,
     // 47,8 l/(s*ha). Trench: Au = 1080 m², b = 2 m, h = 1 m, s = 0,35, kf = 5E-5 m/s and the
@@ -65,15 +60,10 @@ TEST_F(DruckEndeZuEnde, CommercialPlotTrenchOnAHeavyRainTable)
 
 TEST_F(DruckEndeZuEnde, CommercialPlotShaftOnAHeavyRainTable)
 {
-    const QString Datei = Path("Projekte/Gewerbe.OB5");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), Datei));
-    Oeffne(Datei);
-    ASSERT_TRUE(m_editor->LoadRainData(Regendatei()));
-    m_editor->Projekt()->SelectVersickerungItem(1);
-    TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
+    TVersickerungItem *v = OeffneGewerbe(1);
+    ASSERT_TRUE(v);
     ASSERT_EQ(int(v->VIndex), int(viSV));
-    v->SetSNTabellenName(QStringLiteral("Musterstadt"));
-    v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
+    Starkregenspalte(v, Zehnjaehrlich);
     const QString Text = BerechneUndDrucke();
     // Shaft of type A: Au = 270 m², kf = 1E-4 m/s, di = 1,0 m, da = 1,2 m, fz = 1,15. The storage
     // pi*di²/4 * z takes the inflow less the infiltration over the bottom pi*da²/4 and the wetted
@@ -121,16 +111,10 @@ TEST_F(DruckEndeZuEnde, CommercialPlotShaftSplitOnlyOverAGivenGroundwaterLevel)
     };
     for (const auto &F : Faelle) {
         SCOPED_TRACE(F.Anwenden);
-        const QString Datei = Path("Projekte/Gewerbe.OB5");
-        QFile::remove(Datei);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), Datei));
-        Oeffne(Datei);
-        ASSERT_TRUE(m_editor->LoadRainData(Regendatei()));
-        m_editor->Projekt()->SelectVersickerungItem(1);
-        TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
+        TVersickerungItem *v = OeffneGewerbe(1);
+        ASSERT_TRUE(v);
         ASSERT_EQ(int(v->VIndex), int(viSV));
-        v->SetSNTabellenName(QStringLiteral("Musterstadt"));
-        v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
+        Starkregenspalte(v, Zehnjaehrlich);
         auto *s = v->SystemAs<TSchachtV>(viSV);
         ASSERT_NE(s, nullptr);
         EXPECT_FALSE(s->SVAlternativGW) << "the example gives no groundwater level";

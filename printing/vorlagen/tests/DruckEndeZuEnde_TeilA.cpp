@@ -31,8 +31,47 @@ struct TeilAFall
     std::vector<const char *> Zeilen; // patterns of lines the report must hold ("!": must not hold)
 };
 
-const char *const Zehnjaehrlich = "2; T: 10 a";
-const char *const Zweijaehrlich = "1; T: 2 a";
+// A trench 1 m wide with 35 % voids around one pipe di = 0,30 m, da = 0,35 m, designed as
+// Berechnungsart with kf of the side walls kfS.
+TRoRilV *RohrRigole(TVersickerungItem *v, TRigolenVBerechnungsart Berechnungsart, double kfS)
+{
+    auto *r = static_cast<TRoRilV *>(v->System(viRR));
+    r->Berechnungsart = Berechnungsart;
+    r->b = 1;
+    r->s = 0.35;
+    r->d_dd_QuerschnittsForm = 0;
+    r->d = 0.3;
+    r->dd = 0.35;
+    r->rohrstraenge = 1;
+    r->kfSeitenflaechen = kfS;
+    return r;
+}
+
+// The swale-trench of the swale-trench cases, without throttle: swale As = 60 m² on kf = 1E-4 m/s,
+// trench b = bM = 0,8 m, h = 0,6 m, s = 0,35, kfR = kfS = 1E-4 m/s, its length designed on the
+// 10-year column.
+TMuldenRigolenV *MuldenRigole(TVersickerungItem *v)
+{
+    v->SetSharedParam(1, 1e-4);
+    auto *m = static_cast<TMuldenRigolenV *>(v->System(viMR));
+    m->AlternativBerechnung = false;
+    m->zAnhandAAsVorgabe = true;
+    m->AAs = 60;
+    m->bMulde = 0.8;
+    m->b = 0.8;
+    m->h = 0.6;
+    m->s = 0.35;
+    m->AlsRohrRigole = false;
+    m->UeberlaufDrossel = false;
+    m->QDrossel = 0;
+    m->Berechnungsart = Berechne_Laenge;
+    m->kfRigole = 1e-4;
+    m->kfSeitenflaechen = 1e-4;
+    m->RDatenTypRigole = vrdt_SNT;
+    m->SNTabellenNameRigole = QStringLiteral("Musterstadt");
+    m->SNTDauerstufenRigole = {QString::fromLatin1(Zehnjaehrlich)};
+    return m;
+}
 
 std::vector<TeilAFall> Faelle()
 {
@@ -86,18 +125,7 @@ std::vector<TeilAFall> Faelle()
         // storage 12,38 * 0,8 * 0,396265 = 3,93 m³, excavation 12,38 * 0,8 = 9,91 m³,
         // Qs = (1 + 0,4) * 12,38 * 2,5E-4 = 4,333591E-3 m³/s.
         {"PipeTrench", viRR, nullptr,
-         [](TVersickerungItem *v) {
-             auto *r = static_cast<TRoRilV *>(v->System(viRR));
-             r->Berechnungsart = Berechne_Laenge;
-             r->b = 1;
-             r->h = 0.8;
-             r->s = 0.35;
-             r->d_dd_QuerschnittsForm = 0;
-             r->d = 0.3;
-             r->dd = 0.35;
-             r->rohrstraenge = 1;
-             r->kfSeitenflaechen = 5e-4;
-         },
+         [](TVersickerungItem *v) { RohrRigole(v, Berechne_Laenge, 5e-4)->h = 0.8; },
          {"Speicherkoeffizient der Rohr-Rigole\\s+0,40", "Maßgebende Regendauer D\\s+11,7 min",
           "Maßgebende Regenspende rD\\(n\\)\\s+248,7 l/\\(s·ha\\)", "Zufluss Qzu\\s+9,946072 l/s",
           "Versickerungsrate Qs\\s+4,333591 l/s", "Erforderliche Rigolenlänge L\\s+12,38 m", "Speichervolumen\\s+3,9 m³",
@@ -114,16 +142,7 @@ std::vector<TeilAFall> Faelle()
         {"PipeTrenchHeight", viRR, Zehnjaehrlich,
          [](TVersickerungItem *v) {
              v->SetSharedParam(1, 5e-5);
-             auto *r = static_cast<TRoRilV *>(v->System(viRR));
-             r->Berechnungsart = Berechne_Hoehe;
-             r->b = 1;
-             r->L = 20;
-             r->s = 0.35;
-             r->d_dd_QuerschnittsForm = 0;
-             r->d = 0.3;
-             r->dd = 0.35;
-             r->rohrstraenge = 1;
-             r->kfSeitenflaechen = 5e-5;
+             RohrRigole(v, Berechne_Hoehe, 5e-5)->L = 20;
          },
          {"Nutzbare Höhe h der Rigole\\s+1,28 m", "Speicherkoeffizient der Rohr-Rigole\\s+0,38",
           "Maßgebende Regendauer D\\s+90,0 min", "Zufluss Qzu\\s+2,376000 l/s", "Versickerungsrate Qs\\s+0,818904 l/s",
@@ -147,27 +166,7 @@ std::vector<TeilAFall> Faelle()
         // Storage 20,081 * 0,8 * 0,6 * 0,35 = 3,374 m³, excavation 20,081 * 0,48 = 9,639 m³,
         // trench area (0,3 + 0,8) * 20,081 = 22,1 m², Qs = 22,089 * 1E-4 / 2 = 0,001104449 m³/s,
         // swale area needed L * bM = 16,065 m².
-        {"SwaleTrench", viMR, Zehnjaehrlich,
-         [](TVersickerungItem *v) {
-             v->SetSharedParam(1, 1e-4);
-             auto *m = static_cast<TMuldenRigolenV *>(v->System(viMR));
-             m->AlternativBerechnung = false;
-             m->zAnhandAAsVorgabe = true;
-             m->AAs = 60;
-             m->bMulde = 0.8;
-             m->b = 0.8;
-             m->h = 0.6;
-             m->s = 0.35;
-             m->AlsRohrRigole = false;
-             m->UeberlaufDrossel = false;
-             m->QDrossel = 0;
-             m->Berechnungsart = Berechne_Laenge;
-             m->kfRigole = 1e-4;
-             m->kfSeitenflaechen = 1e-4;
-             m->RDatenTypRigole = vrdt_SNT;
-             m->SNTabellenNameRigole = QStringLiteral("Musterstadt");
-             m->SNTDauerstufenRigole = {QString::fromLatin1(Zehnjaehrlich)};
-         },
+        {"SwaleTrench", viMR, Zehnjaehrlich, [](TVersickerungItem *v) { MuldenRigole(v); },
          {"Maßgebende Regendauer D\\s+15,0 min", "Zufluss Qzu\\s+9,508200 l/s", "Versickerungsrate Qs\\s+3,000000 l/s",
           "Muldenvolumen\\s+6,7 m³", "Erforderliche Muldenfläche\\s+16,065 m²",
           "Entleerungszeit der Mulde\\s+0,6 h", "Maßgebende Regendauer der Rigole\\s+90,0 min",
@@ -185,25 +184,10 @@ std::vector<TeilAFall> Faelle()
         // Storage 13,987 * 0,168 = 2,350 m³, excavation 13,987 * 0,48 = 6,714 m³.
         {"SwaleTrenchWithThrottle", viMR, Zehnjaehrlich,
          [](TVersickerungItem *v) {
-             v->SetSharedParam(1, 1e-4);
-             auto *m = static_cast<TMuldenRigolenV *>(v->System(viMR));
-             m->AlternativBerechnung = false;
-             m->zAnhandAAsVorgabe = true;
-             m->AAs = 60;
-             m->bMulde = 0.8;
-             m->b = 0.8;
-             m->h = 0.6;
-             m->s = 0.35;
-             m->AlsRohrRigole = false;
+             TMuldenRigolenV *m = MuldenRigole(v);
              m->UeberlaufDrossel = true;
              m->Drosselabflusseinheit = 0;
              m->QDrossel = 0.5;
-             m->Berechnungsart = Berechne_Laenge;
-             m->kfRigole = 1e-4;
-             m->kfSeitenflaechen = 1e-4;
-             m->RDatenTypRigole = vrdt_SNT;
-             m->SNTabellenNameRigole = QStringLiteral("Musterstadt");
-             m->SNTDauerstufenRigole = {QString::fromLatin1(Zehnjaehrlich)};
          },
          {"Überlauf mit Drosselabfluss\\s+Ja", "Gewählter Drosselabfluss\\s+0,50 l/s",
           "Drosselabfluss\\s+0,000500 m³/s", "Muldenvolumen\\s+6,7 m³",
@@ -327,8 +311,7 @@ TEST_P(DruckEndeZuEndeTeilA, PrintsTheDesignsKeyNumbers)
     if (f.Spalte) {
         ASSERT_TRUE(m_editor->LoadRainData(Regendatei()));
         v->SetRDatenTyp(vrdt_SNT);
-        v->SetSNTabellenName(QStringLiteral("Musterstadt"));
-        v->SetSNTDauerstufen({QString::fromLatin1(f.Spalte)});
+        Starkregenspalte(v, f.Spalte);
     }
     f.Setze(v);
     const QString Text = BerechneUndDrucke();

@@ -51,16 +51,11 @@ protected:
     // designed on the 10-year column of the heavy-rain table "Musterstadt".
     TVersickerungItem *GewerbeAufStarkregentabelle(int Typ)
     {
-        const QString Datei = Path("Projekte/Gewerbe.OB5");
-        EXPECT_TRUE(QFile::copy(
-            QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), Datei));
-        Oeffne(Datei);
-        EXPECT_TRUE(m_editor->LoadRainData(Regendatei()));
-        m_editor->Projekt()->SelectVersickerungItem(0);
-        TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
-        v->VIndex = Typ;
-        v->SetSNTabellenName(QStringLiteral("Musterstadt"));
-        v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
+        TVersickerungItem *v = OeffneGewerbe(0);
+        if (v) {
+            v->VIndex = Typ;
+            Starkregenspalte(v, Zehnjaehrlich);
+        }
         return v;
     }
 
@@ -236,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DruckEndeZuEndeB, TankOnAHeavyRainTable)
 {
     TVersickerungItem *v = GewerbeAufStarkregentabelle(viCI);
+    ASSERT_TRUE(v);
     auto *c = static_cast<TCisternoV *>(v->System(viCI));
     c->TankLaenge = 1.2;
     c->Tankbreite = 0.6;
@@ -350,6 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DruckEndeZuEndeB, TunnelInAGravelBedOnAHeavyRainTable)
 {
     TVersickerungItem *v = GewerbeAufStarkregentabelle(viST);
+    ASSERT_TRUE(v);
     auto *t = static_cast<TSorbexTunnel *>(v->System(viST));
     t->BeachteKiesbett = true;
     t->VolumenAbhaengig = false;
@@ -485,6 +482,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DruckEndeZuEndeB, RoadSwaleOnAHeavyRainTable)
 {
     TVersickerungItem *v = GewerbeAufStarkregentabelle(viMS);
+    ASSERT_TRUE(v);
     auto *m = static_cast<TMuldenrinneStrassenMulde *>(v->System(viMS));
     m->t = 15;
     m->Breite = 1.5;
