@@ -5,8 +5,6 @@
 #include "Udalmek.h"
 #include "Udalmek_Versickerung.h"
 #include "Utanlage.h"
-#include "uDach.h"
-#include "uFlachenV.h"
 #include "uRWFormControl.h"
 #include "uVersickerungItem.h"
 #include "uWindowMessages.h"
@@ -23,35 +21,16 @@ protected:
     {
         TEditorTest::SetUp();
         TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
-        m_druck = s->DruckPfad;
-        m_own = s->OwnResultWindow;
-        m_sheets = s->Sheets;
-        m_ref = s->SheetsRef;
         s->DruckPfad = QStringLiteral("/d/");
-        s->OwnResultWindow = false;
         s->SetDefaultSheets(false);
-        m_window = std::make_unique<TRecordingMessageReceiver>();
-        m_window->OnMessage = [this](TWindowMessage &M) -> qint64 {
-            if (M.Msg == 0x511 && M.WParam == 7)
-                m_requests.append(*static_cast<TPrintInfoRecord *>(M.Data));
-            return 0;
-        };
+        RecordPrintRequests();
         m_editor = CreateAnlageBear(QString(), 2);
         m_editor->show();
     }
     void TearDown() override
     {
-        if (m_editor) {
-            m_editor->State().Clear();
-            m_editor->SetModified(false);
-            delete m_editor.data();
-        }
+        CloseEditor(m_editor);
         m_window.reset();
-        TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
-        s->DruckPfad = m_druck;
-        s->OwnResultWindow = m_own;
-        s->Sheets = m_sheets;
-        s->SheetsRef = m_ref;
         TEditorTest::TearDown();
     }
     void Page(int Page) { m_editor->TabbedNotebook1->setCurrentIndex(Page); }
@@ -60,34 +39,11 @@ protected:
     // A surface infiltration on Reinhold data that can be calculated.
     void PrepareSurfaceDesign(bool WithArea)
     {
-        TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
-        for (TCustomVersickerung *s : v->Systeme())
-            s->SetRDatenTyp(vrdt_Reinhold);
-        v->SetSharedParam(1, 5e-4);
-        v->SetSharedParam(2, 120);
-        v->SetSharedParam(3, 0.2);
-        if (WithArea) {
-            TDach *dach = m_editor->Projekt()->AddDach();
-            dach->Bezeichner = QStringLiteral("Hallendach");
-            dach->Flache = 400;
-            dach->Beiwert = 100;
-            v->LinkDach(dach);
-        }
-        v->SetZuschlagsfaktor(1.15);
-        v->VIndex = viFV;
-        v->System(viFV)->t = 15;
-        static_cast<TFlachenV *>(v->System(viFV))->sf = 1;
+        ReinholdDesign(m_editor->Projekt(), viFV, 5e-4, WithArea);
         m_editor->LoadVersickerungPage();
     }
 
     QPointer<TAnlageBear> m_editor;
-    std::unique_ptr<TRecordingMessageReceiver> m_window;
-    QList<TPrintInfoRecord> m_requests;
-
-private:
-    QString m_druck;
-    bool m_own = true;
-    QStringList m_sheets, m_ref;
 };
 
 const QString SurfaceSheets = QStringLiteral(

@@ -1,15 +1,24 @@
 #pragma once
 // Shared ground of the editor tests: German number format, a system folder with the parameter
 // tables, project and rain folders in a temporary folder, the settings pointing there, and a
-// recorder for the standard messages.
+// recorder for the standard messages. Print tests find a stand-in main window that keeps the
+// print requests, the settings of printing restored after each test, and a design to print.
 
+#include "Utanlage.h"
+#include "uDach.h"
+#include "uFlachenV.h"
 #include "uOB5Cls.h"
 #include "uStdMeldungRecorder.h"
 #include "uVTWinDialogs.h"
+#include "uVersickerungItem.h"
+#include "uWindowMessages.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -33,6 +42,9 @@ protected:
         m_saved.RegenspendenTemp = s->RegenspendenTemp;
         m_saved.PrjTemplate = s->PrjTemplate;
         m_saved.OwnResultWindow = s->OwnResultWindow;
+        m_saved.DruckPfad = s->DruckPfad;
+        m_saved.Sheets = s->Sheets;
+        m_saved.SheetsRef = s->SheetsRef;
         // The results window after a run is modal; a test that wants it turns it on.
         s->OwnResultWindow = false;
         s->DBPfad = Path("System/");
@@ -69,6 +81,7 @@ protected:
     }
     void TearDown() override
     {
+        m_window.reset();
         m_rec.reset();
         TFileDialogPresets::Clear();
         TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
@@ -79,6 +92,9 @@ protected:
         s->RegenspendenTemp = m_saved.RegenspendenTemp;
         s->PrjTemplate = m_saved.PrjTemplate;
         s->OwnResultWindow = m_saved.OwnResultWindow;
+        s->DruckPfad = m_saved.DruckPfad;
+        s->Sheets = m_saved.Sheets;
+        s->SheetsRef = m_saved.SheetsRef;
         QLocale::setDefault(m_locale);
     }
 
@@ -109,13 +125,93 @@ protected:
         W->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_") + Name + ".png"));
     }
 
+    // A stand-in main window from now on: every print request (message 0x511, 7) it receives is
+    // kept in m_requests.
+    void RecordPrintRequests()
+    {
+        m_window = std::make_unique<TRecordingMessageReceiver>();
+        m_window->OnMessage = [this](TWindowMessage &M) -> qint64 {
+            if (M.Msg == 0x511 && M.WParam == 7)
+                m_requests.append(*static_cast<TPrintInfoRecord *>(M.Data));
+            return 0;
+        };
+    }
+
+    // Closes an editor without its question to save: its changes are dropped first.
+    template <class TEditor>
+    static void CloseEditor(QPointer<TEditor> &Editor)
+    {
+        if (!Editor)
+            return;
+        Editor->State().Clear();
+        Editor->SetModified(false);
+        delete Editor.data();
+    }
+
+    // The active variant as a design of type Typ on Reinhold data: r15(1) = 120 l/(s*ha),
+    // n = 0,2, D = 15 min, fz = 1,15, the given kf, the surface fully permeable (sf = 1). Unless
+    // it has linked areas already, a roof of 400 m² named Dach drains fully into it (MitDach).
+    static TVersickerungItem *ReinholdDesign(TProjekt *P, int Typ, double Kf = 5e-4, bool MitDach = true,
+                                             const QString &Dach = QStringLiteral("Hallendach"))
+    {
+        TVersickerungItem *v = P->AktiveVariante();
+        for (TCustomVersickerung *s : v->Systeme())
+            s->SetRDatenTyp(vrdt_Reinhold);
+        v->SetSharedParam(1, Kf);
+        v->SetSharedParam(2, 120);
+        v->SetSharedParam(3, 0.2);
+        v->SetZuschlagsfaktor(1.15);
+        v->VIndex = Typ;
+        v->System(viFV)->t = 15;
+        static_cast<TFlachenV *>(v->System(viFV))->sf = 1;
+        if (MitDach && v->Daecher().empty()) {
+            TDach *d = P->AddDach();
+            d->Bezeichner = Dach;
+            d->Flache = 400;
+            d->Beiwert = 100;
+            v->LinkDach(d);
+        }
+        return v;
+    }
+
+    // How a print request's field callback answers the print data filler for one field: asked
+    // with the filler's text "x" and a white picture of Breite x Hoehe to draw into.
+    struct TFeldAntwort
+    {
+        int Id;
+        bool Allow, Default;
+        QString Value;
+        bool Painted; // anything drawn into the picture
+    };
+    static QList<TFeldAntwort> AskPrintFields(const TPrintInfoRecord &Rec, const QList<int> &Ids, int Breite, int Hoehe)
+    {
+        QList<TFeldAntwort> answers;
+        for (int id : Ids) {
+            QImage img(Breite, Hoehe, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            TFeldAntwort a{id, true, true, QStringLiteral("x"), false};
+            Rec.OnPrintField(nullptr, nullptr, a.Allow, a.Default, a.Value, Hoehe, Breite, QRectF(0, 0, Breite, Hoehe),
+                             &p, id);
+            p.end();
+            for (int y = 0; y < img.height() && !a.Painted; ++y)
+                for (int x = 0; x < img.width() && !a.Painted; ++x)
+                    a.Painted = img.pixel(x, y) != qRgb(255, 255, 255);
+            answers.append(a);
+        }
+        return answers;
+    }
+
     struct TSaved
     {
-        QString DBPfad, ProjektPfad, ProjektBeispiele, Regenspenden, RegenspendenTemp, PrjTemplate;
+        QString DBPfad, ProjektPfad, ProjektBeispiele, Regenspenden, RegenspendenTemp, PrjTemplate, DruckPfad;
+        QStringList Sheets, SheetsRef;
         bool OwnResultWindow = true;
     };
     QTemporaryDir m_dir;
     QLocale m_locale;
     TSaved m_saved;
     std::unique_ptr<TStdMeldungRecorder> m_rec;
+    std::unique_ptr<TRecordingMessageReceiver> m_window;
+    QList<TPrintInfoRecord> m_requests;
 };

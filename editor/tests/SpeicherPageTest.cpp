@@ -25,8 +25,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QImage>
-#include <QPainter>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -513,14 +511,7 @@ TEST_F(TSpeicherPageTest, CourseChartPrintsItsGraphsThroughTheMainWindow)
 
     // The main window plays the print data filler: it asks the chart for its print fields.
     TRecordingMessageReceiver window;
-    struct TAnswer
-    {
-        int Id;
-        bool Allow, Default;
-        QString Value;
-        bool Painted;
-    };
-    QList<TAnswer> answers;
+    QList<TFeldAntwort> answers;
     bool preview = false;
     window.OnMessage = [&](TWindowMessage &M) -> qint64 {
         if (M.Msg != 0x511 || M.WParam != 7)
@@ -529,18 +520,7 @@ TEST_F(TSpeicherPageTest, CourseChartPrintsItsGraphsThroughTheMainWindow)
         EXPECT_EQ(rec->Projekt, e->Projekt());
         EXPECT_EQ(rec->Sheets, QStringLiteral("Speicherverhalten|SpVh.obv"));
         preview = rec->Preview;
-        for (int id : {30067, 30068, 30001}) {
-            QImage img(400, 200, QImage::Format_RGB32);
-            img.fill(Qt::white);
-            QPainter p(&img);
-            TAnswer a{id, true, true, QStringLiteral("x"), false};
-            rec->OnPrintField(nullptr, nullptr, a.Allow, a.Default, a.Value, 200, 400, QRectF(0, 0, 400, 200), &p, id);
-            p.end();
-            for (int x = 0; x < img.width() && !a.Painted; ++x)
-                for (int y = 0; y < img.height() && !a.Painted; ++y)
-                    a.Painted = img.pixel(x, y) != qRgb(255, 255, 255);
-            answers.append(a);
-        }
+        answers += AskPrintFields(*rec, {30067, 30068, 30001}, 400, 200);
         return 0;
     };
     c->FormControl()->ExecuteCommand(nullptr, 115);

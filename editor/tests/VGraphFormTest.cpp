@@ -6,8 +6,6 @@
 #include "Udalmek.h"
 #include "Udalmek_Versickerung.h"
 #include "Utanlage.h"
-#include "uDach.h"
-#include "uFlachenV.h"
 #include "uGrpTools.h"
 #include "uRWFormControl.h"
 #include "uVGraphForm.h"
@@ -18,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
@@ -39,26 +36,16 @@ protected:
     {
         TEditorTest::SetUp();
         // The shipped sheet table, so that the sheet keys resolve to their captions.
-        TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
-        m_sheets = s->Sheets;
-        m_ref = s->SheetsRef;
-        s->SetDefaultSheets(false);
+        ProgramControl()->RegistryInfo()->SetDefaultSheets(false);
     }
     void TearDown() override
     {
         Close();
-        TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
-        s->Sheets = m_sheets;
-        s->SheetsRef = m_ref;
         TEditorTest::TearDown();
     }
     void Close()
     {
-        if (m_editor) {
-            m_editor->State().Clear();
-            m_editor->SetModified(false);
-            delete m_editor.data();
-        }
+        CloseEditor(m_editor);
         QApplication::processEvents();
     }
     TAnlageBear *Open()
@@ -72,21 +59,7 @@ protected:
     // fully draining into it, the given kf.
     void Design(int Typ, double Kf)
     {
-        TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
-        for (TCustomVersickerung *s : v->Systeme())
-            s->SetRDatenTyp(vrdt_Reinhold);
-        v->SetSharedParam(1, Kf);
-        v->SetSharedParam(2, 120);
-        v->SetSharedParam(3, 0.2);
-        TDach *dach = m_editor->Projekt()->AddDach();
-        dach->Bezeichner = QStringLiteral("Hallendach");
-        dach->Flache = 400;
-        dach->Beiwert = 100;
-        v->LinkDach(dach);
-        v->SetZuschlagsfaktor(1.15);
-        v->VIndex = Typ;
-        v->System(viFV)->t = 15;
-        static_cast<TFlachenV *>(v->System(viFV))->sf = 1;
+        ReinholdDesign(m_editor->Projekt(), Typ, Kf);
         m_editor->LoadVersickerungPage();
     }
     QList<TVGraphForm *> Graphs() const
@@ -136,16 +109,7 @@ protected:
         }
         return l;
     }
-    static bool Painted(const QImage &Img)
-    {
-        for (int y = 0; y < Img.height(); ++y)
-            for (int x = 0; x < Img.width(); ++x)
-                if (Img.pixel(x, y) != qRgb(255, 255, 255))
-                    return true;
-        return false;
-    }
     QPointer<TAnlageBear> m_editor;
-    QStringList m_sheets, m_ref;
 };
 
 // Surface infiltration (no network inflow, sf = 1): As = Au / (kf * 1E7 / (2 r) - 1) with the
@@ -337,14 +301,7 @@ TEST_F(TVGraphFormTest, PrintCommandsSendOneRequestAndTheFieldDrawsTheChart)
     const QString sheets = w->Sheets();
 
     TRecordingMessageReceiver window;
-    struct TAnswer
-    {
-        int Id;
-        bool Allow, Default;
-        QString Value;
-        bool Painted;
-    };
-    QList<TAnswer> answers;
+    QList<TFeldAntwort> answers;
     QList<bool> previews;
     window.OnMessage = [&](TWindowMessage &M) -> qint64 {
         if (M.Msg != 0x511 || M.WParam != 7)
@@ -354,17 +311,7 @@ TEST_F(TVGraphFormTest, PrintCommandsSendOneRequestAndTheFieldDrawsTheChart)
         EXPECT_EQ(rec->Sheets, sheets);
         EXPECT_EQ(rec->RecordCount, 0);
         previews.append(rec->Preview);
-        answers.clear();
-        for (int id : {30069, 30066, 30001}) {
-            QImage img(500, 300, QImage::Format_RGB32);
-            img.fill(Qt::white);
-            QPainter p(&img);
-            TAnswer a{id, true, true, QStringLiteral("x"), false};
-            rec->OnPrintField(nullptr, nullptr, a.Allow, a.Default, a.Value, 300, 500, QRectF(0, 0, 500, 300), &p, id);
-            p.end();
-            a.Painted = Painted(img);
-            answers.append(a);
-        }
+        answers = AskPrintFields(*rec, {30069, 30066, 30001}, 500, 300);
         return 0;
     };
     struct TWeg

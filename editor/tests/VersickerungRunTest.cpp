@@ -123,23 +123,8 @@ protected:
     // The active design as a surface infiltration on Reinhold data with a linked roof of 400 m².
     TVersickerungItem *Design(TAnlageBear *E, int Typ = viFV)
     {
-        TVersickerungItem *v = E->Projekt()->AktiveVariante();
-        for (TCustomVersickerung *s : v->Systeme())
-            s->SetRDatenTyp(vrdt_Reinhold);
-        v->SetSharedParam(1, 5e-4);
-        v->SetSharedParam(2, 120);
-        v->SetSharedParam(3, 0.2);
-        v->SetZuschlagsfaktor(1.15);
+        TVersickerungItem *v = ReinholdDesign(E->Projekt(), Typ, 5e-4, true, QStringLiteral("Dach"));
         v->SetAbminderungsfaktor(1.0);
-        v->VIndex = Typ;
-        v->System(viFV)->t = 15;
-        if (v->Daecher().empty()) {
-            TDach *d = E->Projekt()->AddDach();
-            d->Bezeichner = QStringLiteral("Dach");
-            d->Flache = 400;
-            d->Beiwert = 100;
-            v->LinkDach(d);
-        }
         return v;
     }
     void Calculate(TAnlageBear *E)
