@@ -84,16 +84,6 @@ protected:
         return m_editor ? m_editor->findChild<T *>() : nullptr;
     }
     static void Gone() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    QStringList Messages() const
-    {
-        QStringList all;
-        for (const TStdMeldungRecord &r : m_rec->Records) {
-            all.append(r.Meldung);
-            for (const TFehlerEntry &e : r.Liste.Entries())
-                all.append(e.Meldung);
-        }
-        return all;
-    }
     QPointer<TAnlageBear> m_editor;
 };
 
@@ -165,7 +155,7 @@ TEST_F(TBedarfFlaechenPageTest, AddingConsumersChangesTheDemandSum)
     // Calculate on this page reports the missing demand.
     m_rec->Clear();
     e->Control()->ExecuteCommand(e, 107);
-    EXPECT_TRUE(Messages().contains(QStringLiteral("Es wurden keine Bedarfswerte/Verbraucher definiert oder angeschlossen.")));
+    EXPECT_TRUE(AllMessages().contains(QStringLiteral("Es wurden keine Bedarfswerte/Verbraucher definiert oder angeschlossen.")));
 }
 
 TEST_F(TBedarfFlaechenPageTest, IrrigationConsumerWithYearlyQuantity)
@@ -188,7 +178,7 @@ TEST_F(TBedarfFlaechenPageTest, IrrigationConsumerWithYearlyQuantity)
     TypeInto(g->eFlache, QStringLiteral("0"));
     TypeInto(g->eLiter, QStringLiteral("2"));
     Click(g->BtOk);
-    EXPECT_TRUE(Messages().contains(QStringLiteral("Für \"Zu bewässernde Fläche in Quadratmetern\" wurde ein ungültiger Wert angegeben.")));
+    EXPECT_TRUE(AllMessages().contains(QStringLiteral("Für \"Zu bewässernde Fläche in Quadratmetern\" wurde ein ungültiger Wert angegeben.")));
     EXPECT_TRUE(g->isVisible());
     Grab(g, QStringLiteral("gbwform"));
 
@@ -270,7 +260,7 @@ TEST_F(TBedarfFlaechenPageTest, PeriodDialogWritesOnlyValidPeriods)
     // Two periods with demand on the same days are refused, and the consumer stays as it was.
     m_rec->Clear();
     Click(z->BtOk);
-    EXPECT_TRUE(Messages().contains(QStringLiteral("Fehlerhafte Eingaben! Bitte zuerst prüfen!")));
+    EXPECT_TRUE(AllMessages().contains(QStringLiteral("Fehlerhafte Eingaben! Bitte zuerst prüfen!")));
     EXPECT_TRUE(z->isVisible());
     EXPECT_FALSE(v->GetAktiv(1));
 
@@ -386,7 +376,7 @@ TEST_F(TBedarfFlaechenPageTest, CatchmentSelectionOfTheActiveDesign)
     // Without areas the catchment page is shown instead.
     e->RunEditorCommands(QStringLiteral("31"));
     EXPECT_EQ(e->ActivePage(), int(pgDacher));
-    EXPECT_TRUE(Messages().contains(QStringLiteral("Es wurden keine Auffangflächen definiert oder angeschlossen.")));
+    EXPECT_TRUE(AllMessages().contains(QStringLiteral("Es wurden keine Auffangflächen definiert oder angeschlossen.")));
     TFlaechenPage *f = e->Flaechen;
     TypeInto(f->AF1F, QStringLiteral("100"));
     Click(f->BtDAdd);
@@ -414,7 +404,7 @@ TEST_F(TBedarfFlaechenPageTest, CatchmentSelectionOfTheActiveDesign)
     Click(s->BtOk);
     Gone();
     EXPECT_TRUE(e->isEnabled());
-    EXPECT_TRUE(Messages().contains(
+    EXPECT_TRUE(AllMessages().contains(
         QStringLiteral("Abflussbeiwert der Auffangfläche 1 = \"Auffangfläche 1\" beträgt trotz angegebener Retention  100,0%")));
     EXPECT_EQ(a->VSystem, 1);
     EXPECT_EQ(b->VSystem, 0);

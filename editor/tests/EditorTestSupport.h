@@ -125,6 +125,18 @@ protected:
         W->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_") + Name + ".png"));
     }
 
+    // Every standard message shown so far with the entries of its list, in order.
+    QStringList AllMessages() const
+    {
+        QStringList all;
+        for (const TStdMeldungRecord &r : m_rec->Records) {
+            all.append(r.Meldung);
+            for (const TFehlerEntry &e : r.Liste.Entries())
+                all.append(e.Meldung);
+        }
+        return all;
+    }
+
     // A stand-in main window from now on: every print request (message 0x511, 7) it receives is
     // kept in m_requests.
     void RecordPrintRequests()

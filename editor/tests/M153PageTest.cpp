@@ -70,16 +70,6 @@ protected:
             lines.append(List->topLevelItem(i)->text(0) + QLatin1Char('|') + List->topLevelItem(i)->text(1));
         return lines;
     }
-    QStringList Messages() const
-    {
-        QStringList all;
-        for (const TStdMeldungRecord &r : m_rec->Records) {
-            all.append(r.Meldung);
-            for (const TFehlerEntry &e : r.Liste.Entries())
-                all.append(e.Meldung);
-        }
-        return all;
-    }
     QList<QPointer<TAnlageBear>> m_editors;
 };
 } // namespace
@@ -113,7 +103,7 @@ TEST_F(TM153PageTest, PointsArePickedByNameAndTheEvaluationIsListed)
     m_rec->Clear();
     e->RunEditorCommands(QStringLiteral("77"));
     EXPECT_EQ(e->VersUi()->LVVersickerung->topLevelItemCount(), 0);
-    EXPECT_TRUE(Messages().contains(QStringLiteral("Die Angaben für eine Bewertung gemäß DWA-M 153 sind unvollständig.")));
+    EXPECT_TRUE(AllMessages().contains(QStringLiteral("Die Angaben für eine Bewertung gemäß DWA-M 153 sind unvollständig.")));
 
     // A first measure D1 (0,10): E = 1,3 <= G.
     ASSERT_GE(page->CBM153Behandlungsmassnahme[0]->count(), 3);

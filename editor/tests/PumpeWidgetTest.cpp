@@ -90,16 +90,6 @@ protected:
                 return d;
         return nullptr;
     }
-    QStringList Messages() const
-    {
-        QStringList all;
-        for (const TStdMeldungRecord &r : m_rec->Records) {
-            all.append(r.Meldung);
-            for (const TFehlerEntry &e : r.Liste.Entries())
-                all.append(e.Meldung);
-        }
-        return all;
-    }
     QStringList Rows() const
     {
         QStringList rows;
@@ -140,7 +130,7 @@ protected:
         QPointer<TFrmAddArmatur> open(a);
         Click(a->BtOk);
         Gone();
-        EXPECT_FALSE(open) << Messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(open) << AllMessages().join(QLatin1Char('|')).toStdString();
     }
     // A run "EG" with the WC cistern (level of the pump, 10 m) and the kitchen tap (3 m, 20 m).
     void AddRunEG()
@@ -201,13 +191,13 @@ TEST_F(TPumpeWidgetTest, ExampleProjectPumpDesignedFromThePage)
 
     m_rec->Clear();
     e->Control()->ExecuteCommand(e, 107);
-    EXPECT_TRUE(e->Projekt()->PumpeBerechnet) << Messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(e->Projekt()->PumpeBerechnet) << AllMessages().join(QLatin1Char('|')).toStdString();
     // Worked out by hand (see the page rules' test): Qs 19,590 l/min, H 15,8 m, NPSH 5,99 m.
     EXPECT_EQ(Rows(), (QStringList{QStringLiteral("Errechneter Spitzenvolumenstrom [Qs] = 19,6 l/min (0,33 l/s)"),
                                    QStringLiteral("Förderhöhe [H] = 16 m"), QStringLiteral("errechneter NPSH = 6,0"),
                                    QStringLiteral("Errechneter Summenvolumenstrom = 25,8 l/min (0,43 l/s)"),
                                    QStringLiteral("Gleichzeitigkeitsfaktor = 0,8")}));
-    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(AllMessages().isEmpty()) << AllMessages().join(QLatin1Char('|')).toStdString();
     QApplication::processEvents();
     Grab(e, QStringLiteral("pumpe"));
 
@@ -237,7 +227,7 @@ TEST_F(TPumpeWidgetTest, HoseTypeWithoutFittingTypeStopsTheRun)
     Page()->CBArmatur->setCurrentIndex(-1);
     m_rec->Clear();
     e->RunEditorCommands(QStringLiteral("58"));
-    EXPECT_TRUE(Messages().contains(QStringLiteral("Fehlender Armaturtyp")));
+    EXPECT_TRUE(AllMessages().contains(QStringLiteral("Fehlender Armaturtyp")));
     EXPECT_EQ(Page()->LVPumpe->topLevelItemCount(), 0);
     EXPECT_FALSE(e->Projekt()->PumpeBerechnet);
     EXPECT_FALSE(e->State().Test(asPumpRun));
@@ -263,7 +253,7 @@ TEST_F(TPumpeWidgetTest, RunAdjustsHeadLossToTheTotalPipeLength)
         m_rec->Clear();
         e->RunEditorCommands(QStringLiteral("58"));
         EXPECT_EQ(Page()->CBHvL->currentIndex(), c.Class);
-        EXPECT_TRUE(Messages().contains(note));
+        EXPECT_TRUE(AllMessages().contains(note));
         EXPECT_TRUE(e->Projekt()->PumpeBerechnet);
     }
     // Kitchen tap 3 m + 5 m + 0,1 * 81 m = 16,1 m was the governing run in the 81 m case; now
@@ -279,7 +269,7 @@ TEST_F(TPumpeWidgetTest, GivenNpshOfTenIsReplacedByZero)
     TypeInto(Page()->edNPSH, QStringLiteral("10"));
     m_rec->Clear();
     e->RunEditorCommands(QStringLiteral("58"));
-    EXPECT_TRUE(Messages().contains(QStringLiteral("Ungültiger NPSH-Wert. Wert wird auf 0 gesetzt.")));
+    EXPECT_TRUE(AllMessages().contains(QStringLiteral("Ungültiger NPSH-Wert. Wert wird auf 0 gesetzt.")));
     EXPECT_DOUBLE_EQ(e->Projekt()->Pumpe()->enpsh, 0);
     EXPECT_TRUE(e->Projekt()->PumpeBerechnet);
 }
@@ -305,7 +295,7 @@ TEST_F(TPumpeWidgetTest, FittingDialogRefusesInvalidValuesUnlessNotConnected)
     Click(a->BtOk);
     Gone();
     ASSERT_TRUE(Dialog<TFrmAddArmatur>());
-    const QStringList shown = Messages();
+    const QStringList shown = AllMessages();
     EXPECT_TRUE(shown.contains(QStringLiteral("Für \"Berechnungsdurchfluß der Entnahmearmatur [l/min]\" wurde ein "
                                               "ungültiger Wert angegeben.")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Für \"Leitungslänge zur Entnahmearmatur ab Pumpe [m]\" wurde ein "

@@ -78,16 +78,6 @@ protected:
         const QList<TVGraphForm *> g = Graphs();
         return g.size() == before + 1 ? g.last() : nullptr;
     }
-    QString Messages() const
-    {
-        QStringList all;
-        for (const TStdMeldungRecord &r : m_rec->Records) {
-            all.append(r.Meldung);
-            for (const TFehlerEntry &e : r.Liste.Entries())
-                all.append(e.Meldung);
-        }
-        return all.join(QLatin1Char('\n'));
-    }
     static QList<QPointF> Points(TVTGraphAxis *Series)
     {
         QList<QPointF> l;
@@ -238,7 +228,7 @@ TEST_F(TVGraphFormTest, Command109OpensTheGraphOfEachGraphTypeWithItsCaption)
             m_editor->VersUi()->APGrid->item(row, 1)->setText(f.Zeilen.at(row));
         ASSERT_TRUE(m_editor->Control()->IsCommandEnabled(109));
         TVGraphForm *w = Command109();
-        ASSERT_TRUE(w) << Messages().toStdString();
+        ASSERT_TRUE(w) << AllMessages().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(f.Caption));
         EXPECT_EQ(w->VGrafik->YAxis()->Einheit, QString::fromUtf8(f.Einheit));
         EXPECT_TRUE(w->Sheets().startsWith(QString::fromUtf8(f.Blatt))) << w->Sheets().toStdString();
@@ -395,9 +385,7 @@ TEST_F(TVGraphFormTest, ClosingTheEditorClosesItsGraph)
     Design(viFV, 5e-4);
     QPointer<TVGraphForm> w = Command109();
     ASSERT_TRUE(w);
-    m_editor->State().Clear();
-    m_editor->SetModified(false);
-    delete m_editor.data();
+    CloseEditor(m_editor);
     EXPECT_TRUE(w.isNull());
 }
 

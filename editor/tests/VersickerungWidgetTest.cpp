@@ -73,16 +73,6 @@ protected:
             n += m_editor->VersUi()->APGrid->isRowHidden(r) ? 0 : 1;
         return n;
     }
-    QStringList Messages() const
-    {
-        QStringList all;
-        for (const TStdMeldungRecord &r : m_rec->Records) {
-            all.append(r.Meldung);
-            for (const TFehlerEntry &e : r.Liste.Entries())
-                all.append(e.Meldung);
-        }
-        return all;
-    }
     // A design on Reinhold data that the surface type can calculate.
     void PrepareReinhold(TAnlageBear *E)
     {
@@ -200,7 +190,7 @@ TEST_F(TVersickerungWidgetTest, CalculateListsTheResultsOfTheSurfaceType)
     PrepareReinhold(e);
     e->LoadVersickerungPage();
     e->Control()->ExecuteCommand(nullptr, 107);
-    EXPECT_TRUE(e->Projekt()->VersickerungBerechnet) << Messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(e->Projekt()->VersickerungBerechnet) << AllMessages().join(QLatin1Char('\n')).toStdString();
     QTreeWidget *list = e->VersUi()->LVVersickerung;
     ASSERT_GE(list->topLevelItemCount(), 5);
     EXPECT_FALSE(list->topLevelItem(0)->text(1).isEmpty());
