@@ -23,6 +23,24 @@ void Querschnitt(TRigolenV &r, double B, double H, double S, double Kf)
     r.kf = Kf;
 }
 
+// A trench of that cross-section draining Ared = 1000 m² on Reinhold data r15(1) = 100 l/(s*ha), n = 1.
+void AufReinhold(TRigolenV &r, double B, double H, double S, double Kf)
+{
+    r.SetRDatenTyp(vrdt_Reinhold);
+    Querschnitt(r, B, H, S, Kf);
+    r.Ared = 1000, r.r151 = 100, r.n = 1;
+}
+
+// A trench of that cross-section draining Ared = 1000 m² on the rain series given to its
+// calculation, without surcharge.
+void AufRegenreihe(TRigolenV &r, double B, double H, double S, double Kf)
+{
+    r.SetRDatenTyp(vrdt_RR);
+    Querschnitt(r, B, H, S, Kf);
+    r.fz = 1;
+    r.Ared = 1000;
+}
+
 struct RigolenFall
 {
     const char *Name;
@@ -44,9 +62,7 @@ TEST(RigolenV, ReinholdExample)
     // Qz = 1000 * 100 * 38 / (t + 9) * 0.631 * 1e-7 = 0.00283164;
     // L = Qz * t * 60 / (0.21 + 0.6 * t * 60 * 5e-6 + 5e-6 * t * 0.5 * 60) = 54.7197 m.
     TRigolenV r(nullptr);
-    r.SetRDatenTyp(vrdt_Reinhold);
-    Querschnitt(r, 0.6, 1, 0.35, 1e-5);
-    r.Ared = 1000, r.r151 = 100, r.n = 1;
+    AufReinhold(r, 0.6, 1, 0.35, 1e-5);
     ASSERT_TRUE(r.Berechne(true, false, {}, {})) << AllMeldungen(r).toStdString();
     EXPECT_NEAR(r.t, 75.67874686642695, 1e-9);
     EXPECT_EQ(FloatToStrF(r.t, 8, 2, QLatin1Char('.')), QStringLiteral("75.68"));
@@ -65,11 +81,9 @@ TEST(RigolenV, ReinholdSidePermeabilityIsSettledBeforeTheCriticalDuration)
     // A different kfS is replaced by kf with the note; the duration is then the one of kf, so
     // the length is the same as in the example (the largest length of the design).
     TRigolenV r(nullptr);
-    r.SetRDatenTyp(vrdt_Reinhold);
-    Querschnitt(r, 0.6, 1, 0.35, 1e-5);
+    AufReinhold(r, 0.6, 1, 0.35, 1e-5);
     r.kfSeitenflaechen = 5e-5;
     r.Bodenart = QStringLiteral("Sand");
-    r.Ared = 1000, r.r151 = 100, r.n = 1;
     ASSERT_TRUE(r.Berechne(false, false, {}, {}));
     EXPECT_NEAR(r.t, 75.67874686642695, 1e-9);
     EXPECT_NEAR(r.L, 54.71972813258223, 1e-8);
@@ -97,9 +111,7 @@ TEST(RigolenV, ReinholdDurationChecksAndGivenInflow)
     };
     for (const Fall &f : faelle) {
         TRigolenV r(nullptr);
-        r.SetRDatenTyp(vrdt_Reinhold);
-        Querschnitt(r, 0.6, 1, 0.35, f.kf);
-        r.Ared = 1000, r.r151 = 100, r.n = 1;
+        AufReinhold(r, 0.6, 1, 0.35, f.kf);
         EXPECT_TRUE(r.Berechne(false, false, {}, {}));
         const TMeldung *m = FindMeldung(r, QString::fromUtf8(f.Meldung));
         ASSERT_NE(m, nullptr) << AllMeldungen(r).toStdString();
@@ -114,9 +126,7 @@ TEST(RigolenV, ReinholdDurationChecksAndGivenInflow)
     // A given inflow of 0.02 m³/s replaces the computed one:
     // L = 0.02 * t * 60 / (0.21 + 0.6 * t * 60 * 5e-6 + 5e-6 * t * 0.5 * 60) = 386.487 m.
     TRigolenV r(nullptr);
-    r.SetRDatenTyp(vrdt_Reinhold);
-    Querschnitt(r, 0.6, 1, 0.35, 1e-5);
-    r.Ared = 1000, r.r151 = 100, r.n = 1;
+    AufReinhold(r, 0.6, 1, 0.35, 1e-5);
     ASSERT_TRUE(r.SetVorgabeZufluss(0.02));
     EXPECT_NEAR(r.L, 386.48744742168935, 1e-7);
     EXPECT_EQ(r.Qz, 0.02);
@@ -143,13 +153,10 @@ TEST(RigolenV, TableDesignCases)
     for (const RigolenFall &f : faelle) {
         SCOPED_TRACE(f.Name);
         TRigolenV r(nullptr);
-        r.SetRDatenTyp(vrdt_RR);
-        Querschnitt(r, 0.6, 1, 0.35, 1e-5);
+        AufRegenreihe(r, 0.6, 1, 0.35, 1e-5);
         r.Berechnungsart = f.Art;
         r.kfSeitenflaechen = f.kfS;
         r.L = f.Laenge;
-        r.fz = 1;
-        r.Ared = 1000;
         r.Vernetzungszufluss = f.Vernetzung;
         r.Qdr = f.Qdr;
         const bool ok = r.Berechne(false, true, f.Stufen, {});
@@ -196,12 +203,9 @@ TEST(RigolenV, TableDesignKeepsTheGoverningRainsInflow)
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.Name);
         TRigolenV r(nullptr);
-        r.SetRDatenTyp(vrdt_RR);
-        Querschnitt(r, 0.6, 1, 0.35, 1e-5);
+        AufRegenreihe(r, 0.6, 1, 0.35, 1e-5);
         r.Berechnungsart = f.Art;
         r.L = 100;
-        r.fz = 1;
-        r.Ared = 1000;
         r.Vernetzungszufluss = f.Vernetzung;
         r.Qdr = f.Qdr;
         ASSERT_TRUE(r.Berechne(false, true, Stufen({{30, 150}, {60, 100}, {120, 50}}), {}))
@@ -238,12 +242,9 @@ TEST(RoRilV, HeightDesignHoldsThePipesStorage)
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.Name);
         TRoRilV r(nullptr);
-        r.SetRDatenTyp(vrdt_RR);
-        Querschnitt(r, 0.6, 0, 0.35, 1e-5);
+        AufRegenreihe(r, 0.6, 0, 0.35, 1e-5);
         r.Berechnungsart = Berechne_Hoehe;
         r.L = 100;
-        r.fz = 1;
-        r.Ared = 1000;
         r.d_dd_QuerschnittsForm = f.Form;
         r.rohrstraenge = f.Rohre;
         r.d = f.d;
@@ -264,10 +265,7 @@ TEST(RigolenV, OptimiserRunsAllThreeSweeps)
     // 15.37; h = 1.5 gives 24.74, 25.16, 17.08; s = 0.4 gives 31.86, 32.05, 21.51: each moves the
     // maximum inside; smaller candidates do not.
     TRigolenV r(nullptr);
-    r.SetRDatenTyp(vrdt_RR);
-    Querschnitt(r, 0.6, 1, 0.35, 1e-4);
-    r.fz = 1;
-    r.Ared = 1000;
+    AufRegenreihe(r, 0.6, 1, 0.35, 1e-4);
     r.LDS = 5, r.UDS = 4320;
     ASSERT_TRUE(r.Berechne(true, true, Stufen({{30, 60}, {60, 39}, {120, 19}}), {}));
     EXPECT_EQ(r.Status, 2);
@@ -314,10 +312,8 @@ TEST(RoRilV, ReinholdDesign)
     // sneu = 0.396265; q = 1 * 5e-6 + 5e-6 * 0.4 = 7e-6; t = sqrt(9 * 0.8 * sneu / (60 * 7e-6)) = 82.42 min;
     // L = Qz * t * 60 / (0.8 * sneu + t * 60 * 7e-6) = 36.887 m; Qs = (b + h / 2) * L * kf / 2.
     TRoRilV r(nullptr);
-    r.SetRDatenTyp(vrdt_Reinhold);
-    Querschnitt(r, 1, 0.8, 0.35, 1e-5);
+    AufReinhold(r, 1, 0.8, 0.35, 1e-5);
     r.d = 0.3, r.dd = 0.35;
-    r.Ared = 1000, r.r151 = 100, r.n = 1;
     ASSERT_TRUE(r.Berechne(true, false, {}, {})) << AllMeldungen(r).toStdString();
     EXPECT_NEAR(r.sneu, 0.39626486056263094, 1e-12);
     EXPECT_NEAR(r.t, 82.42033666128395, 1e-9);
@@ -355,10 +351,7 @@ TEST(RoRilV, OptimiserStopsAtTheFirstSweep)
     // Without pipes the storage coefficient is the pore share, so the case of the trench
     // optimiser applies: the first sweep (base width) already finds 1.0 m.
     TRoRilV r(nullptr);
-    r.SetRDatenTyp(vrdt_RR);
-    Querschnitt(r, 0.6, 1, 0.35, 1e-4);
-    r.fz = 1;
-    r.Ared = 1000;
+    AufRegenreihe(r, 0.6, 1, 0.35, 1e-4);
     r.LDS = 5, r.UDS = 4320;
     ASSERT_TRUE(r.Berechne(true, true, Stufen({{30, 60}, {60, 39}, {120, 19}}), {}));
     EXPECT_NEAR(r.sneu, 0.35, 1e-12);
