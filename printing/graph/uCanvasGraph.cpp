@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 QFont GraphFont(bool Bold)
@@ -166,6 +167,9 @@ void TCanvasGraph::DrawAxesAndGrid()
     const int captionHeight = QFontMetrics(p.font(), p.device()).height();
     TextAt(x0 - UX(2), std::min(yTop - UY(16), topLabel - captionHeight), YCaption, true, Qt::AlignRight);
 
+    // Short durations lie close together at the left of the axis (5, 10, 15 of 240 min): a label
+    // that would run into the one before it is left out, its tick and grid line stay.
+    int labelEnd = std::numeric_limits<int>::min();
     for (const QString &line : XTicks) {
         double x = 0;
         QPoint pt;
@@ -176,7 +180,13 @@ void TCanvasGraph::DrawAxesAndGrid()
         p.setPen(grid);
         p.drawLine(pt.x(), y0 - UY(5), pt.x(), yTop);
         p.setPen(Qt::black);
-        TextAt(pt.x() - UX(10), y0 + UY(2), FloatToStrF(x, XPrecision, XDigits), false, Qt::AlignLeft);
+        const QString label = FloatToStrF(x, XPrecision, XDigits);
+        const int left = pt.x() - UX(10);
+        if (left < labelEnd)
+            continue;
+        TextAt(left, y0 + UY(2), label, false, Qt::AlignLeft);
+        const QFontMetrics lm(GraphFont(false), p.device());
+        labelEnd = left + lm.horizontalAdvance(label + QLatin1Char(' '));
     }
     // The x caption stands one text line below the x labels: at their height it would cover the
     // label of the largest duration, which sits at the right end of the axis.

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -241,4 +242,30 @@ TEST_F(CanvasGraph, PrintedGraphCarriesItsLabelsAndFillsTheLegend)
     // Row 4 has another frequency: neither its 45 min nor its 3,000 appear.
     EXPECT_FALSE(text.contains("3,000")) << text.toStdString();
     EXPECT_FALSE(text.contains("45")) << text.toStdString();
+}
+
+// Durations of 5, 10 and 15 min on an axis up to 240 min lie a few millimetres apart: their
+// labels do not run into one another ("510", "1015"), a label that would is left out, and the
+// labels of the longer durations all stand.
+TEST_F(CanvasGraph, CloseDurationsDoNotRunTheirLabelsTogether)
+{
+    const QStringList stufen{"0,2|270|5", "0,2|210|10", "0,2|170|15", "0,2|130|30", "0,2|74|60", "0,2|40|120",
+                             "0,2|21|240"};
+    const QStringList ergebnisse{"2", "3", "4", "8,5", "7", "5", "2"};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("grafik.pdf");
+    TVersickerungsGrafikFloatingPoint r;
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        ZeichneVersickerungsGrafik(&painter, QRectF(200, 200, 2835, 1890), 1, m, stufen, ergebnisse, r);
+    }
+    EXPECT_EQ(r.t, "30,00");
+    const QString text = PdfTextTool::Read(pdf, {QStringLiteral("-layout")});
+    const QRegularExpression zusammen(QStringLiteral("(^|\\s)(510|515|1015|51015|1030|1530)(\\s|$)"));
+    EXPECT_FALSE(text.contains(zusammen)) << text.toStdString();
+    // The axis line: the first label stands, then the longer durations, each on its own.
+    const QRegularExpression achse(QStringLiteral("\\n\\s*0,000\\s+5\\s+(1[05]\\s+)?30\\s+60\\s+120\\s+240\\s*\\n"));
+    EXPECT_TRUE(text.contains(achse)) << text.toStdString();
 }
