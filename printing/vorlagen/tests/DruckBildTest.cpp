@@ -27,27 +27,28 @@ class DruckBild : public DruckEndeZuEnde
 {
 protected:
     // The commercial plot's trench (Au = 1080 m², kf = 5E-5 m/s, fz = 1,15) on the 10-year column
-    // of the heavy-rain table "Musterstadt", whose steps are D = 5, 15, 90 and 120 min.
-    TVersickerungItem *Gewerbe(const QString &Regen)
+    // of the heavy-rain table "Musterstadt", whose steps are D = 5, 15, 90 and 120 min; Regen
+    // replaces the fixture's rain data file when given.
+    TVersickerungItem *Gewerbe(const QString &Regen = {})
     {
-        const QString Datei = Path("Projekte/Gewerbe.OB5");
-        QFile::remove(Datei);
-        EXPECT_TRUE(QFile::copy(
-            QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), Datei));
-        Oeffne(Datei);
-        EXPECT_TRUE(m_editor->LoadRainData(Regen));
-        m_editor->Projekt()->SelectVersickerungItem(0);
-        TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
+        TVersickerungItem *v = OeffneGewerbe(0);
+        if (!v)
+            return nullptr;
+        if (!Regen.isEmpty()) {
+            EXPECT_TRUE(m_editor->LoadRainData(Regen));
+        }
         EXPECT_EQ(int(v->VIndex), int(viRV));
-        v->SetSNTabellenName(QStringLiteral("Musterstadt"));
-        v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
+        Starkregenspalte(v, "2; T: 10 a");
         return v;
     }
     // The fixture's heavy-rain table with a daily series beside it: Tiefen in mm from 1 Jan 2001,
     // a negative depth marks a day without a value.
     QString RegendateiMitTageswerten(const std::vector<double> &Tiefen)
     {
-        const QString Datei = Regendatei();
+        // A file of its own: opening the example writes the fixture's file anew.
+        const QString Datei = Path("Regenspenden/Tageswerte.rna");
+        QFile::remove(Datei);
+        EXPECT_TRUE(QFile::copy(Regendatei(), Datei));
         TRainTabControl c;
         c.FileName = Datei;
         EXPECT_TRUE(c.OpenRainFile());
@@ -80,7 +81,8 @@ TEST_F(DruckBild, DurationRangeOfAHeavyRainDesign)
     };
     for (const auto &F : Faelle) {
         SCOPED_TRACE(F.Bereich);
-        TVersickerungItem *v = Gewerbe(Regendatei());
+        TVersickerungItem *v = Gewerbe();
+        ASSERT_NE(v, nullptr);
         v->SetSharedParam(4, F.Von);
         v->SetSharedParam(5, F.Bis);
         const QString Text = BerechneUndDrucke();
@@ -119,7 +121,7 @@ TEST_F(DruckBild, MeanAnnualRainOnlyWithADailySeries)
     };
     for (const auto &F : Faelle) {
         SCOPED_TRACE(F.Name);
-        Gewerbe(F.Tage.empty() ? Regendatei() : RegendateiMitTageswerten(F.Tage));
+        ASSERT_NE(Gewerbe(F.Tage.empty() ? QString() : RegendateiMitTageswerten(F.Tage)), nullptr);
         const QString Text = BerechneUndDrucke();
         EXPECT_TRUE(Zeile(Text, QString::fromUtf8(F.Zeile))) << Text.toStdString();
         EXPECT_FALSE(Zeile(Text, QStringLiteral("Jahresniederschlag\\s+0 mm")));
@@ -226,7 +228,7 @@ TEST_F(DruckBild, TunnelDimensionsCarryTheirUnit)
 // whole, the bar after the duration stands in one column in every row (D, 5, 15, 90, 120 min).
 TEST_F(DruckBild, HeavyRainTableKeepsItsColumns)
 {
-    Gewerbe(Regendatei());
+    ASSERT_NE(Gewerbe(), nullptr);
     const QString Text = BerechneUndDrucke();
     EXPECT_TRUE(Zeile(Text, QStringLiteral("\\n\\s*={106}\\n"))) << Text.toStdString();
     QList<qsizetype> Balken;
