@@ -9,6 +9,7 @@
 #include "DruckEndeZuEnde.h"
 
 #include "uCisternoV.h"
+#include "uPumpe.h"
 #include "uRainTabControl.h"
 #include "uRigolenV.h"
 #include "uStrassenVersickerung.h"
@@ -335,6 +336,31 @@ TEST_F(DruckBildVorlagen, RowsASheetCarries)
     for (const auto &F : Faelle) {
         const QString Text = Drucke({QString::fromUtf8(F.Vorlage)});
         EXPECT_EQ(Text.count(QString::fromUtf8(F.Zeile)), F.Anzahl) << F.Vorlage << ": " << F.Zeile;
+    }
+}
+
+// The pump sheet names the governing height difference as a row of its own: before the pump
+// design it says "nicht berechnet" like every row beside it, not inside a sentence; afterwards
+// it names the ends by the pump type.
+TEST_F(DruckBildVorlagen, PumpSheetNamesTheGoverningHeightDifference)
+{
+    const struct
+    {
+        bool Berechnet, Saugpumpe;
+        const char *Wert;
+    } Faelle[] = {
+        {false, false, "nicht berechnet"},
+        {true, false, "Pumpe und Druckschaltgerät"},
+        {true, true, "Pumpe und minimalem Wasserspiegel"},
+    };
+    for (const auto &F : Faelle) {
+        P.PumpeBerechnet = F.Berechnet;
+        P.Pumpe()->saugpumpe = F.Saugpumpe;
+        const QString Text = Drucke({QStringLiteral("Pumpenauslegung.obv")});
+        EXPECT_TRUE(::Zeile(Text, QStringLiteral("Maßgebende Höhendifferenz zwischen\\s+") + QString::fromUtf8(F.Wert) +
+                                      QStringLiteral("\\n")))
+            << F.Wert << "\n" << Text.toStdString();
+        EXPECT_FALSE(Text.contains(QStringLiteral("liegt zwischen")));
     }
 }
 
