@@ -7,16 +7,19 @@
 #include "uOB5Cls.h"
 #include "uOB5PrintFields.h"
 #include "uVTRRichText.h"
+#include "uVTRShapes.h"
 #include "uVorlagenBau.h"
 #include "uWindowMessages.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -115,6 +118,51 @@ TEST(Vorlagen, TheDesignSheetsListTheirRowsAndTheGoverningResult)
                     Felder.insert(E->Tag());
         for (int Id : {30184, 30185, 30186, 30211, 30212})
             EXPECT_TRUE(Felder.count(Id)) << Id;
+    }
+}
+
+// Mean difference of two pictures' grey values (0 to 255) after scaling both to one size; the
+// templates keep their pictures as JPEG, so equal pictures differ by a little noise.
+double BildAbstand(const QImage &A, const QImage &B)
+{
+    const QSize Groesse(120, 80);
+    const QImage a = A.scaled(Groesse).convertToFormat(QImage::Format_Grayscale8);
+    const QImage b = B.scaled(Groesse).convertToFormat(QImage::Format_Grayscale8);
+    double Summe = 0;
+    for (int y = 0; y < Groesse.height(); ++y)
+        for (int x = 0; x < Groesse.width(); ++x)
+            Summe += std::abs(int(a.constScanLine(y)[x]) - int(b.constScanLine(y)[x]));
+    return Summe / (Groesse.width() * Groesse.height());
+}
+
+// The two shaft types work differently (type A through the wall, type B through a filter at the
+// bottom): each schematic sheet shows its own type's cross-section, not the other one's.
+TEST(Vorlagen, EachShaftSketchShowsItsOwnType)
+{
+    RegisterReportClasses();
+    const QString Bilder = QStringLiteral(OB_SOURCE_DATA "/Hilfe/images/");
+    const QImage TypA(Bilder + QStringLiteral("image_sva.jpg")), TypB(Bilder + QStringLiteral("image_svb.jpg"));
+    ASSERT_FALSE(TypA.isNull());
+    ASSERT_FALSE(TypB.isNull());
+    const struct
+    {
+        const char *Vorlage;
+        const QImage &Eigenes, &Anderes;
+    } Faelle[] = {{"sbSVA.obv", TypA, TypB}, {"sbSVB.obv", TypB, TypA}};
+    for (const auto &F : Faelle) {
+        SCOPED_TRACE(F.Vorlage);
+        TReportManager M;
+        M.LoadVorlage(VorlagenOrdner() + QString::fromUtf8(F.Vorlage));
+        ASSERT_NE(M.CurrentReport(), nullptr);
+        QImage Bild;
+        for (TVTRCustomBand *B : M.CurrentReport()->BandList())
+            for (TVTRPrintable *E : VTRBandElements(*B))
+                if (auto *I = dynamic_cast<TVTRImage *>(E))
+                    Bild = I->Picture().Image;
+        ASSERT_FALSE(Bild.isNull());
+        EXPECT_EQ(Bild.size(), F.Eigenes.size());
+        EXPECT_LT(BildAbstand(Bild, F.Eigenes), 4.0);
+        EXPECT_GT(BildAbstand(Bild, F.Anderes), 4.0);
     }
 }
 
