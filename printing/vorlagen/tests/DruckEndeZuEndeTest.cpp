@@ -5,6 +5,8 @@
 
 #include "DruckEndeZuEnde.h"
 
+#include "uRigolenV.h"
+
 #include "uSchachtV.h"
 
 #include <vector>
@@ -46,6 +48,9 @@ TEST_F(DruckEndeZuEnde, CommercialPlotTrenchOnAHeavyRainTable)
     // Storage 36,61 * 0,7 = 25,63 m³, excavation 36,61 * 2 = 73,22 m³.
     EXPECT_TRUE(Zeile(Text, QStringLiteral("Zuschlagsfaktor fz\\s+1,150"))) << Text.toStdString();
     EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderliche Rigolenlänge L\\s+36,6 m")));
+    // The height is the given one; the sheet says so and names no designed height.
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Nutzbare Höhe h der Rigole\\s+1,00 m")));
+    EXPECT_FALSE(Zeile(Text, QStringLiteral("Rigolenhöhe h|Vorgegebene Rigolenlänge")));
     EXPECT_TRUE(Zeile(Text, QStringLiteral("Speichervolumen der Rigole\\s+25,63 m³")));
     EXPECT_TRUE(Zeile(Text, QStringLiteral("Aushubvolumen der Rigole\\s+73,22 m³")));
     EXPECT_TRUE(Zeile(Text, QStringLiteral("5,00\\s+353,30\\s+0,10\\s+18,24 m")));
@@ -56,6 +61,35 @@ TEST_F(DruckEndeZuEnde, CommercialPlotTrenchOnAHeavyRainTable)
     // The heavy-rain table the design used is printed with it.
     EXPECT_TRUE(Text.contains(QStringLiteral("Starkniederschlagstabelle")));
     EXPECT_TRUE(Text.contains(QStringLiteral("KOSTRA-DWD 2010R")));
+}
+
+// The same trench with its length given (L = 30 m): its height is designed. Solving the length's
+// formula for h, h = (Au*1E-7*r - L*b*kf/2) / (L * (b*s/c + kf/4)), c = D*60*fz:
+//   D = 5:   (0,0381564 - 0,0015) / (30 * (0,7/345 + 1,25E-5))  = 0,60 m
+//   D = 15:  (0,0223236 - 0,0015) / (30 * (0,7/1035 + 1,25E-5)) = 1,01 m
+//   D = 90:  (0,0064152 - 0,0015) / (30 * (0,7/6210 + 1,25E-5)) = 1,3084 m (governing)
+//   D = 120: (0,0051624 - 0,0015) / (30 * (0,7/8280 + 1,25E-5)) = 1,26 m
+// Storage 30 * 2 * 1,3084 * 0,35 = 27,48 m³, excavation 30 * 2 * 1,3084 = 78,50 m³.
+TEST_F(DruckEndeZuEnde, CommercialPlotTrenchOfGivenLengthPrintsItsDesignedHeight)
+{
+    TVersickerungItem *v = OeffneGewerbe(0);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(int(v->VIndex), int(viRV));
+    auto *r = static_cast<TRigolenV *>(v->System(viRV));
+    r->Berechnungsart = Berechne_Hoehe;
+    r->L = 30;
+    Starkregenspalte(v, Zehnjaehrlich);
+    const QString Text = BerechneUndDrucke();
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Vorgegebene Rigolenlänge L\\s+30,0 m"))) << Text.toStdString();
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderliche Rigolenhöhe h\\s+1,31 m")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Speichervolumen der Rigole\\s+27,48 m³")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Aushubvolumen der Rigole\\s+78,50 m³")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("5,00\\s+353,30\\s+0,10\\s+0,60 m")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("15,00\\s+206,70\\s+0,10\\s+1,01 m")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("90,00\\s+59,40\\s+0,10\\s+1,31 m")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("120,00\\s+47,80\\s+0,10\\s+1,26 m")));
+    // Neither the length nor the height is printed as what it is not.
+    EXPECT_FALSE(Zeile(Text, QStringLiteral("Erforderliche Rigolenlänge|Nutzbare Höhe h")));
 }
 
 TEST_F(DruckEndeZuEnde, CommercialPlotShaftOnAHeavyRainTable)

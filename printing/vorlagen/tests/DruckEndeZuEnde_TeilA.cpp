@@ -128,7 +128,8 @@ std::vector<TeilAFall> Faelle()
          [](TVersickerungItem *v) { RohrRigole(v, Berechne_Laenge, 5e-4)->h = 0.8; },
          {"Speicherkoeffizient der Rohr-Rigole\\s+0,40", "Maßgebende Regendauer D\\s+11,7 min",
           "Maßgebende Regenspende rD\\(n\\)\\s+248,7 l/\\(s·ha\\)", "Zufluss Qzu\\s+9,946072 l/s",
-          "Versickerungsrate Qs\\s+4,333591 l/s", "Erforderliche Rigolenlänge L\\s+12,38 m", "Speichervolumen\\s+3,9 m³",
+          "Versickerungsrate Qs\\s+4,333591 l/s", "Erforderliche Rigolenlänge L\\s+12,38 m",
+          "Nutzbare Höhe h der Rigole\\s+0,80 m", "!Rigolenhöhe h|Vorgegebene Rigolenlänge", "Speichervolumen\\s+3,9 m³",
           "Aushubvolumen der Rigole\\s+9,9 m³"}},
 
         // Pipe trench of given length L = 20 m on the 10-year column, height designed: b = 1 m, s = 0,35,
@@ -144,7 +145,8 @@ std::vector<TeilAFall> Faelle()
              v->SetSharedParam(1, 5e-5);
              RohrRigole(v, Berechne_Hoehe, 5e-5)->L = 20;
          },
-         {"Nutzbare Höhe h der Rigole\\s+1,28 m", "Speicherkoeffizient der Rohr-Rigole\\s+0,38",
+         {"Vorgegebene Rigolenlänge L\\s+20,00 m", "Erforderliche Rigolenhöhe h\\s+1,28 m",
+          "!Erforderliche Rigolenlänge|Nutzbare Höhe h", "Speicherkoeffizient der Rohr-Rigole\\s+0,38",
           "Maßgebende Regendauer D\\s+90,0 min", "Zufluss Qzu\\s+2,376000 l/s", "Versickerungsrate Qs\\s+0,818904 l/s",
           "Speichervolumen\\s+9,7 m³", "Aushubvolumen der Rigole\\s+25,5 m³", "Häufigkeit n \\[1/a\\]\\s+Rigolenhöhe",
           "5,00\\s+353,30\\s+0,10\\s+0,56 m",
