@@ -6,6 +6,7 @@
 #include "DruckEndeZuEnde.h"
 
 #include "uRigolenV.h"
+#include "uSchachtV.h"
 
 #include "uSchachtV.h"
 
@@ -118,6 +119,44 @@ TEST_F(DruckEndeZuEnde, CommercialPlotShaftOnAHeavyRainTable)
     EXPECT_TRUE(Text.contains(QStringLiteral("Schaubild: Schachtversickerung Typ A")));
 }
 
+
+// The example's shaft as type B (filter layer 0,50 m of kf 1E-3 m/s on 1,00 m of infiltrating
+// ground), widened to di = 2,0 m, da = 2,2 m so that the filter suffices. The impoundment height
+// follows the formula of type A (see above):
+//   D = 5:   (9,5391E-4 - 1,900664E-4) / (pi*4/(4*345) + 1,727876E-4) ... z = 1,0076 m, V = pi*z = 3,17 m³
+//   D = 15:  z = 1,6804 m, V = 5,28 m³;  D = 120: z = 1,9930 m, V = 6,26 m³
+//   D = 90:  (1,6038E-3 - 1,900664E-4) / (5,058921E-4 + 1,727876E-4) = 2,0831 m (governing), V = 6,54 m³
+// Required filter permeability kf * (da² + 2*z*da) / di² = 1E-4 * (4,84 + 9,16548) / 4 = 3,5014E-4 m/s;
+// shaft depth = z + inlet 0,50 + filter 0,50 + ground 1,00 = 4,08 m.
+// Infiltration over the bottom and half the wetted wall: As = pi*da²/4 + pi*da*z/2 = 3,80133 + 7,19856
+// = 10,99989 m², Qs = As * kf/2 = 0,549994 l/s.
+TEST_F(DruckEndeZuEnde, CommercialPlotShaftOfTypeBPrintsItsFilterLayer)
+{
+    TVersickerungItem *v = OeffneGewerbe(1);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(int(v->VIndex), int(viSV));
+    auto *s = static_cast<TSchachtV *>(v->System(viSV));
+    s->SchachtTypB = true;
+    s->rd = 2.0;
+    s->rw = 0.1;
+    s->Filterschicht = 0.5;
+    s->Untergrund = 1.0;
+    s->kfFilterschicht = 1e-3;
+    Starkregenspalte(v, Zehnjaehrlich);
+    const QString Text = BerechneUndDrucke();
+    EXPECT_TRUE(Text.contains(QStringLiteral("Schachtversickerung Typ B"))) << Text.toStdString();
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderliche Wassertiefe im Schacht z\\s+2,08 m")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderliches Schachtvolumen\\s+6,54 m³")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderliche Schachttiefe\\s+4,08 m")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Versickerungsrate Qs\\s+0,549994 l/s")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Dicke der Filterschicht\\s+0,500 m")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("Erforderlicher kf der Filterschicht\\s+3,5014E-4 m/s")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("5,00\\s+353,30\\s+0,10\\s+3,17 m³")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("15,00\\s+206,70\\s+0,10\\s+5,28 m³")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("90,00\\s+59,40\\s+0,10\\s+6,54 m³")));
+    EXPECT_TRUE(Zeile(Text, QStringLiteral("120,00\\s+47,80\\s+0,10\\s+6,26 m³")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("Schaubild: Schachtversickerung Typ B")));
+}
 
 TEST_F(DruckEndeZuEnde, CommercialPlotShaftSplitOnlyOverAGivenGroundwaterLevel)
 {
