@@ -245,17 +245,14 @@ TEST_F(DruckBild, HeavyRainTableKeepsItsColumns)
 }
 
 // Sheets printed for the commercial example outside the editor.
-class DruckBildVorlagen : public ::testing::Test
+class DruckBildVorlagen : public TVorlagenDruckTest
 {
 protected:
     void SetUp() override
     {
-        if (!HatPdfWerkzeuge())
-            GTEST_SKIP() << "pdftotext fehlt";
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        RegisterReportClasses();
-        ASSERT_TRUE(Dir.isValid());
-        ProgramControl()->RegistryInfo()->DruckPfad = VorlagenOrdner();
+        TVorlagenDruckTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         QString message;
         ASSERT_TRUE(P.LoadProjekt(
             QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), message))
@@ -264,23 +261,10 @@ protected:
         ASSERT_TRUE(v->GetActiveSystem()->Berechne(false, true, v->GetSNTDauerstufen(), {}));
         P.VersickerungBerechnet = true;
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
-    QString Drucke(const QStringList &Vorlagen)
-    {
-        TOB5PrintControl C;
-        C.BeginJob(&P, 7);
-        TReportManager M;
-        VerbindeFuller(M, C);
-        const QString Pdf = Dir.filePath(QStringLiteral("bild.pdf"));
-        QFile::remove(Pdf);
-        const QString Fehler = DruckeVorlagen(M, Vorlagen, Pdf);
-        EXPECT_TRUE(Fehler.isEmpty()) << Fehler.toStdString();
-        return PdfText(Pdf);
-    }
+    QString Drucke(const QStringList &Vorlagen) { return TVorlagenDruckTest::Drucke(P, Vorlagen); }
 
     TProjekt P;
-    QTemporaryDir Dir;
 };
 
 // The DWA-M 153 list: the load class of the hall roof is longer than its column and wraps inside

@@ -14,35 +14,8 @@
 
 namespace {
 
-class VorlagenDruck : public ::testing::Test
+class VorlagenDruck : public TVorlagenDruckTest
 {
-protected:
-    void SetUp() override
-    {
-        if (!HatPdfWerkzeuge())
-            GTEST_SKIP() << "pdftotext fehlt";
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        RegisterReportClasses();
-        ASSERT_TRUE(Dir.isValid());
-        ProgramControl()->RegistryInfo()->DruckPfad = VorlagenOrdner();
-    }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-
-    QString Drucke(TProjekt &P, const QStringList &Vorlagen)
-    {
-        TOB5PrintControl C;
-        C.BeginJob(&P, 7);
-        TReportManager M;
-        VerbindeFuller(M, C);
-        const QString Pdf = Dir.filePath(QStringLiteral("bericht.pdf"));
-        const QString Fehler = DruckeVorlagen(M, Vorlagen, Pdf);
-        EXPECT_TRUE(Fehler.isEmpty()) << Fehler.toStdString();
-        if (qEnvironmentVariableIsSet("OB_VORLAGEN_PDF"))
-            QFile::copy(Pdf, qEnvironmentVariable("OB_VORLAGEN_PDF"));
-        return PdfText(Pdf);
-    }
-
-    QTemporaryDir Dir;
 };
 
 TEST_F(VorlagenDruck, CommercialPlotTrench)
