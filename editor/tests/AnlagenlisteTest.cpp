@@ -1,7 +1,7 @@
 // The list of the project's designs on the infiltration sheet, driven as a user would: adding
 // through the name prompt, renaming in place, deleting with the question, selecting; and the
 // links of the catchment areas that follow the designs' numbers.
-#include "EditorTestSupport.h"
+#include "VersickerungEditorTest.h"
 
 #include "Udalmek.h"
 #include "Udalmek_Flaechen.h"
@@ -27,25 +27,9 @@
 
 
 namespace {
-class TAnlagenlisteTest : public TEditorTest
+class TAnlagenlisteTest : public TVersickerungEditorTest
 {
 protected:
-    TAnlageBear *Open(int Kind = 2)
-    {
-        m_editor = CreateAnlageBear(QString(), Kind);
-        m_editor->show();
-        m_editor->TabbedNotebook1->setCurrentIndex(pgVersickerung);
-        return m_editor.data();
-    }
-    void TearDown() override
-    {
-        if (m_editor) {
-            m_editor->State().Clear();
-            m_editor->SetModified(false);
-            delete m_editor.data();
-        }
-        TEditorTest::TearDown();
-    }
     TVersickerungUi *Ui() const { return m_editor->VersUi(); }
     QTreeWidget *Tree() const { return Ui()->TVSAnlage; }
     TVersickerungsItems *Items() const { return m_editor->Projekt()->VersickerungsItems(); }
@@ -104,7 +88,6 @@ protected:
         }
         return areas;
     }
-    QPointer<TAnlageBear> m_editor;
 };
 } // namespace
 

@@ -1,7 +1,7 @@
 // The results window: its design tables worked out by hand, the tabs per system type and rain
 // data, and the window opened after a calculated design as the user meets it; the help offer
 // after failed runs.
-#include "EditorTestSupport.h"
+#include "VersickerungEditorTest.h"
 
 #include "Udalmek.h"
 #include "Udalmek_Versickerung.h"
@@ -34,25 +34,9 @@
 #include <functional>
 
 namespace {
-class TDalmekResultsTest : public TEditorTest
+class TDalmekResultsTest : public TVersickerungEditorTest
 {
 protected:
-    void TearDown() override
-    {
-        if (m_editor) {
-            m_editor->State().Clear();
-            m_editor->SetModified(false);
-            delete m_editor.data();
-        }
-        TEditorTest::TearDown();
-    }
-    TAnlageBear *Open()
-    {
-        m_editor = CreateAnlageBear(QString(), 2);
-        m_editor->show();
-        m_editor->TabbedNotebook1->setCurrentIndex(pgVersickerung);
-        return m_editor.data();
-    }
     // A rain data file with a rain series of eight steps of frequency 0,2.
     QString RainFile()
     {
@@ -137,7 +121,6 @@ protected:
             cells << (G->item(R, c) ? G->item(R, c)->text() : QString());
         return cells;
     }
-    QPointer<TAnlageBear> m_editor;
     QPointer<QTimer> m_poll;
     bool m_shown = false;
 };

@@ -1,6 +1,6 @@
 // The element page of the crate and tunnel types with the trench size the elements need, the
 // explanatory picture of each option page, and the grid description of a diagnosis run.
-#include "EditorTestSupport.h"
+#include "VersickerungEditorTest.h"
 
 #include "Udalmek.h"
 #include "Udalmek_Versickerung.h"
@@ -26,12 +26,12 @@
 #include <QUrl>
 
 namespace {
-class TElementeSchaubildTest : public TEditorTest
+class TElementeSchaubildTest : public TVersickerungEditorTest
 {
 protected:
     void SetUp() override
     {
-        TEditorTest::SetUp();
+        TVersickerungEditorTest::SetUp();
         TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
         m_hilfe = s->HilfePfad;
         s->HilfePfad = QStringLiteral(OB_SOURCE_DATA) + QStringLiteral("/Hilfe/");
@@ -43,21 +43,10 @@ protected:
     }
     void TearDown() override
     {
-        if (m_editor) {
-            m_editor->State().Clear();
-            m_editor->SetModified(false);
-            delete m_editor.data();
-        }
+        CloseEditor(m_editor);
         TAnlageBear::OpenDocumentUrl = m_open;
         ProgramControl()->RegistryInfo()->HilfePfad = m_hilfe;
-        TEditorTest::TearDown();
-    }
-    TAnlageBear *Open()
-    {
-        m_editor = CreateAnlageBear(QString(), 2);
-        m_editor->show();
-        m_editor->TabbedNotebook1->setCurrentIndex(pgVersickerung);
-        return m_editor.data();
+        TVersickerungEditorTest::TearDown();
     }
     TVersickerungUi *Ui() const { return m_editor->VersUi(); }
     void Pick(int Typ)
@@ -85,7 +74,6 @@ protected:
             t.append(Ui()->CBDGindabmess->itemText(i));
         return t;
     }
-    QPointer<TAnlageBear> m_editor;
     QString m_hilfe;
     std::function<bool(const QUrl &)> m_open;
     QList<QUrl> m_opened;

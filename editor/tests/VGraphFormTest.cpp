@@ -1,7 +1,7 @@
 // The system graph window: the required size of a design over the soil permeability, opened with
 // command 109 from the infiltration page as the user does, its curve checked against values
 // worked out by hand, and its print request with the chart drawn into the print field.
-#include "EditorTestSupport.h"
+#include "VersickerungEditorTest.h"
 
 #include "Udalmek.h"
 #include "Udalmek_Versickerung.h"
@@ -29,31 +29,24 @@
 
 namespace {
 
-class TVGraphFormTest : public TEditorTest
+class TVGraphFormTest : public TVersickerungEditorTest
 {
 protected:
     void SetUp() override
     {
-        TEditorTest::SetUp();
+        TVersickerungEditorTest::SetUp();
         // The shipped sheet table, so that the sheet keys resolve to their captions.
         ProgramControl()->RegistryInfo()->SetDefaultSheets(false);
     }
     void TearDown() override
     {
         Close();
-        TEditorTest::TearDown();
+        TVersickerungEditorTest::TearDown();
     }
     void Close()
     {
         CloseEditor(m_editor);
         QApplication::processEvents();
-    }
-    TAnlageBear *Open()
-    {
-        m_editor = CreateAnlageBear(QString(), 2);
-        m_editor->show();
-        m_editor->TabbedNotebook1->setCurrentIndex(pgVersickerung);
-        return m_editor.data();
     }
     // A design on Reinhold data: r15(1) = 120 l/(s*ha), n = 0,2, D = 15 min, a roof of 400 m²
     // fully draining into it, the given kf.
@@ -99,7 +92,6 @@ protected:
         }
         return l;
     }
-    QPointer<TAnlageBear> m_editor;
 };
 
 // Surface infiltration (no network inflow, sf = 1): As = Au / (kf * 1E7 / (2 r) - 1) with the

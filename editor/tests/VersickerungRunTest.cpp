@@ -1,7 +1,7 @@
 // The infiltration calculation run from the editor's page: the checks of the factors and of the
 // chosen design rain data, the messages the user sees, the result lines per type, and every
 // design of the shipped example projects.
-#include "EditorTestSupport.h"
+#include "VersickerungEditorTest.h"
 
 #include "Udalmek.h"
 #include "Udalmek_Versickerung.h"
@@ -36,16 +36,9 @@ struct TShown
     int Level;
 };
 
-class TVersickerungRunTest : public TEditorTest
+class TVersickerungRunTest : public TVersickerungEditorTest
 {
 protected:
-    TAnlageBear *Open(const QString &File = QString())
-    {
-        m_editor = CreateAnlageBear(File, 2);
-        m_editor->show();
-        m_editor->TabbedNotebook1->setCurrentIndex(pgVersickerung);
-        return m_editor.data();
-    }
     void TearDown() override
     {
         QList<QPointer<QWidget>> open;
@@ -54,12 +47,8 @@ protected:
                 open << w;
         for (const QPointer<QWidget> &w : open)
             delete w.data();
-        if (m_editor) {
-            m_editor->State().Clear();
-            m_editor->SetModified(false);
-            delete m_editor.data();
-        }
-        TEditorTest::TearDown();
+        CloseEditor(m_editor);
+        TVersickerungEditorTest::TearDown();
     }
     // Every finding of the last run with its level, as the message API showed them.
     std::vector<TShown> Shown() const
@@ -140,7 +129,6 @@ protected:
                 return d;
         return nullptr;
     }
-    QPointer<TAnlageBear> m_editor;
 };
 
 } // namespace

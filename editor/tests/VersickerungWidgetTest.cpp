@@ -1,6 +1,6 @@
 // The infiltration page and the local-conditions sheet of the editor window, driven as a user
 // would: choosing types, typing into the grid, switching and calculating.
-#include "EditorTestSupport.h"
+#include "VersickerungEditorTest.h"
 
 #include "Udalmek.h"
 #include "Udalmek_Versickerung.h"
@@ -30,25 +30,9 @@
 #include <QTreeWidget>
 
 namespace {
-class TVersickerungWidgetTest : public TEditorTest
+class TVersickerungWidgetTest : public TVersickerungEditorTest
 {
 protected:
-    TAnlageBear *Open(int Kind = 2)
-    {
-        m_editor = CreateAnlageBear(QString(), Kind);
-        m_editor->show();
-        m_editor->TabbedNotebook1->setCurrentIndex(pgVersickerung);
-        return m_editor.data();
-    }
-    void TearDown() override
-    {
-        if (m_editor) {
-            m_editor->State().Clear();
-            m_editor->SetModified(false);
-            delete m_editor.data();
-        }
-        TEditorTest::TearDown();
-    }
     // Picks a type in the type box as the user does.
     void Pick(int Typ)
     {
@@ -93,13 +77,12 @@ protected:
         fv->t = 15;
         static_cast<TFlachenV *>(fv)->sf = 1;
     }
-    QPointer<TAnlageBear> m_editor;
 };
 } // namespace
 
 TEST_F(TVersickerungWidgetTest, PagesShownForInfiltrationKindsAndTypeListSortedByCaption)
 {
-    TAnlageBear *e = Open(2);
+    TAnlageBear *e = Open();
     EXPECT_TRUE(e->IsPageShown(pgVersickerung));
     EXPECT_TRUE(e->IsPageShown(pgOertlich));
     e->SetProjectMode(1);
