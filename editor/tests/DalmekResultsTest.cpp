@@ -40,20 +40,11 @@ protected:
     // A rain data file with a rain series of eight steps of frequency 0,2.
     QString RainFile()
     {
-        const QString file = Path("Regenspenden/Reihe.rnv");
         TRainTabControl c;
-        c.FileName = file;
-        c.Von = 0;
-        c.Bis = 0;
-        c.RTN = 120;
-        EXPECT_TRUE(c.CreateRainFile(nullptr));
-        EXPECT_EQ(c.WriteRTNList(QStringLiteral("Reihe Musterstadt"),
-                                 {QStringLiteral("0,2|250|10|"), QStringLiteral("0,2|214|15|"),
-                                  QStringLiteral("0,2|150|30|"), QStringLiteral("0,2|100|60|"),
-                                  QStringLiteral("0,2|60|120|"), QStringLiteral("0,2|35|240|"),
-                                  QStringLiteral("0,2|20|480|"), QStringLiteral("0,2|14|720|")}),
-                  8);
-        return file;
+        return WriteRainSeries(c, "Regenspenden/Reihe.rnv",
+                        {QStringLiteral("0,2|250|10|"), QStringLiteral("0,2|214|15|"), QStringLiteral("0,2|150|30|"),
+                         QStringLiteral("0,2|100|60|"), QStringLiteral("0,2|60|120|"), QStringLiteral("0,2|35|240|"),
+                         QStringLiteral("0,2|20|480|"), QStringLiteral("0,2|14|720|")});
     }
     // A swale of 40 m² under a roof of 400 m², kf 1E-5, fz 1,15, designed over the series.
     TMuldenV *Swale(TAnlageBear *E)

@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 
 #include "Udalmek.h"
+#include "uRainTabControl.h"
 
 #include <QPointer>
 #include <QTabWidget>
@@ -24,6 +25,21 @@ protected:
     {
         CloseEditor(m_editor);
         TEditorTest::TearDown();
+    }
+
+    // A new rain data file of the test's folder (r15(1) = 120 l/(s*ha)) holding the rain series
+    // "Reihe Musterstadt" with the steps "n|r|D|"; the control stays open for more tables. Returns
+    // the file's path.
+    QString WriteRainSeries(TRainTabControl &C, const char *File, const QStringList &Steps)
+    {
+        const QString Datei = Path(File);
+        C.FileName = Datei;
+        C.Von = 0;
+        C.Bis = 0;
+        C.RTN = 120;
+        EXPECT_TRUE(C.CreateRainFile(nullptr));
+        EXPECT_EQ(C.WriteRTNList(QStringLiteral("Reihe Musterstadt"), Steps), Steps.size());
+        return Datei;
     }
 
     QPointer<TAnlageBear> m_editor;

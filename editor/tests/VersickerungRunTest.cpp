@@ -94,17 +94,10 @@ protected:
     // A rain data file with a rain series (one step without a frequency) and a heavy-rain table.
     QString RainFile()
     {
-        const QString file = Path("Regenspenden/Bemessung.rnv");
         TRainTabControl c;
-        c.FileName = file;
-        c.Von = 0;
-        c.Bis = 0;
-        c.RTN = 120;
-        EXPECT_TRUE(c.CreateRainFile(nullptr));
-        EXPECT_EQ(c.WriteRTNList(QStringLiteral("Reihe Musterstadt"),
-                                 {QStringLiteral("0,2|214|15|"), QStringLiteral("0,2|150|30|"),
-                                  QStringLiteral("0|90|60|")}),
-                  3);
+        const QString file =
+            WriteRainSeries(c, "Regenspenden/Bemessung.rnv",
+                            {QStringLiteral("0,2|214|15|"), QStringLiteral("0,2|150|30|"), QStringLiteral("0|90|60|")});
         EXPECT_EQ(c.Reader->LoadFromFile(QStringLiteral(OB_TEST_DATA "/kostra_text.txt")), 0);
         EXPECT_TRUE(c.Reader->SaveToRainFile(QStringLiteral("Musterstadt"), file));
         return file;
