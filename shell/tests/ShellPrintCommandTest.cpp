@@ -27,28 +27,6 @@
 
 using namespace ShellTest;
 
-namespace {
-// A one-band template whose label asks the given print field.
-void WriteTemplate(const QString &File, int Field)
-{
-    RegisterReportClasses();
-    THiddenform Form;
-    auto Rep = std::make_unique<TVTRRep>(&Form);
-    Rep->SetComponentName(QStringLiteral("VTRRep1"));
-    TVTRBand *Title = Rep->CreateBand(rbTitle);
-    Title->SetComponentName(QStringLiteral("TitleBand1"));
-    Title->Size.SetNativeValue(TVTRBandSize::dHeight, 100);
-    auto L = std::make_unique<TVTRLabel>(&Form);
-    L->SetComponentName(QStringLiteral("Feld"));
-    L->SetTag(Field);
-    L->Size.SetNativeValue(TVTRPrintableSize::dWidth, 1500);
-    L->Size.SetNativeValue(TVTRPrintableSize::dHeight, 60);
-    VTRPlaceElement(*Rep, Title, std::move(L));
-    Form.AddReport(std::move(Rep));
-    ASSERT_TRUE(VTRWriteTemplate(File, Form));
-}
-} // namespace
-
 TEST(ShellPrintCommands, PreviewReachesTheEditorAsPreview)
 {
     TStdMeldungRecorder recorder;
@@ -101,7 +79,7 @@ TEST(ShellPrintCommands, PreviewMenuOfTheCatchmentPageOpensThePreviewOfItsSheet)
     s->PrjTemplate.clear();
     s->DruckPfad = dir.path() + QLatin1Char('/');
     s->SetDefaultSheets(false);
-    WriteTemplate(dir.filePath(QStringLiteral("Auffangflaechen.obv")), 30018);
+    WriteFieldTemplate(dir.filePath(QStringLiteral("Auffangflaechen.obv")), 30018);
     TOBPrinter::SystemOrdnerGesetzt = dir.path();
     TOBPrinter::VorlagenOrdnerGesetzt = dir.path();
 

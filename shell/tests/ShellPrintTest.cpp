@@ -34,26 +34,6 @@
 using namespace ShellTest;
 
 namespace {
-// A template with the client's name (print field 30018) in its title.
-void WriteTemplate(const QString &File)
-{
-    RegisterReportClasses();
-    THiddenform Form;
-    auto Rep = std::make_unique<TVTRRep>(&Form);
-    Rep->SetComponentName(QStringLiteral("VTRRep1"));
-    TVTRBand *Title = Rep->CreateBand(rbTitle);
-    Title->SetComponentName(QStringLiteral("TitleBand1"));
-    Title->Size.SetNativeValue(TVTRBandSize::dHeight, 100);
-    auto L = std::make_unique<TVTRLabel>(&Form);
-    L->SetComponentName(QStringLiteral("Bauherr"));
-    L->SetTag(30018);
-    L->SetFuehrenderText(QStringLiteral("Bauherr:"));
-    L->Size.SetNativeValue(TVTRPrintableSize::dWidth, 1500);
-    L->Size.SetNativeValue(TVTRPrintableSize::dHeight, 60);
-    VTRPlaceElement(*Rep, Title, std::move(L));
-    Form.AddReport(std::move(Rep));
-    ASSERT_TRUE(VTRWriteTemplate(File, Form));
-}
 
 class ShellPrint : public ::testing::Test
 {
@@ -67,7 +47,7 @@ protected:
         TOBPrinter::SystemOrdnerGesetzt = Dir.path();
         TOBPrinter::VorlagenOrdnerGesetzt = Dir.path();
         TOBPrinter::PdfDateiWahl = [this](QWidget *, const QString &) { return Dir.filePath(QStringLiteral("bericht.pdf")); };
-        WriteTemplate(Dir.filePath(QStringLiteral("Bericht.OBV")));
+        WriteFieldTemplate(Dir.filePath(QStringLiteral("Bericht.OBV")), 30018, QStringLiteral("Bauherr:"));
         Projekt.Klient()->SetName(QStringLiteral("Muster"));
         Request.Sheets = QStringLiteral("Projektblatt|") + Dir.filePath(QStringLiteral("Bericht.OBV"));
         Request.Projekt = &Projekt;

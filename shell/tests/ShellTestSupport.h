@@ -7,11 +7,18 @@
 #include "uHauptform.h"
 #include "uOmbrixApp.h"
 #include "uShellSettings.h"
+#include "uVTRManager.h"
+#include "uVTRPrintable.h"
+#include "uVTRRep.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <QString>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -57,6 +64,29 @@ inline void Select(THauptform *Form, int Tag)
     QAction action;
     THauptform::SetTag(&action, Tag);
     Form->MenuSelection(&action);
+}
+
+// Writes a template of one title band whose label asks the print field Field, with the
+// leading text Fuehrend.
+inline void WriteFieldTemplate(const QString &File, int Field, const QString &Fuehrend = QString())
+{
+    RegisterReportClasses();
+    THiddenform Form;
+    auto Rep = std::make_unique<TVTRRep>(&Form);
+    Rep->SetComponentName(QStringLiteral("VTRRep1"));
+    TVTRBand *Title = Rep->CreateBand(rbTitle);
+    Title->SetComponentName(QStringLiteral("TitleBand1"));
+    Title->Size.SetNativeValue(TVTRBandSize::dHeight, 100);
+    auto L = std::make_unique<TVTRLabel>(&Form);
+    L->SetComponentName(QStringLiteral("Feld"));
+    L->SetTag(Field);
+    if (!Fuehrend.isEmpty())
+        L->SetFuehrenderText(Fuehrend);
+    L->Size.SetNativeValue(TVTRPrintableSize::dWidth, 1500);
+    L->Size.SetNativeValue(TVTRPrintableSize::dHeight, 60);
+    VTRPlaceElement(*Rep, Title, std::move(L));
+    Form.AddReport(std::move(Rep));
+    ASSERT_TRUE(VTRWriteTemplate(File, Form));
 }
 
 } // namespace ShellTest
