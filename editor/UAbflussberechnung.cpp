@@ -30,12 +30,6 @@
 namespace {
 QPointer<TAbflussberechnungForm> g_abfluss;
 
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-
 QLineEdit *Edit(QWidget *Parent, const char *Name)
 {
     auto *e = new QLineEdit(Parent);
@@ -314,7 +308,7 @@ TAbflussberechnungForm::~TAbflussberechnungForm() = default;
 
 QString TAbflussberechnungForm::GetSchaubildKey()
 {
-    const TOB5RegistryInfo *s = Settings();
+    const TOB5RegistryInfo *s = ProgramSettings();
     return (s ? s->DBPfad : QString()) + QStringLiteral(";abflussrechner");
 }
 
@@ -629,7 +623,7 @@ void TAbflussberechnungForm::BtPrintClick()
     }
     m_projekt->SelectRinneRohrAbfluss(m_current);
     TPrintInfoRecord rec;
-    if (TOB5RegistryInfo *s = Settings())
+    if (TOB5RegistryInfo *s = ProgramSettings())
         rec.Sheets = s->GetSheets(CBTyp->currentIndex() <= 0 ? QStringLiteral("Rohrabfluss")
                                                               : QStringLiteral("Rinnenabfluss"));
     rec.Projekt = m_projekt;

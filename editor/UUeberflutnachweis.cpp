@@ -31,12 +31,6 @@
 namespace {
 QPointer<TUeberflutnachweisForm> g_ufn;
 
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-
 QLineEdit *Edit(QWidget *Parent, const char *Name)
 {
     auto *e = new QLineEdit(Parent);
@@ -220,7 +214,7 @@ TUeberflutnachweisForm::~TUeberflutnachweisForm() = default;
 
 QString TUeberflutnachweisForm::GetSchaubildKey()
 {
-    const TOB5RegistryInfo *s = Settings();
+    const TOB5RegistryInfo *s = ProgramSettings();
     return (s ? s->DBPfad : QString()) + QStringLiteral(";UFNDIN1986");
 }
 
@@ -501,7 +495,7 @@ void TUeberflutnachweisForm::BtPrintClick()
         return;
     }
     TPrintInfoRecord rec;
-    if (TOB5RegistryInfo *s = Settings())
+    if (TOB5RegistryInfo *s = ProgramSettings())
         rec.Sheets = s->GetSheetsForClass(QStringLiteral("CLASS_0")) + QStringLiteral(";") +
                      s->GetSheets(QStringLiteral("Ueberflutnw") + (n->typ == 1 ? QStringLiteral("19") : QStringLiteral("18")));
     rec.Projekt = m_projekt;

@@ -35,14 +35,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-} // namespace
-
 TAnlageBear::TAnlageBear(QWidget *Owner, const QString &FileName, int Kind,
                          std::unique_ptr<TProjekt> Projekt)
     : TRWForm(Owner), m_fileName(FileName), m_projekt(std::move(Projekt)),
@@ -206,7 +198,7 @@ void TAnlageBear::FormCreate()
         TabbedNotebook1->setCurrentIndex(pgAllgemein);
         RegisterCommands();
         PLTechniker->clear();
-        if (TOB5RegistryInfo *s = Settings())
+        if (TOB5RegistryInfo *s = ProgramSettings())
             PLTechniker->addItems(s->Techniker);
         const QString user = StartupParameters()->GetUserName(QString());
         if (!user.isEmpty() && PLTechniker->findText(user) < 0)
@@ -369,7 +361,7 @@ void TAnlageBear::UpdateCaption()
 QString TAnlageBear::GetSchaubildKey()
 {
     QString folder;
-    if (TOB5RegistryInfo *s = Settings())
+    if (TOB5RegistryInfo *s = ProgramSettings())
         folder = s->DBPfad;
     static const char *keys[] = {"Allgemeines", "Bedarfswerte", "Auffangflaechen", "Speichersimulation",
                                  "Pumpenauslegung"};
@@ -426,7 +418,7 @@ bool TAnlageBear::CloseQuery()
             return false;
     }
     if (!m_projekt->FileName.isEmpty() && !m_currentFile.isEmpty())
-        if (TOB5RegistryInfo *s = Settings())
+        if (TOB5RegistryInfo *s = ProgramSettings())
             s->AddRecentFile(RecentFileEntry(TitleText(), m_currentFile));
     FModified = false;
     m_rainDataChanged = false;

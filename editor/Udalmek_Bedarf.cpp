@@ -34,12 +34,6 @@
 namespace {
 constexpr int ObjectRole = Qt::UserRole + 1;
 
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-
 QToolButton *ToolBtn(QWidget *Parent, const char *Name, const QString &Caption)
 {
     auto *b = new QToolButton(Parent);
@@ -432,7 +426,7 @@ void TBedarfPage::VerbraucherChanged(bool FromTypeBox)
     const QString typ = VTT1->currentText();
     BtVDetails->setEnabled(IsSpecialConsumerType(typ));
     double von = DateToDayNumber(QDate(1998, 5, 1)), bis = DateToDayNumber(QDate(1998, 8, 31));
-    if (TOB5RegistryInfo *s = Settings()) {
+    if (TOB5RegistryInfo *s = ProgramSettings()) {
         von = s->STDBewVon;
         bis = s->STDBewBis;
     }
@@ -634,7 +628,7 @@ void TBedarfPage::ShowCourseChart()
         m_editor->ShowFehler(QStringLiteral("Verbrauchsgang"));
         return;
     }
-    const QString sheets = Settings() ? Settings()->GetSheets(QStringLiteral("Verbraucher")) : QString();
+    const QString sheets = ProgramSettings() ? ProgramSettings()->GetSheets(QStringLiteral("Verbraucher")) : QString();
     ExecVerlaufform(m_editor, QStringLiteral("Verbrauchsgang"), 1, sheets, m_editor->Projekt()->RainTabControl(),
                     m_editor->Projekt());
 }

@@ -29,12 +29,6 @@
 #include <QTabWidget>
 
 namespace {
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-
 // Counts a loop that lets window messages run, so the window is not closed under it.
 class TRunScope
 {
@@ -52,7 +46,7 @@ private:
 
 bool TAnlageBear::SaveProjekt()
 {
-    TOB5RegistryInfo *s = Settings();
+    TOB5RegistryInfo *s = ProgramSettings();
     switch (DecideSave(m_projekt->FileName, s ? s->PrjTemplate : QString(),
                        s ? s->ProjektBeispiele : QString())) {
     case TSaveDecision::SaveAs:
@@ -77,7 +71,7 @@ bool TAnlageBear::SaveProjekt()
 
 bool TAnlageBear::SaveProjektAs()
 {
-    TOB5RegistryInfo *s = Settings();
+    TOB5RegistryInfo *s = ProgramSettings();
     DlgSave->FileName = QFileInfo(m_projekt->FileName).fileName();
     DlgSave->SetInitialDir(s ? s->ProjektPfad : QString());
     DlgSave->Title = QStringLiteral("Projekt speichern unter...");
@@ -162,7 +156,7 @@ void TAnlageBear::OpenProjekt(const QString &FileName, bool ShowErrors)
 void TAnlageBear::BtSetAsVorlageClick()
 {
     SaveProjekt();
-    TOB5RegistryInfo *s = Settings();
+    TOB5RegistryInfo *s = ProgramSettings();
     if (s && !m_projekt->FileName.isEmpty() && QFileInfo::exists(m_projekt->FileName)) {
         s->PrjTemplate = QFileInfo(m_projekt->FileName).absoluteFilePath();
         s->SaveSettings();
@@ -178,7 +172,7 @@ void TAnlageBear::BtSetAsVorlageClick()
 
 void TAnlageBear::BtDelVorlageClick()
 {
-    TOB5RegistryInfo *s = Settings();
+    TOB5RegistryInfo *s = ProgramSettings();
     if (!s || s->PrjTemplate.isEmpty())
         return;
     s->PrjTemplate.clear();
@@ -199,7 +193,7 @@ bool TAnlageBear::LoadRainData(const QString &FileName)
     TRunScope run(this);
     try {
         QString name = FileName;
-        TOB5RegistryInfo *s = Settings();
+        TOB5RegistryInfo *s = ProgramSettings();
         const TNiederschlagsdatenDatei converted(FileName, s ? s->RegenspendenTemp : QDir::tempPath());
         if (converted.Status == 0 && !converted.FileName.isEmpty())
             name = converted.FileName;
@@ -329,7 +323,7 @@ void TAnlageBear::BtRRComfortSelectClick()
         if (form->RBLoad && form->RBLoad->isChecked()) {
             OpenRainDataDialog();
         } else if (form->RBSNT && form->RBSNT->isChecked()) {
-            TOB5RegistryInfo *s = Settings();
+            TOB5RegistryInfo *s = ProgramSettings();
             const QString temp = ShellFolders()->CreateTempFileName(QStringLiteral("RN7"));
             QFile::remove(temp);
             const QString target =

@@ -36,12 +36,6 @@
 #include <QVBoxLayout>
 
 namespace {
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-
 QPlainTextEdit *Memo(QWidget *Parent, const char *Name, int Lines)
 {
     auto *m = new QPlainTextEdit(Parent);
@@ -353,7 +347,7 @@ void TAnlageBear::StoreAllgemeinPage()
     StoreDocumentTree();
     m_projekt->RainTabControl()->Ort = ENPOrtsname->text();
     TPlanung *p = m_projekt->Planung();
-    if (TOB5RegistryInfo *s = Settings())
+    if (TOB5RegistryInfo *s = ProgramSettings())
         if (s->Planer())
             p->SetName(s->Planer()->GetName());
     p->Datum = DateToDayNumber(StrToDateDef(PLDatum->text(), QDate::currentDate()));
@@ -375,7 +369,7 @@ void TAnlageBear::LoadAllgemeinPage()
     LoadDocumentTree();
     UpdateCaption();
     TPlanung *p = m_projekt->Planung();
-    if (TOB5RegistryInfo *s = Settings())
+    if (TOB5RegistryInfo *s = ProgramSettings())
         if (s->Planer())
             p->SetName(s->Planer()->GetName());
     eAZ->setText(m_projekt->Aktenzeichen);
@@ -408,7 +402,7 @@ void TAnlageBear::LoadParameterTables(bool AfterDefaultsChange)
             AddFehler(QStringLiteral("Fehler beim Lesen der Datei %1").arg(file), 3, true, QString(),
                       QString::fromLatin1(t.Kind).replace(QStringLiteral("%s"), QStringLiteral("nicht geladen")));
     }
-    TOB5RegistryInfo *s = Settings();
+    TOB5RegistryInfo *s = ProgramSettings();
     if (!s || s->Regenspenden.trimmed().isEmpty())
         AddFehler(QStringLiteral("Die Einstellung des Umgebungsparameters \"Pfad zu Projektdaten\" ist fehlerhaft."),
                   2, true, QStringLiteral("Einstellung des Umgebungsparameters bitte prüfen und korrigieren."));
@@ -664,7 +658,7 @@ void TAnlageBear::SPBExecDokClick()
     QStringList folders;
     if (!m_projekt->FileName.isEmpty())
         folders.append(QFileInfo(m_projekt->FileName).absolutePath());
-    if (TOB5RegistryInfo *s = Settings())
+    if (TOB5RegistryInfo *s = ProgramSettings())
         folders.append(s->ProjektPfad);
     const QString outside = DocumentOutsideNote(path, folders);
     if (StdMeldung()->ShowFrage(QStringLiteral("Dokument öffnen"),

@@ -35,12 +35,6 @@ namespace {
 constexpr int ObjectRole = Qt::UserRole + 1;
 constexpr int KindRole = Qt::UserRole + 2; // 1 run, 2 fitting
 
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-
 template <class W> W *Named(W *Widget, const char *Name)
 {
     Widget->setObjectName(QString::fromLatin1(Name));
@@ -368,7 +362,7 @@ void TPumpePage::CalculatePump()
 {
     TAnlageBear *e = m_editor;
     e->ClearFehler();
-    if (TOB5RegistryInfo *s = Settings())
+    if (TOB5RegistryInfo *s = ProgramSettings())
         ++s->RunCountPB;
     LVPumpe->clear();
     if (e->State().Test(asPumpRun)) {

@@ -10,14 +10,6 @@
 
 #include <QTreeWidget>
 
-namespace {
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-} // namespace
-
 void TAnlageBear::BindResultLists()
 {
     QTreeWidget *list = m_vers->LVVersickerung;
@@ -45,7 +37,7 @@ void TAnlageBear::BindResultLists()
 void TAnlageBear::ShowResultsWindow(QTreeWidget *List, const QString &Title, bool WithDesign, bool AfterRun)
 {
     if (AfterRun) {
-        const TOB5RegistryInfo *s = Settings();
+        const TOB5RegistryInfo *s = ProgramSettings();
         if (!s || !s->OwnResultWindow)
             return;
     }

@@ -48,12 +48,6 @@
 #include <QVBoxLayout>
 
 namespace {
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-
 template <class W> W *Named(W *Widget, const char *Name)
 {
     Widget->setObjectName(QString::fromLatin1(Name));
@@ -703,7 +697,7 @@ bool TAnlageBear::PrepareRetentionCheck()
 void TAnlageBear::RunSpeichersimulation(int Command)
 {
     TSpeicherPage *s = Speicher;
-    if (TOB5RegistryInfo *st = Settings())
+    if (TOB5RegistryInfo *st = ProgramSettings())
         ++st->RunCountSB;
     ClearFehler();
     const auto ende = [this, s, Command] {
@@ -864,7 +858,7 @@ void TAnlageBear::ShowRainCourseChart()
     TRainTabControl *rain = m_projekt->RainTabControl();
     if (HasRainDataFile() && UpdateRainStatistics()) {
         QString title = QStringLiteral("Niederschlagsverhalten");
-        TOB5RegistryInfo *st = Settings();
+        TOB5RegistryInfo *st = ProgramSettings();
         QString sheets = st ? st->GetSheets(QStringLiteral("RGrafik")) : QString();
         int flags = vfoYearNav | vfoNoSurcharge | 2;
         if (ActivePage() == pgSpeicher) {

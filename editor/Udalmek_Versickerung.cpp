@@ -46,12 +46,6 @@
 #include <QVBoxLayout>
 
 namespace {
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-
 template <class W> W *Named(W *Widget, const char *Name)
 {
     Widget->setObjectName(QString::fromLatin1(Name));
@@ -725,7 +719,7 @@ void TAnlageBear::Anlagentypwechsel()
     u.Anlapara->setProperty("HelpContext", 1013 + typ);
     if (!m_state.Test(asLoading))
         m_projekt->SetVersickerungsTyp(typ);
-    if (TOB5RegistryInfo *s = Settings()) {
+    if (TOB5RegistryInfo *s = ProgramSettings()) {
         page.Defaults.Zuschlagsfaktor = s->Zuschlagsfaktor;
         page.Defaults.Abminderungsfaktor = s->Abminderungsfaktor;
     }
@@ -1020,7 +1014,7 @@ void TAnlageBear::ShowKfGraph()
     p.Einheit = QString::fromUtf8(art->Einheit);
     p.Caption = m_vers->CBAnlage->currentText() + QString::fromUtf8(art->Suffix);
     QString sheets;
-    if (TOB5RegistryInfo *s = Settings())
+    if (TOB5RegistryInfo *s = ProgramSettings())
         sheets = s->GetSheets(QString::fromLatin1(art->Keys));
     sheets += GetRainDataSections(art->RainWithGraph);
     ExecVGraphForm(this, p, sheets);
@@ -1269,7 +1263,7 @@ void TAnlageBear::CalculateVersickerung(int Command)
         return;
     }
     ClearFehler();
-    if (TOB5RegistryInfo *s = Settings())
+    if (TOB5RegistryInfo *s = ProgramSettings())
         ++s->RunCountVB;
     m_projekt->VersickerungBerechnet = false;
     u.LVVersickerung->clear();

@@ -24,12 +24,6 @@
 namespace {
 QPointer<TProgParameter> g_instance;
 
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-
 const char *const kNewValue = "< < < neuer Wert - anklicken und bearbeiten > > >";
 
 const QStringList &PageHints()
@@ -308,7 +302,7 @@ void TProgParameter::LoadAll()
                               QAbstractItemView::AnyKeyPressed);
     }
     ShowFehler(QString());
-    TOB5RegistryInfo *s = Settings();
+    TOB5RegistryInfo *s = ProgramSettings();
     const QDate von = s && s->STDBewVon > 0 ? DayNumberToDate(s->STDBewVon) : DefaultIrrigationStart();
     const QDate bis = s && s->STDBewBis > 0 ? DayNumberToDate(s->STDBewBis) : DefaultIrrigationEnd();
     EV1->setText(DateToDayMonthStr(von));
@@ -339,7 +333,7 @@ bool TProgParameter::TakeOver()
     const TIrrigationPeriod period = TakeIrrigationPeriod(EV1->text(), EB1->text());
     if (period.Swapped)
         AddFehler(SwappedPeriodText(), 2);
-    if (TOB5RegistryInfo *s = Settings()) {
+    if (TOB5RegistryInfo *s = ProgramSettings()) {
         if (m_settingsChanged || period.Swapped) {
             s->STDBewVon = DateToDayNumber(period.Von);
             s->STDBewBis = DateToDayNumber(period.Bis);
@@ -433,7 +427,7 @@ void TProgParameter::PeriodEditExit()
         return;
     }
     StdMeldung()->ShowHinweis(windowTitle(), QStringLiteral("Ungültiger Wert"), QString(), QString(), smfOk);
-    TOB5RegistryInfo *s = Settings();
+    TOB5RegistryInfo *s = ProgramSettings();
     if (!von)
         EV1->setText(DateToDayMonthStr(s && s->STDBewVon > 0 ? DayNumberToDate(s->STDBewVon) : DefaultIrrigationStart()));
     if (!bis)

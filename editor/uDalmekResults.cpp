@@ -30,12 +30,6 @@
 #include <exception>
 
 namespace {
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-
 // Colours of the governing row: a warning (orange on light yellow) when the largest result lies
 // at an edge of the durations, else green on light cyan.
 const QColor WarnText(0xFF, 0x80, 0x00);
@@ -321,7 +315,7 @@ TDalmekResultsFrm::TDalmekResultsFrm(QWidget *Owner, const TDalmekResultsFrmPara
 void TDalmekResultsFrm::Fill(const TDalmekResultsFrmParams &Params)
 {
     Subcaption->setText(Params.Title);
-    const TOB5RegistryInfo *s = Settings();
+    const TOB5RegistryInfo *s = ProgramSettings();
     CBROwnWindow->setChecked(s && s->OwnResultWindow);
     ListView->clear();
     PageControl1->setCurrentWidget(TabSheet1);
@@ -400,7 +394,7 @@ void TDalmekResultsFrm::FillTable(QTableWidget *Grid, QWidget *Box, TDesignTable
 
 void TDalmekResultsFrm::StoreOwnWindow()
 {
-    if (TOB5RegistryInfo *s = Settings())
+    if (TOB5RegistryInfo *s = ProgramSettings())
         s->OwnResultWindow = CBROwnWindow->isChecked();
 }
 

@@ -10,14 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-} // namespace
-
 TFrmSpV::TFrmSpV(QWidget *Owner) : TRWForm(Owner)
 {
     setObjectName(QStringLiteral("FrmSpV"));
@@ -96,7 +88,7 @@ void TFrmSpV::Fill(TProjekt *Projekt, const QList<TSpeicherInfo> &Infos)
 void TFrmSpV::Print(bool Preview)
 {
     TPrintInfoRecord rec;
-    if (TOB5RegistryInfo *s = Settings())
+    if (TOB5RegistryInfo *s = ProgramSettings())
         rec.Sheets = s->GetSheets(QStringLiteral("SimulationV;Verbraucher;Auffangflachen"));
     rec.Projekt = m_projekt;
     rec.Preview = Preview;

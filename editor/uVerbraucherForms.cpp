@@ -22,16 +22,10 @@
 #include <utility>
 
 namespace {
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *c = ProgramControl();
-    return c ? c->RegistryInfo() : nullptr;
-}
-
 // The settings' default irrigation period (1 May to 31 August when none is set).
 std::pair<double, double> DefaultIrrigationPeriod()
 {
-    if (TOB5RegistryInfo *s = Settings())
+    if (TOB5RegistryInfo *s = ProgramSettings())
         if (s->STDBewVon != 0 && s->STDBewBis != 0)
             return {s->STDBewVon, s->STDBewBis};
     return {DateToDayNumber(QDate(1998, 5, 1)), DateToDayNumber(QDate(1998, 8, 31))};

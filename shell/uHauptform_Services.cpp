@@ -31,12 +31,6 @@ QString WithSlash(QString Folder)
     return Folder;
 }
 
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *control = ProgramControl();
-    return control ? control->RegistryInfo() : nullptr;
-}
-
 QString Caption(QAction *A)
 {
     return A ? A->text().remove(QLatin1Char('&')) : QString();
@@ -167,7 +161,7 @@ void THauptform::Datenmigration1Click()
                                                    "integrieren?"),
                                 QString(), QString(), smfJaNein) != mrYes)
         return;
-    TOB5RegistryInfo *info = Settings();
+    TOB5RegistryInfo *info = ProgramSettings();
     if (!QFileInfo(base).isDir() || !info) {
         StdMeldung()->ShowHinweis(
             title,
@@ -215,7 +209,7 @@ void THauptform::OpenWebPage(const QString &Url)
 
 void THauptform::OmbrixWebsite1Click()
 {
-    const TOB5RegistryInfo *info = Settings();
+    const TOB5RegistryInfo *info = ProgramSettings();
     OpenWebPage(info && !info->URLVAN.trimmed().isEmpty() ? info->URLVAN : QString::fromLatin1(OB5DefaultURLVAN));
 }
 
@@ -226,19 +220,19 @@ void THauptform::BtIWebSucheClick()
 
 void THauptform::InternetVerbindung1Click()
 {
-    const TOB5RegistryInfo *info = Settings();
+    const TOB5RegistryInfo *info = ProgramSettings();
     OpenWebPage(info && !info->URLVEL.trimmed().isEmpty() ? info->URLVEL : QString::fromLatin1(OB5DefaultURLVEL));
 }
 
 void THauptform::AuslegungimInternet1Click()
 {
-    const TOB5RegistryInfo *info = Settings();
+    const TOB5RegistryInfo *info = ProgramSettings();
     OpenWebPage(info ? info->URLASS : QString());
 }
 
 void THauptform::Taschenrechner1Click()
 {
-    const TOB5RegistryInfo *info = Settings();
+    const TOB5RegistryInfo *info = ProgramSettings();
     QString calc = info ? info->TCalc.trimmed() : QString();
     if (calc.isEmpty())
         calc = QStringLiteral("calc.exe");
@@ -265,7 +259,7 @@ void THauptform::EMailanVantorelZivererivirovadidod1Click()
 
 void THauptform::resetProjektvorlage()
 {
-    TOB5RegistryInfo *info = Settings();
+    TOB5RegistryInfo *info = ProgramSettings();
     if (info && !info->PrjTemplate.trimmed().isEmpty()) {
         info->PrjTemplate.clear();
         info->SaveSettings();
@@ -292,7 +286,7 @@ void THauptform::Ereignisprotokoll1Click()
 
 void THauptform::OpenHelp()
 {
-    const TOB5RegistryInfo *info = Settings();
+    const TOB5RegistryInfo *info = ProgramSettings();
     const QString folder = WithSlash(info ? info->HilfePfad : QString());
     const QString file = folder + QStringLiteral("index.htm");
     if (!info || info->HilfePfad.trimmed().isEmpty() ||

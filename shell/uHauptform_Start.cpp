@@ -24,12 +24,6 @@
 
 namespace {
 
-TOB5RegistryInfo *Settings()
-{
-    TOB5ProgramControl *control = ProgramControl();
-    return control ? control->RegistryInfo() : nullptr;
-}
-
 const QString kCheckSettingsHelp = QStringLiteral(
     "Bitte prüfen und korrigieren Sie diese Einstellungen über den Menüpunkt "
     "\"Einstellungen-Umgebungsparameter\"");
@@ -81,7 +75,7 @@ QString ProfileFileName(const QString &Name)
     name = name.toUpper();
     static const QRegularExpression notAllowed(QStringLiteral("[^0-9A-Z_]"));
     name.remove(notAllowed);
-    TOB5RegistryInfo *info = Settings();
+    TOB5RegistryInfo *info = ProgramSettings();
     const QString folder = info ? info->GetAppDataFolder() : QString();
     return ResolvePathCase(folder + QStringLiteral("System/")) + name + QStringLiteral(".pro");
 }
@@ -92,7 +86,7 @@ QString ResolveProjectFile(const QString &FileName)
         return FileName;
     if (FileName.contains(QLatin1Char('/')) || FileName.contains(QLatin1Char('\\')))
         return QString();
-    const TOB5RegistryInfo *info = Settings();
+    const TOB5RegistryInfo *info = ProgramSettings();
     if (!info)
         return QString();
     const QString inProjects = info->ProjektPfad + FileName;
@@ -150,7 +144,7 @@ void THauptform::RunStartChecks()
                                  QString::fromUtf8(e.what()), 2);
     }
 
-    const TOB5RegistryInfo *info = Settings();
+    const TOB5RegistryInfo *info = ProgramSettings();
     if (!info)
         return;
     const auto folderText = [](const char *Name) {
@@ -187,7 +181,7 @@ void THauptform::LoadProfil(const QString &Name)
     EventHandler()->AddEvent(QStringLiteral("Profil wird geladen"), Name, 1);
     const QString file = ProfileFileName(Name);
     const QString upper = QFileInfo(file).completeBaseName();
-    TOB5RegistryInfo *info = Settings();
+    TOB5RegistryInfo *info = ProgramSettings();
     if (!info)
         return;
     try {
@@ -234,7 +228,7 @@ void THauptform::BuildRecentFileMenu()
         a->deleteLater();
     }
     m_recentActions.clear();
-    TOB5RegistryInfo *info = Settings();
+    TOB5RegistryInfo *info = ProgramSettings();
     if (!info || info->RecentFileCount() == 0)
         return;
     for (int i = 0; i < info->RecentFileCount(); ++i) {
@@ -256,7 +250,7 @@ void THauptform::BuildRecentFileMenu()
 
 void THauptform::OpenRecentFile(QAction *Entry)
 {
-    TOB5RegistryInfo *info = Settings();
+    TOB5RegistryInfo *info = ProgramSettings();
     if (!info || !Entry)
         return;
     const auto [display, path] = SplitRecentEntry(info->GetRecentFile(TagOf(Entry) - 1));

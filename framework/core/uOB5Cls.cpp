@@ -194,6 +194,12 @@ TOB5ProgramControl *ProgramControl()
     return g_programControl.get();
 }
 
+TOB5RegistryInfo *ProgramSettings()
+{
+    TOB5ProgramControl *c = ProgramControl();
+    return c ? c->RegistryInfo() : nullptr;
+}
+
 void FreeProgramControl()
 {
     g_programControl.reset();

@@ -257,6 +257,8 @@ private:
 
 // The program control of the main program, created on first use; nothing when creating failed.
 TOB5ProgramControl *ProgramControl();
+// The settings of that program control; nothing when it could not be created.
+TOB5RegistryInfo *ProgramSettings();
 // Frees it (program end, tests); a later call creates a new one.
 void FreeProgramControl();
 
