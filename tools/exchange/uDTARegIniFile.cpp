@@ -19,7 +19,7 @@ QString OldSettingsFileName()
     return folder + name + QStringLiteral(".frg");
 }
 
-int TakeOverOldSettings(const QString &OldFile, TCustomIniFile &Config)
+int TakeOverOldSettings(const QString &OldFile, TCustomIniFile &Config, const std::function<bool()> &Save)
 {
     QFile file(OldFile);
     if (!QFileInfo(OldFile).isFile() || !file.open(QIODevice::ReadOnly))
@@ -42,7 +42,7 @@ int TakeOverOldSettings(const QString &OldFile, TCustomIniFile &Config)
         Config.WriteString(section, line.left(eq).trimmed(), line.mid(eq + 1));
         ++count;
     }
-    if (!Config.UpdateFile()) {
+    if (!(Save ? Save() : Config.UpdateFile())) {
         EventHandler()->AddEvent(QStringLiteral("TVTRegIniFile"),
                                  QStringLiteral("Die alte Einstellungsdatei [%1] konnte nicht übernommen werden.").arg(OldFile),
                                  LOG_WARNING);

@@ -3,6 +3,7 @@
 #include "Utanlage.h"
 #include "uApplicationClasses.h"
 #include "uEventClasses.h"
+#include "uNiederschlagsdatenDatei.h"
 #include "uRainTabControl.h"
 #include "uSysTools.h"
 #include "uVersionConstants.h"
@@ -12,11 +13,40 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace {
 
 const QString kClassName = QStringLiteral("TDTAFile");
 const QString kProjektDaten = QStringLiteral("ProjektDaten");
+// Set when the packed rain data file was UTF-8 (left out for Windows-1252, the rain data files'
+// own code page, which is what files without it carry).
+const QString kRegenUTF8 = QStringLiteral("RegenUTF8");
+
+// True when the bytes are valid UTF-8 and hold more than ASCII.
+bool IsUtf8Text(const QByteArray &Bytes)
+{
+    bool ascii = true;
+    for (const char c : Bytes)
+        if (uchar(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(Bytes);
+    return !utf8.hasError();
+}
+
+bool HasSuffix(const QString &Name, std::initializer_list<const char *> Suffixes)
+{
+    const QString suffix = QFileInfo(Name).suffix();
+    for (const char *s : Suffixes)
+        if (suffix.compare(QLatin1String(s), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 QString VersionText3()
 {
@@ -96,12 +126,20 @@ void TDTAFile::WriteDefinedProperties(TComponentWriter &Writer) const
         Writer.WritePropName(kProjektDaten);
         Writer.WriteBinary(m_projektDaten);
     }
+    if (m_regenUtf8) {
+        Writer.WritePropName(kRegenUTF8);
+        Writer.WriteBoolean(true);
+    }
 }
 
 bool TDTAFile::ReadDefinedProperty(const QString &Name, TComponentReader &Reader)
 {
     if (Name.compare(kProjektDaten, Qt::CaseInsensitive) == 0) {
         m_projektDaten = Reader.ReadBinary();
+        return true;
+    }
+    if (Name.compare(kRegenUTF8, Qt::CaseInsensitive) == 0) {
+        m_regenUtf8 = Reader.ReadBoolean();
         return true;
     }
     return TComponent::ReadDefinedProperty(Name, Reader);
@@ -139,7 +177,8 @@ int TDTAFile::LoadFromProjekt(const QString &ProjectFile)
             m_lastError = regen;
             return 3;
         }
-        const QStringList lines = SplitLines(DecodeTextFileBytes(file.readAll()));
+        const QByteArray rainBytes = file.readAll();
+        const QStringList lines = SplitLines(DecodeTextFileBytes(rainBytes));
         QBuffer records;
         records.open(QIODevice::WriteOnly);
         const TStreamResult r = projekt->WriteRecords(records);
@@ -150,6 +189,7 @@ int TDTAFile::LoadFromProjekt(const QString &ProjectFile)
         m_projekt = std::move(projekt);
         m_projektDaten = records.data();
         Niederschlagsdaten = lines;
+        m_regenUtf8 = IsUtf8Text(rainBytes);
         OrgRegenFile = found;
         OrgProjektFile = QFileInfo(ProjectFile).absoluteFilePath();
         m_state = 1;
@@ -164,6 +204,12 @@ int TDTAFile::LoadFromProjekt(const QString &ProjectFile)
 int TDTAFile::SaveToExchangeFile(const QString &FileName)
 {
     m_lastError.clear();
+    // What a receiver would refuse is not sent.
+    const QString names = CheckStoredNames();
+    if (!names.isEmpty()) {
+        Fail(QStringLiteral("TDTAFile.SaveToExchangeFile: ") + FileName, names, LOG_ERR);
+        return 2;
+    }
     Datum = NowAsDayNumber();
     m_version = VersionText3();
     // The project as it stands now travels with the file.
@@ -175,6 +221,13 @@ int TDTAFile::SaveToExchangeFile(const QString &FileName)
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         r = WriteComponentRecord(out, *this);
+        if (r && out.data().size() > MaxFileSize)
+            r = TStreamResult::Failure(
+                QStringLiteral("Die Projektaustauschdatei wäre %1 MB groß; eine Projektaustauschdatei darf höchstens "
+                               "%2 MB groß sein, sonst kann der Empfänger sie nicht einlesen. Sie wurde nicht "
+                               "geschrieben.")
+                    .arg((out.data().size() + 1024 * 1024 - 1) / (1024 * 1024))
+                    .arg(MaxFileSize / (1024 * 1024)));
         if (r) {
             QSaveFile file(FileName);
             if (!file.open(QIODevice::WriteOnly) || file.write(out.data()) != out.data().size() ||
@@ -192,21 +245,41 @@ int TDTAFile::SaveToExchangeFile(const QString &FileName)
 
 // ---- unpacking ----------------------------------------------------------------------------------
 
+void TDTAFile::Clear()
+{
+    Titel.clear();
+    Aktenzeichen.clear();
+    Techniker.clear();
+    Datum = 0;
+    Bemerkung.clear();
+    OrgProjektFile.clear();
+    OrgRegenFile.clear();
+    Niederschlagsdaten.clear();
+    m_projekt = std::make_unique<TProjekt>();
+    m_projektDaten.clear();
+    m_version.clear();
+    m_regenUtf8 = false;
+    m_state = 0;
+}
+
 int TDTAFile::LoadFromExchangeFile(const QString &FileName)
 {
     m_lastError.clear();
     const QString title = QStringLiteral("OpenDTA:") + FileName;
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly)) {
+        Clear();
         Fail(title, QStringLiteral("Die Datei kann nicht gelesen werden: ") + file.errorString(), LOG_ERR);
         return -1;
     }
     if (file.size() > MaxFileSize) {
+        Clear();
         Fail(title, QStringLiteral("Die Datei ist zu groß für eine Projektaustauschdatei."), LOG_ERR);
         return -1;
     }
     const QByteArray bytes = file.read(MaxFileSize + 1);
     if (bytes.size() > MaxFileSize) {
+        Clear();
         Fail(title, QStringLiteral("Die Datei ist zu groß für eine Projektaustauschdatei."), LOG_ERR);
         return -1;
     }
@@ -216,6 +289,15 @@ int TDTAFile::LoadFromExchangeFile(const QString &FileName)
 int TDTAFile::LoadFromExchangeData(const QByteArray &Bytes, const QString &FileName)
 {
     m_lastError.clear();
+    const int r = ReadExchangeData(Bytes, FileName);
+    // A damaged pick must not leave the file picked before ready for unpacking.
+    if (r != 0)
+        Clear();
+    return r;
+}
+
+int TDTAFile::ReadExchangeData(const QByteArray &Bytes, const QString &FileName)
+{
     const QString title = QStringLiteral("OpenDTA:") + FileName;
     try {
         if (Bytes.size() > MaxFileSize) {
@@ -263,6 +345,7 @@ int TDTAFile::LoadFromExchangeData(const QByteArray &Bytes, const QString &FileN
         m_projekt = std::move(fresh->m_projekt);
         m_projektDaten = fresh->m_projektDaten;
         m_version = fresh->m_version;
+        m_regenUtf8 = fresh->m_regenUtf8;
         m_state = 3;
         return 0;
     } catch (const std::exception &e) {
@@ -295,6 +378,16 @@ QString TDTAFile::CheckStoredNames() const
     if (regen.isEmpty())
         return QStringLiteral("Die Projektaustauschdatei nennt keinen gültigen Namen der Niederschlagsdatei (%1).")
             .arg(Quoted(OrgRegenFile));
+    // Only the two kinds of file the program reads are ever written: a sender cannot place a
+    // file of his choice (a desktop entry, a script) in the import folder.
+    if (!HasSuffix(projekt, {"ob5", "ob4", "obj"}))
+        return QStringLiteral("Die Projektdatei %1 der Projektaustauschdatei ist keine Ombrix-Projektdatei "
+                              "(*.OB5, *.OB4, *.OBJ) und wird nicht entpackt.")
+            .arg(Quoted(projekt));
+    if (!TNiederschlagsdatenDatei::IsRainDataFile(regen))
+        return QStringLiteral("Die Niederschlagsdatei %1 der Projektaustauschdatei ist keine Niederschlagsdatei "
+                              "(*.rn7, *.rna, *.rnv, *.rns, *.rn5) und wird nicht entpackt.")
+            .arg(Quoted(regen));
     if (projekt.compare(regen, Qt::CaseInsensitive) == 0)
         return QStringLiteral("Projektdatei und Niederschlagsdatei tragen in der Projektaustauschdatei denselben "
                               "Namen (%1).")
@@ -337,11 +430,15 @@ int TDTAFile::ExtractTo(const QString &Folder)
         QFile::remove(projektFile);
         return 2;
     }
-    QByteArray data;
-    for (const QString &l : std::as_const(Niederschlagsdaten)) {
-        data += l.toUtf8();
-        data += "\r\n";
-    }
+    // Written in the code page it was packed from: Windows-1252, the rain data files' own, unless
+    // the packed file was UTF-8 (or holds characters that the code page cannot).
+    QString text;
+    for (const QString &l : std::as_const(Niederschlagsdaten))
+        text += l + QStringLiteral("\r\n");
+    bool lossy = false;
+    QByteArray data = m_regenUtf8 ? QByteArray() : EncodeWindows1252(text, &lossy);
+    if (m_regenUtf8 || lossy)
+        data = text.toUtf8();
     QSaveFile rain(regenFile);
     if (!rain.open(QIODevice::WriteOnly) || rain.write(data) != data.size() || !rain.commit()) {
         Fail(QStringLiteral("OpenDTA:") + regenFile,

@@ -53,10 +53,13 @@ public:
     // Loads the project and its rain data file: 0 done, 2 project not readable, 3 rain data file
     // not found or not readable, -1 unexpected failure (logged).
     int LoadFromProjekt(const QString &ProjectFile);
-    // Writes the exchange file whole (replacing an existing one): 0 done, 2 failed (logged).
+    // Writes the exchange file whole (replacing an existing one): 0 done, 2 failed (logged;
+    // LastError holds the German reason). A file larger than a receiver reads (MaxFileSize) or
+    // one whose stored names a receiver would refuse is not written.
     int SaveToExchangeFile(const QString &FileName);
     // Reads an exchange file: 0 done, -1 refused or damaged (logged; LastError holds the German
-    // reason). A failed read leaves this object as it was.
+    // reason). A failed read clears everything read before, so nothing of an earlier file can be
+    // unpacked by mistake.
     int LoadFromExchangeFile(const QString &FileName);
     // The same for the bytes of a file (FileName only names it in the log).
     int LoadFromExchangeData(const QByteArray &Bytes, const QString &FileName = QString());
@@ -67,13 +70,23 @@ public:
     // behind on failure.
     int ExtractTo(const QString &Folder);
 
+    // Empties the object: no project file, no rain data, no description, no state.
+    void Clear();
+
+    // True when the packed rain data file was UTF-8; otherwise it was (and is unpacked as)
+    // Windows-1252, the code page of rain data files.
+    bool RegenUTF8() const { return m_regenUtf8; }
+
     // The German reason of the last failure.
     QString LastError() const { return m_lastError; }
 
     // The file name part of a stored path ("\" counts as a separator); empty when the name is
     // unusable (empty, "." or "..").
     static QString SafeFileName(const QString &StoredPath);
-    // Empty when the stored names can be unpacked, else the German reason.
+    // Empty when the stored names can be unpacked, else the German reason naming the file: both
+    // must be usable file names, the project file must carry a project file extension (".OB5",
+    // ".OB4", ".OBJ") and the rain data file a rain data extension (".rn7", ".rna", ".rnv",
+    // ".rns", ".rn5"), whatever the letter case; nothing else is ever written on unpacking.
     QString CheckStoredNames() const;
 
     void WriteDefinedProperties(TComponentWriter &Writer) const override;
@@ -83,10 +96,12 @@ public:
 
 private:
     void Fail(const QString &Title, const QString &Text, int Level);
+    int ReadExchangeData(const QByteArray &Bytes, const QString &FileName);
 
     QString m_version;
     std::unique_ptr<TProjekt> m_projekt;
     QByteArray m_projektDaten;
     int m_state = 0;
+    bool m_regenUtf8 = false;
     QString m_lastError;
 };

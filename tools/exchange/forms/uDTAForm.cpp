@@ -501,7 +501,12 @@ void TForm1::BtOpenPDAClick()
                               "erhalten haben.\nOder es liegt Datenträgerfehler vor wenn Sie die Datei per "
                               "Diskette/CD/etc. erhalten haben.\nOder Sie haben eine falsche Datei ausgewählt."),
                m_dta->LastError());
+        // Nothing of a file picked before stays: the fields are emptied as the exchange file is.
         eDTADatei->clear();
+        eExportTitel->clear();
+        eExportAktenzeichen->clear();
+        eExportTechniker->clear();
+        eExportBemerkung->clear();
         return;
     }
     eExportTitel->setText(m_dta->Titel);

@@ -212,8 +212,8 @@ TEST(DTAFileNames, SafeFileNameTakesTheLastPartOnly)
         EXPECT_EQ(TDTAFile::SafeFileName(QString::fromUtf8(c.Stored)), QString::fromUtf8(c.Expected)) << c.Stored;
 }
 
-// Hostile or damaged files are refused when they are read: nothing is written, and what was read
-// before stays as it was.
+// Hostile or damaged files are refused when they are read: nothing is written, and nothing of
+// what was read before stays behind.
 TEST_F(DTAFile, HostileFilesAreRefusedAndChangeNothing)
 {
     const QString gut = Dir.filePath(QStringLiteral("gut.PDA"));
@@ -258,10 +258,10 @@ TEST_F(DTAFile, HostileFilesAreRefusedAndChangeNothing)
         EXPECT_EQ(d.LoadFromExchangeFile(datei), -1);
         EXPECT_FALSE(d.LastError().isEmpty());
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
-        // The earlier read is untouched.
-        EXPECT_TRUE(d.ReadFromExchangeFile());
-        EXPECT_EQ(d.OrgProjektFile, QStringLiteral("Gut.OB5"));
-        EXPECT_EQ(d.Titel, QStringLiteral("Fremd"));
+        // Nothing of the earlier read stays ready for unpacking.
+        EXPECT_FALSE(d.ReadFromExchangeFile());
+        EXPECT_TRUE(d.OrgProjektFile.isEmpty());
+        EXPECT_TRUE(d.Titel.isEmpty());
     }
     EXPECT_EQ(Meldungen.Count(), 0);
 }
@@ -356,4 +356,107 @@ TEST_F(DTAFile, OldSettingsFileIsTakenOverOnce)
     const QByteArray vorher = ReadBytes(cfg);
     EXPECT_EQ(TakeOverOldSettings(frg, config), 0);
     EXPECT_EQ(ReadBytes(cfg), vorher);
+}
+
+// The rain data file is unpacked byte for byte as it was packed: a Windows-1252 file (the rain
+// data files' own code page) stays Windows-1252, a UTF-8 file stays UTF-8.
+TEST_F(DTAFile, RainFileIsUnpackedInTheCodePageItWasPackedFrom)
+{
+    for (const QString &name : {QStringLiteral("Regen1252.rn7"), QStringLiteral("Testregen.rn7")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray original = ReadBytes(QStringLiteral(OB_TEST_DATA "/") + name);
+        WriteBytes(Regenspenden + name, original);
+        const QString projekt = PrepareProject(QFileInfo(name).completeBaseName() + QStringLiteral(".OB5"), name);
+        TDTAFile a;
+        ASSERT_EQ(a.LoadFromProjekt(projekt), 0) << a.LastError().toStdString();
+        const QString pda = Dir.filePath(name + QStringLiteral(".PDA"));
+        ASSERT_EQ(a.SaveToExchangeFile(pda), 0) << a.LastError().toStdString();
+        TDTAFile b;
+        ASSERT_EQ(b.LoadFromExchangeFile(pda), 0) << b.LastError().toStdString();
+        const QString ziel = Dir.filePath(QStringLiteral("Import ") + name);
+        ASSERT_TRUE(QDir().mkpath(ziel));
+        ASSERT_EQ(b.ExtractTo(ziel), 0) << b.LastError().toStdString();
+        EXPECT_EQ(ReadBytes(ziel + QStringLiteral("/") + name), original);
+    }
+}
+
+// A received file may only place the two kinds of file the program reads: a rain data file
+// named "Haus.desktop" (or a project file under a foreign extension) is refused with a message
+// that names it, and nothing is written.
+TEST_F(DTAFile, ForeignFileNamesAreRefusedNamingTheFile)
+{
+    struct Case { QString projekt, regen, named; };
+    const Case cases[] = {
+        {QStringLiteral("C:\\P\\Haus.OB5"), QStringLiteral("C:\\R\\Haus.desktop"), QStringLiteral("Haus.desktop")},
+        {QStringLiteral("C:\\P\\Haus.OB5"), QStringLiteral("C:\\R\\autostart.sh"), QStringLiteral("autostart.sh")},
+        {QStringLiteral("C:\\P\\Haus.OB5"), QStringLiteral("C:\\R\\Regen"), QStringLiteral("Regen")},
+        {QStringLiteral("C:\\P\\Haus.desktop"), QStringLiteral("C:\\R\\Regen.rn7"), QStringLiteral("Haus.desktop")},
+        {QStringLiteral("C:\\P\\.bashrc"), QStringLiteral("C:\\R\\Regen.rn7"), QStringLiteral(".bashrc")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        TDTAFile b;
+        EXPECT_EQ(b.LoadFromExchangeData(DTARecord(c.projekt, c.regen)), -1);
+        EXPECT_TRUE(b.LastError().contains(QLatin1Char('"') + c.named + QLatin1Char('"'))) << b.LastError().toStdString();
+        EXPECT_FALSE(b.ReadFromExchangeFile());
+        // Unpacking a file with such names (however it came about) writes nothing either.
+        TDTAFile d;
+        d.OrgProjektFile = c.projekt;
+        d.OrgRegenFile = c.regen;
+        const QString ziel = Dir.filePath(QStringLiteral("Ziel"));
+        ASSERT_TRUE(QDir().mkpath(ziel));
+        EXPECT_EQ(d.ExtractTo(ziel), 4);
+        EXPECT_TRUE(QDir(ziel).isEmpty());
+    }
+    // Every rain data extension the program reads, in any letter case, is taken.
+    for (const QString &ext : {QStringLiteral("rn7"), QStringLiteral("RNA"), QStringLiteral("rnv"), QStringLiteral("Rns"),
+                              QStringLiteral("rn5")}) {
+        TDTAFile b;
+        EXPECT_EQ(b.LoadFromExchangeData(DTARecord(QStringLiteral("C:\\P\\Haus.ob5"), QStringLiteral("C:\\R\\Regen.") + ext)), 0)
+            << ext.toStdString() << b.LastError().toStdString();
+    }
+}
+
+// A damaged file read after a good one leaves nothing of the good one behind.
+TEST_F(DTAFile, FailedReadClearsWhatWasReadBefore)
+{
+    const QByteArray gut = DTARecord(QStringLiteral("C:\\P\\Haus.OB5"), QStringLiteral("C:\\R\\Regen.rn7"));
+    TDTAFile b;
+    ASSERT_EQ(b.LoadFromExchangeData(gut), 0);
+    ASSERT_TRUE(b.ReadFromExchangeFile());
+    EXPECT_EQ(b.LoadFromExchangeData(gut.left(gut.size() / 2)), -1);
+    EXPECT_FALSE(b.ReadFromExchangeFile());
+    EXPECT_TRUE(b.Titel.isEmpty());
+    EXPECT_TRUE(b.OrgProjektFile.isEmpty());
+    EXPECT_TRUE(b.OrgRegenFile.isEmpty());
+    EXPECT_TRUE(b.Niederschlagsdaten.isEmpty());
+    const QString ziel = Dir.filePath(QStringLiteral("Ziel"));
+    ASSERT_TRUE(QDir().mkpath(ziel));
+    EXPECT_NE(b.ExtractTo(ziel), 0);
+    EXPECT_TRUE(QDir(ziel).isEmpty());
+}
+
+// An export larger than a receiver reads is refused when writing, with a message; a file of that
+// name stays as it was.
+TEST_F(DTAFile, ExportLargerThanAReceiverReadsIsNotWritten)
+{
+    const QString projekt = PrepareProject(QStringLiteral("Gross.OB5"), QStringLiteral("Testregen.rn7"));
+    PlaceRainFile(Regenspenden);
+    TDTAFile a;
+    ASSERT_EQ(a.LoadFromProjekt(projekt), 0) << a.LastError().toStdString();
+    // 1100 lines of 61100 characters: 67.2 million bytes, just past the 64 MB a reader takes.
+    const QString line(61100, QLatin1Char('7'));
+    QStringList lines;
+    for (int i = 0; i < 1100; ++i)
+        lines << line;
+    a.Niederschlagsdaten = lines;
+    const QString pda = Dir.filePath(QStringLiteral("Gross.PDA"));
+    WriteBytes(pda, "alt");
+    EXPECT_EQ(a.SaveToExchangeFile(pda), 2);
+    EXPECT_TRUE(a.LastError().contains(QStringLiteral("höchstens 64 MB"))) << a.LastError().toStdString();
+    EXPECT_EQ(ReadBytes(pda), QByteArray("alt"));
+    EXPECT_FALSE(a.WrittenToExchangeFile());
+    // Well below the limit the same project is written.
+    a.Niederschlagsdaten = lines.mid(0, 100);
+    EXPECT_EQ(a.SaveToExchangeFile(pda), 0) << a.LastError().toStdString();
 }

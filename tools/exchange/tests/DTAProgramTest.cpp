@@ -1,0 +1,146 @@
+// The exchange tool as the program sets it up: its configuration and message links, and the
+// import page driven as a user would, with the file dialogs answered as a user answers them.
+
+#include "DTATestSupport.h"
+
+#include "forms/uDTAProgram.h"
+#include "uOBDTAClasses.h"
+#include "uShellFolders.h"
+#include "uWindowMessages.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void Click(QPushButton *Button)
+{
+    ASSERT_TRUE(Button);
+    QTest::mouseClick(Button, Qt::LeftButton);
+}
+
+// Answers the next file dialog as a user would: picks the file and accepts.
+void AnswerFileDialog(const QString &File)
+{
+    auto *poll = new QTimer;
+    int *tries = new int(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, File] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog && ++*tries < 200)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete tries;
+        if (dialog) {
+            dialog->selectFile(File);
+            static_cast<QDialog *>(dialog)->accept(); // as the "Öffnen" button does
+        }
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class DTAProgram : public TDTAFixture
+{
+protected:
+    void SetUp() override
+    {
+        TDTAFixture::SetUp();
+        Folders.Projekte = Dir.filePath(QStringLiteral("Projekte/"));
+        Folders.ImportRoot = Folders.Projekte + QStringLiteral("Austausch/");
+        Folders.Export = Folders.ImportRoot + QStringLiteral("Export/");
+        Folders.Personal = Dir.filePath(QStringLiteral("Dokumente/"));
+        QDir().mkpath(Folders.Personal);
+    }
+    // A fixture file copied to where the user picks it.
+    QString Received(const QString &Name)
+    {
+        const QString target = Folders.Personal + Name;
+        WriteBytes(target, ReadBytes(QStringLiteral(OB_TEST_DATA "/") + Name));
+        return target;
+    }
+    std::unique_ptr<TDTAProgram> Start(const QString &Mode)
+    {
+        auto p = SetupExchangeTool(Mode, Folders);
+        p->Form->show();
+        return p;
+    }
+    QStringList Imported() const
+    {
+        return QDir(Folders.ImportRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+    TDTAFolders Folders;
+};
+
+// The tool's messages offer their links (the window is the program's main window and the links
+// are answered), and its configuration lies with the main program's data.
+TEST_F(DTAProgram, MessagesOfferTheirLinksAndTheConfigurationIsTheTools)
+{
+    auto p = Start(QStringLiteral("import"));
+    QString data = ShellFolders()->GetDataDirectory(QStringLiteral("Ombrix"));
+    if (!data.endsWith(QLatin1Char('/')))
+        data += QLatin1Char('/');
+    EXPECT_EQ(p->ConfigFile, data + QStringLiteral("obxch.cfg.xml"));
+    EXPECT_EQ(MainWindowChannel()->MainWindow(), p->Form.get());
+    Click(p->Form->BtWeiter);
+    Click(p->Form->BtWeiter);
+    ASSERT_GE(Meldungen.Count(), 1);
+    EXPECT_EQ(Meldungen.Last().Meldung, QStringLiteral("Bitte wählen Sie die zu importierende Projektaustauschdatei aus."));
+    EXPECT_EQ(Meldungen.Last().Flags & (smfInternetLink | smfReportLink), smfInternetLink | smfReportLink);
+}
+
+// A good file picked, then a damaged one: the fields empty and "Weiter" imports nothing.
+TEST_F(DTAProgram, DamagedPickAfterAGoodOneImportsNothing)
+{
+    const QString gut = Received(QStringLiteral("Gut.PDA"));
+    const QString kaputt = Received(QStringLiteral("Beschaedigt.PDA"));
+    auto p = Start(QStringLiteral("import"));
+    TForm1 &f = *p->Form;
+    const QStringList vorher = Imported();
+    Click(f.BtWeiter);
+    ASSERT_EQ(f.NB->currentIndex(), int(TForm1::pgImport));
+    AnswerFileDialog(gut);
+    Click(f.BtOpenPDA);
+    ASSERT_FALSE(f.eDTADatei->text().isEmpty()) << Meldungen.Count();
+    EXPECT_FALSE(f.eExportTitel->text().isEmpty());
+
+    Meldungen.Clear();
+    AnswerFileDialog(kaputt);
+    Click(f.BtOpenPDA);
+    ASSERT_EQ(Meldungen.Count(), 1);
+    EXPECT_EQ(Meldungen.Last().Meldung, QStringLiteral("Problem beim Öffnen des Projektaustauschdatei."));
+    EXPECT_TRUE(f.eDTADatei->text().isEmpty());
+    EXPECT_TRUE(f.eExportTitel->text().isEmpty());
+    Click(f.BtWeiter);
+    EXPECT_EQ(Meldungen.Last().Meldung, QStringLiteral("Bitte wählen Sie die zu importierende Projektaustauschdatei aus."));
+    EXPECT_EQ(f.NB->currentIndex(), int(TForm1::pgImport));
+    Click(f.BtWeiter);
+    EXPECT_EQ(Imported(), vorher);
+}
+
+// An exchange file whose rain data file is "Haus.desktop" is refused with a message that names
+// it; nothing is unpacked.
+TEST_F(DTAProgram, DesktopEntryAsRainFileIsRefusedNamingIt)
+{
+    const QString boese = Received(QStringLiteral("Haus_desktop.PDA"));
+    auto p = Start(QStringLiteral("import"));
+    TForm1 &f = *p->Form;
+    const QStringList vorher = Imported();
+    Click(f.BtWeiter);
+    AnswerFileDialog(boese);
+    Click(f.BtOpenPDA);
+    ASSERT_GE(Meldungen.Count(), 1);
+    EXPECT_EQ(Meldungen.Last().Meldung, QStringLiteral("Problem beim Öffnen des Projektaustauschdatei."));
+    EXPECT_TRUE(Meldungen.Last().Hilfe.contains(QStringLiteral("\"Haus.desktop\"")) ||
+                Meldungen.Last().Auswirkung.contains(QStringLiteral("\"Haus.desktop\"")))
+        << Meldungen.Last().Auswirkung.toStdString() << " | " << Meldungen.Last().Hilfe.toStdString();
+    Click(f.BtWeiter);
+    EXPECT_EQ(f.NB->currentIndex(), int(TForm1::pgImport));
+    EXPECT_EQ(Imported(), vorher);
+}
