@@ -2,17 +2,10 @@
 // name, application program, "auto"/"manuell"/"test", product code, window class name, update
 // server, application data folder, user data folder.
 
-#include "forms/uTSWUpdate.h"
+#include "forms/uUpdateProgram.h"
 
-#include "uApplicationClasses.h"
-#include "uControlTools.h"
-#include "uEventClasses.h"
 #include "uMessageBoxChannel.h"
 #include "uShellFolders.h"
-#include "uStdMeldungLinks.h"
-#include "uUpdateClasses.h"
-#include "uUpdateVariants.h"
-#include "uWindowMessages.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -28,34 +21,10 @@ int main(int argc, char **argv)
             return QProcess::startDetached(Exe, Arguments);
         }))
         return 0;
-    // Configuration and event log live in the main program's data folder.
-    ShellFolders()->GetDataDirectory(QStringLiteral("Ombrix"));
-    EventHandler()->SetLogFile(QStringLiteral("update"));
+    // The user sees the messages in the real dialogs; tests install their recorder instead.
     InstallFrameworkDialogs();
-    InstallDesktopUrlOpener();
-    TTSWUpdate form(args);
-    MainWindowChannel()->SetMainWindow(&form);
-    // The configuration lies with the main program's data when it can be written there.
-    const QString configFile = ToolConfigFileName(ShellFolders()->GetDataDirectory(QStringLiteral("Ombrix")),
-                                                  TShellFolders::GetApplicationDirectory(), ShellFolders()->TempDirectory(),
-                                                  QStringLiteral("update.cfg.xml"));
-    TToolIniFile config(configFile);
-    ReadEventHandlerConfig(config);
-    SetDefaultStdMeldungLinkHandler(ToolLinkHandler(configFile));
-    form.Engine()->Config = &config;
-    // The maker's public key is a setting; the built-in key stands while none is set.
-    try {
-        if (config.Open(true)) {
-            const QByteArray key = QByteArray::fromBase64(
-                config.ReadString(QStringLiteral("update"), QStringLiteral("SignaturSchluessel"), QString()).toLatin1());
-            if (key.size() == 32)
-                form.Engine()->PublicKey = key;
-            config.Close();
-        }
-    } catch (const std::exception &e) {
-        EventHandler()->HandleException(&e, nullptr, LOG_WARNING, QStringLiteral("update: Konfiguration"));
-    }
-    form.show();
+    const auto program = SetupUpdateTool(args);
+    program->Form->show();
     const int code = app.exec();
-    return form.ExitCode() ? form.ExitCode() : code;
+    return program->Form->ExitCode() ? program->Form->ExitCode() : code;
 }

@@ -50,12 +50,15 @@ THTTPGetFile::~THTTPGetFile()
 void THTTPGetFile::SplitServer(const QString &Server, QString &Scheme_, QString &Host_, int &Port_)
 {
     QString text = Server.trimmed();
-    Scheme_ = kHttp;
+    bool explicitScheme = true;
     if (text.startsWith(kHttps, Qt::CaseInsensitive)) {
         Scheme_ = kHttps;
         text = text.mid(kHttps.size());
     } else if (text.startsWith(kHttp, Qt::CaseInsensitive)) {
+        Scheme_ = kHttp;
         text = text.mid(kHttp.size());
+    } else {
+        explicitScheme = false;
     }
     // A server written with a path or trailing "/" keeps only its host and port.
     const int slash = text.indexOf(QLatin1Char('/'));
@@ -63,9 +66,17 @@ void THTTPGetFile::SplitServer(const QString &Server, QString &Scheme_, QString 
         text = text.left(slash);
     const int colon = text.indexOf(QLatin1Char(':'));
     Host_ = (colon >= 0 ? text.left(colon) : text).trimmed();
+    // Without a scheme the connection is encrypted; only this computer itself is reached plainly.
+    if (!explicitScheme)
+        Scheme_ = IsLocalHost(Host_) ? kHttp : kHttps;
     bool ok = false;
     const int port = colon >= 0 ? text.mid(colon + 1).trimmed().toInt(&ok) : 0;
     Port_ = ok && port > 0 && port < 65536 ? port : (Scheme_ == kHttps ? 443 : 80);
+}
+
+bool THTTPGetFile::IsLocalHost(const QString &Host_)
+{
+    return Host_.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(Host_).isLoopback();
 }
 
 QString THTTPGetFile::BuildUrl(const QString &Scheme_, const QString &Host_, int Port_, const QString &Remote)
@@ -100,7 +111,7 @@ QString THTTPGetFile::EncodeForLog(const QString &Text)
 QNetworkProxy THTTPGetFile::ChooseProxy()
 {
     // This computer itself is never reached through a proxy.
-    if (Host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(Host).isLoopback())
+    if (IsLocalHost(Host))
         return QNetworkProxy(QNetworkProxy::NoProxy);
     if (m_request.CustomProxySettings && !m_request.Proxyserver.trimmed().isEmpty())
         return QNetworkProxy(QNetworkProxy::HttpProxy, m_request.Proxyserver.trimmed(),
@@ -130,6 +141,14 @@ void THTTPGetFile::Start()
             .arg(m_request.Proxyport)
             .arg(m_request.ISPUser),
         LOG_INFO);
+    // A plain "http://" server is used only because someone named it so: the log says that
+    // nothing of this transfer is encrypted.
+    if (Scheme == kHttp && !IsLocalHost(Host))
+        EventHandler()->AddEvent(QStringLiteral("THTTPGetFile:Unverschlüsselt"),
+                                 QStringLiteral("Die Verbindung zu %1 ist unverschlüsselt (http://). Der Inhalt kann "
+                                                "unterwegs gelesen und verändert werden.")
+                                     .arg(Host),
+                                 LOG_WARNING);
     if (m_running)
         *m_running = 1;
     Zustand = 2;
@@ -172,6 +191,12 @@ void THTTPGetFile::Start()
     } else {
         m_reply = m_manager->get(request);
     }
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        // An answer that announces more than may come is not even begun.
+        const qint64 announced = m_reply ? m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() : 0;
+        if (m_request.MaxSize > 0 && announced > m_request.MaxSize)
+            StopTooLarge(announced);
+    });
     connect(m_reply, &QNetworkReply::readyRead, this, [this] { OnReadyRead(); });
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 Received, qint64 Total) {
         if (Received <= 0)
@@ -201,11 +226,32 @@ void THTTPGetFile::CheckStop()
         m_reply->abort();
 }
 
+void THTTPGetFile::StopTooLarge(qint64 Size)
+{
+    if (m_tooLarge || m_ended)
+        return;
+    m_tooLarge = true;
+    Zustand = 0;
+    ErrorText = QStringLiteral("Die Antwort des Servers ist größer als erwartet (%1 statt höchstens %2 Bytes); "
+                               "die Übertragung wurde abgebrochen.")
+                    .arg(Size)
+                    .arg(m_request.MaxSize);
+    EventHandler()->AddEvent(QStringLiteral("THTTPGetFile:Antwort zu groß"),
+                             QStringLiteral("Host: %1 - File: %2: ").arg(Host, m_request.RemoteFile) + ErrorText, LOG_WARNING);
+    if (m_reply)
+        m_reply->abort();
+}
+
 void THTTPGetFile::OnReadyRead()
 {
-    if (!m_reply)
+    if (!m_reply || m_tooLarge)
         return;
+    if (m_request.MaxSize > 0 && m_received + m_reply->bytesAvailable() > m_request.MaxSize) {
+        StopTooLarge(m_received + m_reply->bytesAvailable());
+        return;
+    }
     const QByteArray chunk = m_reply->readAll();
+    m_received += chunk.size();
     if (m_localFile) {
         if (m_localFile->write(chunk) != chunk.size())
             m_reply->abort();
@@ -233,7 +279,7 @@ void THTTPGetFile::OnFinished()
             return;
         }
     }
-    if (m_userBreak) {
+    if (m_userBreak || m_tooLarge) {
         Report(gfsFailure, 100);
         Finish(false);
         return;

@@ -36,6 +36,9 @@ struct THTTPRequest
     QString ISPPassword;
     int Mode = 0;
     TUpdateClassObjekt *Objekt = nullptr;
+    // The most bytes the answer may have; a larger one is stopped as soon as it is announced or
+    // has passed the limit, and the transfer fails. 0: no limit.
+    qint64 MaxSize = 0;
 };
 
 class THTTPGetFile : public QObject
@@ -53,13 +56,18 @@ public:
     QString Host;
     int Port = 80;
     QByteArray Body;
+    // The German reason of a failure that the transfer itself found (empty otherwise).
+    QString ErrorText;
     int GetFileStatus = 0;
     quint8 Zustand = 2;
 
     // Server text into scheme, host and port: a leading "http://" or "https://" is taken off
     // (and gives the scheme), the text before the first ":" is the host, the rest the port (80,
-    // or 443 for https, when empty or no number).
+    // or 443 for https, when empty or no number). Without a scheme the connection is "https://",
+    // except to this computer itself ("localhost", a loopback address), which is "http://".
     static void SplitServer(const QString &Server, QString &Scheme, QString &Host, int &Port);
+    // True for "localhost" and the loopback addresses.
+    static bool IsLocalHost(const QString &Host);
     // The address of a request: scheme, host, a port other than the scheme's, and the path with
     // exactly one "/" between host and path.
     static QString BuildUrl(const QString &Scheme, const QString &Host, int Port, const QString &Remote);
@@ -73,6 +81,8 @@ private:
     void OnReadyRead();
     void OnFinished();
     void CheckStop();
+    // Stops an answer that is larger than the request allows.
+    void StopTooLarge(qint64 Size);
     QNetworkProxy ChooseProxy();
 
     THTTPRequest m_request;
@@ -85,6 +95,8 @@ private:
     QTimer *m_stopPoll = nullptr;
     bool m_ended = false;
     bool m_userBreak = false;
+    bool m_tooLarge = false;
+    qint64 m_received = 0;
 };
 
 // The proxy settings of the user: entries "protocol=host:port", from the settings' values or

@@ -251,10 +251,12 @@ void TUpdateClassObjekt::SetState(const QString &PaketVersion)
         Elementstatus = esNews;
         if (m_engine->OnNews)
             m_engine->OnNews(this);
+    } else if (Aktion == QStringLiteral("delete")) {
+        // A file that is gone already is deleted: there is nothing to fetch and nothing to do.
+        const QFileInfo target(Ziel);
+        Elementstatus = (target.exists() || target.isSymLink()) ? esLoeschen : esAktuell;
     } else if (Pruefdatei.isEmpty() || !QFileInfo::exists(Pruefdatei)) {
         Elementstatus = esNeu;
-    } else if (Aktion == QStringLiteral("delete")) {
-        Elementstatus = esLoeschen;
     } else {
         const QDateTime local = QFileInfo(Pruefdatei).lastModified();
         const QString reference = m_referenzVersion.isEmpty() ? PaketVersion : m_referenzVersion;
@@ -677,8 +679,10 @@ int TUpdateClass::FetchUpdateScript(bool Async)
     request.ISPUser = ISPUser;
     request.ISPPassword = ISPPassword;
     request.Mode = Async ? tmScriptAsync : tmScript;
+    request.MaxSize = MaxScriptSize;
+    LastTransferError.clear();
     auto callback = [this](THTTPGetFile *Sender, int Status, TUpdateClassObjekt *Objekt, int Value, int Mode) {
-        TransferStatus(Status, Objekt, Value, Mode, Sender->Body);
+        TransferStatus(Status, Objekt, Value, Mode, Sender->Body, Sender->ErrorText);
     };
     if (Async) {
         new THTTPGetFile(request, nullptr, nullptr, callback, this);
@@ -698,11 +702,14 @@ int TUpdateClass::FetchUpdateScript(bool Async)
 }
 
 void TUpdateClass::TransferStatus(int Status, TUpdateClassObjekt *Objekt, int Value, int Mode,
-                                  const QByteArray &Body)
+                                  const QByteArray &Body, const QString &ErrorText)
 {
+    if (!ErrorText.isEmpty())
+        LastTransferError = ErrorText;
     if (Status == gfsSuccess) {
+        // The same text as from a file on disk, so that the signature covers the same text.
         if (Mode == tmScript || Mode == tmScriptAsync)
-            setUpdatescript(QString::fromUtf8(Body), false);
+            setUpdatescript(DecodeTextFileBytes(Body), false);
         else if (Mode == tmDownload && Objekt)
             Objekt->Ergebnis = erErledigt;
         else if (Mode == tmLogPost)
@@ -866,10 +873,12 @@ bool TUpdateClass::DownloadElement(TUpdateClassObjekt *O)
     }
     request.Mode = tmDownload;
     request.Objekt = O;
+    // A download stops as soon as it passes the size the signed script gives.
+    request.MaxSize = O->Groesse > 0 ? qint64(O->Groesse) : MaxUnsizedDownload;
     quint8 running = 2, result = 2;
     new THTTPGetFile(request, &running, &result,
                      [this](THTTPGetFile *Sender, int Status, TUpdateClassObjekt *Objekt, int Value, int Mode) {
-                         TransferStatus(Status, Objekt, Value, Mode, Sender->Body);
+                         TransferStatus(Status, Objekt, Value, Mode, Sender->Body, Sender->ErrorText);
                      },
                      this);
     WaitWhile([&] {
@@ -888,9 +897,21 @@ bool TUpdateClass::CopyElement(TUpdateClassObjekt *O)
     if (source.startsWith(QStringLiteral("file://"), Qt::CaseInsensitive))
         source = source.mid(7);
     const QString folder = WithSlash(QFileInfo(O->Ziel).absolutePath());
-    const QString final = folder + QFileInfo(source).fileName();
+    const QString final = ResolvePathCase(folder + QFileInfo(source).fileName());
     if (!IsAllowedTarget(final) || !QDir().mkpath(folder))
         return false;
+    if (final != O->Ziel) {
+        // The copy keeps the source's name, so the file it replaces is another than the script's
+        // target: from here on the element stands for that file, which is backed up first like
+        // every file a run replaces, and is what a rollback brings back.
+        O->Ziel = final;
+        O->Sicherungsdatei = NextBackupName(QFileInfo(final).fileName());
+        O->Sicherung = BackupItem(O);
+        if (O->Sicherung == sbFehler) {
+            EventHandler()->AddEvent(QStringLiteral("Backup fehlgeschlagen"), O->Ziel, LOG_ERR);
+            return false;
+        }
+    }
     O->Ladedatei = O->DownloadTargetName();
     if (O->Ladedatei.isEmpty())
         return false;
@@ -901,14 +922,10 @@ bool TUpdateClass::CopyElement(TUpdateClassObjekt *O)
         QFile::remove(O->Ladedatei);
         return false;
     }
-    const QString ziel = O->Ziel;
-    O->Ziel = final;
     const qint32 size = O->Groesse;
     O->Groesse = 0; // the size check belongs to downloads
     const int r = O->FinishDownload(1);
     O->Groesse = size;
-    if (final != ziel && O->AngelegteDatei.isEmpty())
-        O->Ziel = ziel;
     return r == 1;
 }
 
@@ -919,6 +936,7 @@ bool TUpdateClass::executeUpdatescript(bool StopAtFirstFailure)
     bool overall = true;
     for (const auto &o : m_objects) {
         ++o->UseCount;
+        o->Geladen = false;
         o->AngelegteDatei.clear();
         o->Sicherung = sbNichts;
     }
@@ -947,9 +965,12 @@ bool TUpdateClass::executeUpdatescript(bool StopAtFirstFailure)
                     case esNews: // a news line only shows a page; the elements after it still run
                         o->Ergebnis = erErledigt;
                         break;
-                    case esLoeschen:
-                        o->Ergebnis = QFile::remove(o->Ziel) ? erErledigt : erFehler;
+                    case esLoeschen: {
+                        // Gone since the script was read: deleted all the same.
+                        const QFileInfo target(o->Ziel);
+                        o->Ergebnis = (!target.exists() && !target.isSymLink()) || QFile::remove(o->Ziel) ? erErledigt : erFehler;
                         break;
+                    }
                     case esNeu:
                     case esUpdate:
                     case esInfo: {
@@ -958,6 +979,7 @@ bool TUpdateClass::executeUpdatescript(bool StopAtFirstFailure)
                             o->Ergebnis = DownloadElement(o) ? erErledigt : erFehler;
                         else if (q.startsWith(QStringLiteral("file://")))
                             o->Ergebnis = CopyElement(o) ? erErledigt : erFehler;
+                        o->Geladen = o->Ergebnis == erErledigt;
                         if (o->Ergebnis == erFehler)
                             EventHandler()->AddEvent(QStringLiteral("Dateidownload fehlgeschlagen"), ElementText(*this, *o), LOG_ERR);
                         else if (o->Ergebnis == erErledigt)
@@ -1026,11 +1048,12 @@ void TUpdateClass::PostProtokoll()
         request.ISPUser = ISPUser;
         request.ISPPassword = ISPPassword;
         request.Mode = tmLogPost;
+        request.MaxSize = MaxScriptSize;
         if (request.PostData.isEmpty() || !QFileInfo(request.PostData).isFile())
             throw std::runtime_error("Keine Protokolldatei vorhanden");
         new THTTPGetFile(request, nullptr, nullptr,
                          [this](THTTPGetFile *Sender, int Status, TUpdateClassObjekt *Objekt, int Value, int Mode) {
-                             TransferStatus(Status, Objekt, Value, Mode, Sender->Body);
+                             TransferStatus(Status, Objekt, Value, Mode, Sender->Body, Sender->ErrorText);
                          },
                          this);
     } catch (const std::exception &e) {

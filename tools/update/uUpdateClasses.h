@@ -120,6 +120,8 @@ public:
     bool Abgelehnt = false; // the target lies outside the installation's folders
     // The file that the run put where none was; only this one is removed on undo.
     QString AngelegteDatei;
+    // The last run fetched and installed this element's file (only such a file is ever started).
+    bool Geladen = false;
 
     // The temporary file beside the target that receives a download.
     QString DownloadTargetName();
@@ -162,8 +164,16 @@ public:
     QString Anwendungsdaten;
     QString Benutzerdaten;
 
-    // The maker's public key (32 bytes of an Ed25519 key) that a script must be signed with.
+    // The maker's public key (32 bytes of an Ed25519 key) that a script must be signed with:
+    // the built-in one. No setting or file changes it.
     QByteArray PublicKey;
+    // No real script comes near this size; a larger answer is refused.
+    static constexpr qint64 MaxScriptSize = 1024 * 1024;
+    // The most an element without a size in its script line may download.
+    static constexpr qint64 MaxUnsizedDownload = 1024LL * 1024 * 1024;
+    // The German reason of the last transfer that failed on its own findings (too large), empty
+    // when none.
+    QString LastTransferError;
     // The configuration that holds the local package version (may be none).
     TToolIniFile *Config = nullptr;
     // The update tool's own program file (the running program unless set).
@@ -241,7 +251,7 @@ public:
 private:
     void ClearObjects();
     void TransferStatus(int Status, TUpdateClassObjekt *Objekt, int Value, int Mode,
-                        const QByteArray &Body);
+                        const QByteArray &Body, const QString &ErrorText);
     bool DownloadElement(TUpdateClassObjekt *Objekt);
     bool CopyElement(TUpdateClassObjekt *Objekt);
 

@@ -59,6 +59,17 @@ const QString kStars = QString(74, QLatin1Char('*'));
 
 QString Dir(const QString &Path) { return QFileInfo(Path).absolutePath() + QLatin1Char('/'); }
 
+// A server text as an address with its scheme, chosen as the transfer chooses it.
+QString ServerAddress(const QString &Server)
+{
+    QString scheme, host;
+    int port = 0;
+    THTTPGetFile::SplitServer(Server, scheme, host, port);
+    QString address = THTTPGetFile::BuildUrl(scheme, host, port, QStringLiteral("/"));
+    address.chop(1);
+    return address;
+}
+
 // The file in Folder whose name is Name in any spelling, or empty.
 QString FindIn(const QString &Folder, const QString &Name)
 {
@@ -66,6 +77,21 @@ QString FindIn(const QString &Folder, const QString &Name)
 }
 
 } // namespace
+
+QString MainProgramClassName() { return QStringLiteral("THauptform"); }
+
+bool IsWindowClassRunning(const QString &ClassName)
+{
+    const QString name = ClassName.trimmed();
+    if (name.isEmpty())
+        return false;
+    if (TWindowPresence::IsPresent(name))
+        return true;
+    // Window class names do not depend on letter case: "THauptForm" is the suite's main window
+    // too, which announces itself under its one spelling.
+    const QString main = MainProgramClassName();
+    return name != main && name.compare(main, Qt::CaseInsensitive) == 0 && TWindowPresence::IsPresent(main);
+}
 
 bool IsOpenableInfoFile(const QString &FileName)
 {
@@ -112,7 +138,7 @@ TTSWUpdate::TTSWUpdate(const QStringList &Arguments, QWidget *Parent) : QMainWin
         const QUrl url = FileOrUrl.contains(QStringLiteral("://")) ? QUrl(FileOrUrl) : QUrl::fromLocalFile(FileOrUrl);
         return QDesktopServices::openUrl(url);
     };
-    IsApplicationRunning = [](const QString &Class) { return !Class.isEmpty() && TWindowPresence::IsPresent(Class); };
+    IsApplicationRunning = [](const QString &Class) { return IsWindowClassRunning(Class); };
     ChooseFile = [this](const QString &Start) {
         return QFileDialog::getOpenFileName(this, QString(), Start,
                                             QStringLiteral("Softwareinstallationen (*.ver *);;Anwendungen (*.ver);;Alle Dateien (*)"));
@@ -311,7 +337,7 @@ void TTSWUpdate::ResolveApplication(const QString &Folder, QString &Name, QStrin
             Exe = found;
             m_engine->UpdateServer = DefaultUpdateHost();
         }
-        m_className = QStringLiteral("THauptForm");
+        m_className = MainProgramClassName();
         return;
     }
 }
@@ -392,10 +418,7 @@ void TTSWUpdate::Setup(const QStringList &Arguments)
 
 QString TTSWUpdate::DownloadSourceAddress(const TUpdateClassObjekt *O) const
 {
-    QString source = m_engine->DownloadSource(O);
-    if (!source.contains(QStringLiteral("://")))
-        source = QStringLiteral("http://") + source;
-    return source + O->Datei;
+    return ServerAddress(m_engine->DownloadSource(O)) + O->Datei;
 }
 
 void TTSWUpdate::SetApplication(const QString &Exe)
@@ -656,6 +679,10 @@ void TTSWUpdate::StatusEvent(TUpdateClassObjekt *O, int Status)
         break;
     case gfsFailure:
         AddLog(QStringLiteral("Die Verbindung zum Updateserver ") + server + QStringLiteral(" wurde fehlerbedingt abgelehnt!"));
+        if (!m_engine->LastTransferError.isEmpty()) {
+            AddLog(m_engine->LastTransferError);
+            m_engine->LastTransferError.clear();
+        }
         break;
     case gfsInvalidHost: AddLog(QStringLiteral("Der Updateserver ") + server + QStringLiteral(" wurde nicht gefunden!")); break;
     case gfsPacket:
@@ -727,7 +754,7 @@ void TTSWUpdate::StartUpdate()
         const int s = o->Elementstatus;
         if ((s >= esNeu && s <= esLoeschen) || s == 5 || s == esInfo)
             ++counted;
-        else if (s == esAktuell) {
+        else if (s == esAktuell && o->Aktion != QStringLiteral("delete")) {
             ++counted;
             o->Elementstatus = esUpdate; // update forced by the user
         }
@@ -743,8 +770,9 @@ void TTSWUpdate::StartUpdate()
         TUpdateClassObjekt *exec = nullptr;
         for (int i = 0; i < m_engine->Count() && !exec; ++i) {
             TUpdateClassObjekt *o = m_engine->GetObjekt(i);
+            // Only what the user left ticked and this run fetched is started, never an old local file.
             if ((o->Elementstatus == esNeu || o->Elementstatus == esUpdate) && o->Aktion == QStringLiteral("execute") &&
-                o->Ergebnis == erErledigt)
+                o->Ergebnis == erErledigt && o->Bestaetigt && o->Geladen)
                 exec = o;
         }
         if (exec) {
@@ -841,7 +869,7 @@ void TTSWUpdate::PostProtokoll()
 void TTSWUpdate::ShowInfoPage()
 {
     if (!m_newsPage)
-        m_infoAddress = QStringLiteral("http://") + m_engine->GetUpdateServer() + QStringLiteral("/support/") +
+        m_infoAddress = ServerAddress(m_engine->GetUpdateServer()) + QStringLiteral("/support/") +
                         ChangeFileExt(QFileInfo(m_exe).fileName(), QStringLiteral(".htm")).toLower();
     LLink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(m_infoAddress.toHtmlEscaped()));
     LInfoStatus->setText(QStringLiteral("Updateinformation wird abgerufen..."));
@@ -850,6 +878,7 @@ void TTSWUpdate::ShowInfoPage()
     request.Server = url.scheme() + QStringLiteral("://") + url.host() + (url.port() > 0 ? QStringLiteral(":%1").arg(url.port()) : QString());
     request.RemoteFile = url.path(QUrl::FullyEncoded) + (url.hasQuery() ? QLatin1Char('?') + url.query(QUrl::FullyEncoded) : QString());
     request.Mode = tmProxyScript; // a page only, no element and no script
+    request.MaxSize = TUpdateClass::MaxScriptSize;
     QPointer<TTSWUpdate> self(this);
     new THTTPGetFile(request, nullptr, nullptr,
                      [self](THTTPGetFile *Sender, int Status, TUpdateClassObjekt *, int, int) {

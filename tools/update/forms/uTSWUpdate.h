@@ -28,6 +28,12 @@ class TUpdateClassObjekt;
 bool ReplaceSelf(const QString &Exe, const QStringList &Arguments,
                  const std::function<bool(const QString &, const QStringList &)> &Start);
 
+// The class name under which the suite's main program announces its main window.
+QString MainProgramClassName();
+// True while a window of the class runs; the name is compared without regard to letter case, as
+// window class names are.
+bool IsWindowClassRunning(const QString &ClassName);
+
 // Only these info documents are opened by the desktop.
 bool IsOpenableInfoFile(const QString &FileName);
 

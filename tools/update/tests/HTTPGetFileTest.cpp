@@ -9,11 +9,17 @@ TEST(HTTPGetFile, ServerTextAndAddress)
 {
     struct Case { QString server, remote, url; };
     const Case cases[] = {
-        {"update.example.de", "/support/a.ver", "http://update.example.de/support/a.ver"},
+        // Without a scheme the connection is encrypted; plain only where someone wrote "http://",
+        // or to this computer itself.
+        {"update.example.de", "/support/a.ver", "https://update.example.de/support/a.ver"},
         {"http://update.example.de:8080", "/a", "http://update.example.de:8080/a"},
-        {"update.example.de///", "/a", "http://update.example.de/a"},
-        {"update.example.de:80", "a", "http://update.example.de/a"},
-        {"update.example.de:x", "/a", "http://update.example.de/a"},
+        {"update.example.de///", "/a", "https://update.example.de/a"},
+        {"http://update.example.de:80", "a", "http://update.example.de/a"},
+        {"update.example.de:x", "/a", "https://update.example.de/a"},
+        {"update.example.de:8443", "/a", "https://update.example.de:8443/a"},
+        {"127.0.0.1:8080", "/a", "http://127.0.0.1:8080/a"},
+        {"localhost", "/a", "http://localhost/a"},
+        {"http://update.example.de", "/a", "http://update.example.de/a"},
         {"https://update.example.de", "/a", "https://update.example.de/a"},
         {"https://update.example.de:8443", "/a", "https://update.example.de:8443/a"},
     };

@@ -75,7 +75,7 @@ TEST_F(TSWUpdate, BlankNameAndProgramFindTheKnownApplication)
     auto w = MakeWindow({"", "", "manuell", "", "", Server.Host(), Anwendungsdaten, Benutzerdaten});
     EXPECT_EQ(w->DisplayName(), "Ombrix 2009");
     EXPECT_EQ(w->ApplicationExe(), Programm + "Ombrix2009");
-    EXPECT_EQ(w->ClassName(), "THauptForm");
+    EXPECT_EQ(w->ClassName(), MainProgramClassName()); // the spelling the main window announces
     EXPECT_TRUE(w->Titel->text().endsWith("Ombrix 2009"));
     EXPECT_TRUE(w->BtSearchUpdate->isVisible());
     EXPECT_TRUE(w->MLog->toPlainText().contains("abzurufen drücken Sie jetzt bitte auf [Update suchen]."));

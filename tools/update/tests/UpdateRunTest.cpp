@@ -4,6 +4,7 @@
 
 #include "UpdateTestSupport.h"
 
+#include "uApplicationClasses.h"
 #include "uEventClasses.h"
 #include "uHTTPGetFile.h"
 
@@ -242,4 +243,128 @@ TEST_F(UpdateRun, ScriptIsFetchedWithItsQueryAndTheLogOnlyOnRequest)
     // Nothing there: no script.
     Engine.UpdateinfoFile = "/support/fehlt.ver";
     EXPECT_EQ(Engine.FetchUpdateScript(false), urKeinSkript);
+}
+
+// A server that sends more than the script's size for an element is cut off as soon as it has
+// passed it: nothing beside the target grows past that size, the target stays, the run is undone.
+TEST_F(UpdateRun, DownloadLargerThanTheScriptsSizeIsStoppedAtOnce)
+{
+    WriteFile(Programm + "eins.dat", "alte eins");
+    WriteFile(Programm + "zehn.dat", "alte zehn");
+    Server.Files["/s/eins.dat"] = "neue eins";
+    const QByteArray flood(3 * 1024 * 1024, 'f');
+    Server.Files["/s/zehn.dat"] = flood;
+    Server.Files["/s/ohne.dat"] = flood;
+    Server.NoLength << "/s/ohne.dat";
+    for (const QString remote : {"/s/zehn.dat", "/s/ohne.dat"}) {
+        qint64 largest = 0;
+        Engine.setUpdatescript(Script({Sha("neue eins"), Line("Eins", "/s/eins.dat", "%program%\\eins.dat", 9),
+                                       Sha("0123456789"), Line("Zehn", remote, "%program%\\zehn.dat", 10)}),
+                               false);
+        Engine.OnStatusEvent = [&](TUpdateClass *, TUpdateClassObjekt *O, int) {
+            if (O && !O->Ladedatei.isEmpty())
+                largest = qMax(largest, QFileInfo(O->Ladedatei).size());
+        };
+        Engine.LastTransferError.clear();
+        EXPECT_FALSE(Engine.executeUpdatescript(true)) << remote.toStdString();
+        EXPECT_LE(largest, 10) << remote.toStdString();
+        EXPECT_TRUE(Engine.LastTransferError.startsWith("Die Antwort des Servers ist größer als erwartet"))
+            << Engine.LastTransferError.toStdString();
+        EXPECT_EQ(ReadFile(Programm + "zehn.dat"), "alte zehn");
+        EXPECT_EQ(ReadFile(Programm + "eins.dat"), "alte eins");
+        EXPECT_EQ(QDir(Programm).entryList({"upd*.tmp"}, QDir::Files).size(), 0);
+    }
+}
+
+// The script itself has a limit no real script reaches: a larger answer is no script.
+TEST_F(UpdateRun, ScriptLargerThanAnyRealScriptIsRefused)
+{
+    Engine.UpdateinfoFile = "/support/ombrix2009.ver";
+    const QString lines = QString("K=\n").repeated(int(TUpdateClass::MaxScriptSize / 3) + 10);
+    Server.Files["/support/ombrix2009.ver"] = Script({lines}).toUtf8();
+    EXPECT_EQ(Engine.FetchUpdateScript(false), urKeinSkript);
+    EXPECT_EQ(Engine.Count(), 0);
+    EXPECT_FALSE(Engine.LastTransferError.isEmpty());
+    // Just below it is read.
+    Server.Files["/support/ombrix2009.ver"] = Script({Line("A", "/s/a", "%program%\\a.dat", 0)}).toUtf8();
+    EXPECT_EQ(Engine.FetchUpdateScript(false), urUpdatesVorhanden);
+}
+
+// A "file://" element is copied under its source's own name: when that name differs from the
+// target and such a file exists, that file is backed up first and a rollback brings it back.
+TEST_F(UpdateRun, FileSourceUnderAnotherNameBacksUpTheFileItReplaces)
+{
+    const QString quelle = Dir.filePath("cd/anders.dat");
+    WriteFile(quelle, "vom Datenträger");
+    WriteFile(Programm + "daten/anders.dat", "fremde Datei");
+    WriteFile(Programm + "daten/ziel.dat", "Ziel");
+    Server.Files["/s/b.dat"] = "b";
+    const QStringList lines = {Sha("vom Datenträger"),
+                               Line("CD", "file://" + quelle, "%program%\\daten\\ziel.dat", 0, QString(), "file://")};
+    // Undone by hand after a good run, and undone by the run when a later element fails.
+    for (const bool laterFails : {false, true}) {
+        QStringList script = lines;
+        if (laterFails)
+            script << Sha("nicht b") << Line("B", "/s/b.dat", "%program%\\b.dat", 1);
+        Engine.setUpdatescript(Script(script), false);
+        ASSERT_EQ(Engine.ResultCode(), urUpdatesVorhanden);
+        if (!laterFails) {
+            ASSERT_TRUE(Engine.executeUpdatescript(true));
+            EXPECT_EQ(ReadFile(Programm + "daten/anders.dat"), "vom Datenträger");
+            EXPECT_TRUE(Engine.RestoreAll());
+        } else {
+            EXPECT_FALSE(Engine.executeUpdatescript(true));
+        }
+        EXPECT_EQ(ReadFile(Programm + "daten/anders.dat"), "fremde Datei") << laterFails;
+        EXPECT_EQ(ReadFile(Programm + "daten/ziel.dat"), "Ziel") << laterFails;
+    }
+}
+
+// A delete line for a file that is gone already is done: nothing is fetched and the update does
+// not fail (and undo everything) on every computer that lacks the file.
+TEST_F(UpdateRun, DeleteOfAnAbsentFileIsDone)
+{
+    WriteFile(Programm + "eins.dat", "alte eins");
+    Server.Files["/s/eins.dat"] = "neue eins";
+    Engine.setUpdatescript(Script({Line("Weg", "/s/weg.dat", "%program%\\weg.dat", 0, "delete")}), false);
+    EXPECT_EQ(Engine.ResultCode(), urAktuell);
+    EXPECT_EQ(Element("Weg")->Elementstatus, esAktuell);
+
+    Engine.setUpdatescript(Script({Line("Weg", "/s/weg.dat", "%program%\\weg.dat", 0, "delete"),
+                                   Sha("neue eins"), Line("Eins", "/s/eins.dat", "%program%\\eins.dat", 9)}),
+                           false);
+    ASSERT_EQ(Engine.ResultCode(), urUpdatesVorhanden);
+    EXPECT_TRUE(Engine.executeUpdatescript(true));
+    EXPECT_EQ(Element("Weg")->Ergebnis, erErledigt);
+    EXPECT_EQ(ReadFile(Programm + "eins.dat"), "neue eins");
+    EXPECT_FALSE(QFileInfo::exists(Programm + "weg.dat"));
+    for (const auto &r : Server.Requests)
+        EXPECT_NE(r.Path, "/s/weg.dat");
+
+    // Gone between reading the script and the run: deleted all the same.
+    WriteFile(Programm + "weg.dat", "weg");
+    Engine.setUpdatescript(Script({Line("Weg", "/s/weg.dat", "%program%\\weg.dat", 0, "delete")}), false);
+    ASSERT_EQ(Element("Weg")->Elementstatus, esLoeschen);
+    QFile::remove(Programm + "weg.dat");
+    EXPECT_TRUE(Engine.executeUpdatescript(true));
+}
+
+// A script is the same text whether it is fetched or opened from disk: a script written in
+// Windows-1252 keeps its signature both ways.
+TEST_F(UpdateRun, FetchedScriptIsDecodedAsOneOpenedFromDisk)
+{
+    const QString text = Script({Line("Größe und Maße", "/s/a", "%program%\\a.dat", 0)});
+    bool lossy = true;
+    const QByteArray cp1252 = EncodeWindows1252(text, &lossy);
+    ASSERT_FALSE(lossy);
+    ASSERT_NE(cp1252, text.toUtf8());
+    for (const QByteArray &bytes : {cp1252, text.toUtf8()}) {
+        const QString file = Dir.filePath("skript.ver");
+        WriteFile(file, bytes);
+        EXPECT_EQ(Engine.LoadScriptFromFile(file), urUpdatesVorhanden);
+        Engine.UpdateinfoFile = "/support/skript.ver";
+        Server.Files["/support/skript.ver"] = bytes;
+        EXPECT_EQ(Engine.FetchUpdateScript(false), urUpdatesVorhanden);
+        EXPECT_EQ(Element("Größe und Maße")->Anzeigename, "Größe und Maße");
+    }
 }

@@ -120,7 +120,7 @@ TEST_F(TUpdateFixture, LineFieldsAndStates)
         {"Gleich", esAktuell, Programm + "gleich.dat"},
         {"Jünger", esUpdate, Programm + "gleich.dat"},
         {"Weg", esLoeschen, Programm + "alt.dat"},
-        {"WegFehlt", esNeu, Programm + "fehlt.dat"}, // nothing there to delete: new
+        {"WegFehlt", esAktuell, Programm + "fehlt.dat"}, // gone already: nothing to fetch, nothing to do
         {"Info", esInfo, Anwendungsdaten + "hilfe/info.htm"},
         {"News", esNews, Anwendungsdaten + "hilfe/news.htm"},
         {"Tabelle", esAktuell, Anwendungsdaten + "system/de/OB5BED.DAT"}, // found in any spelling

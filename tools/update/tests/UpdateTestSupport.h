@@ -100,6 +100,8 @@ public:
     QHash<QByteArray, QByteArray> Files;
     // Paths answered with only part of the body, then kept open (a slow download).
     QList<QByteArray> Hold;
+    // Paths answered without a length: the body runs until the connection closes.
+    QList<QByteArray> NoLength;
     QList<TRequest> Requests;
 
 private:
@@ -131,7 +133,9 @@ private:
             S->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body.left(10));
             return; // the rest never comes
         }
-        if (Files.contains(path)) {
+        if (NoLength.contains(path)) {
+            S->write("HTTP/1.0 200 OK\r\n\r\n" + Files.value(path));
+        } else if (Files.contains(path)) {
             const QByteArray body = Files.value(path);
             S->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         } else {

@@ -17,11 +17,56 @@ TEST(ToolConfigFile, DataFolderFirstThenProgramFolderThenTemporaryFolder)
     // Write-protected in the data folder: the program folder.
     QFile::setPermissions(d + "update.cfg.xml", QFile::ReadOwner);
     EXPECT_EQ(ToolConfigFileName(d, p, t, "update.cfg.xml"), p + "update.cfg.xml");
-    // And there too: the temporary folder.
+    // And there too: a new folder of this run's own in the temporary folder, never a file that
+    // lies there already.
     QFile::setPermissions(p + "update.cfg.xml", QFile::ReadOwner);
-    EXPECT_EQ(ToolConfigFileName(d, p, t, "update.cfg.xml"), t + "update.cfg.xml");
+    WriteFile(t + "update.cfg.xml", "<fremd/>");
+    const QString last = ToolConfigFileName(d, p, t, "update.cfg.xml");
+    EXPECT_TRUE(last.startsWith(t)) << last.toStdString();
+    EXPECT_NE(last, t + "update.cfg.xml");
+    EXPECT_FALSE(QFileInfo::exists(last));
+    EXPECT_EQ(QFileInfo(QFileInfo(last).path()).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                                                                 QFile::WriteOther),
+              0);
     QFile::setPermissions(d + "update.cfg.xml", QFile::ReadOwner | QFile::WriteOwner);
     QFile::setPermissions(p + "update.cfg.xml", QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Another user can put a configuration file into the shared temporary folder, or into a program
+// folder that others may write: such a file is never taken over, so neither its key nor its
+// package version reach the tool.
+TEST(ToolConfigFile, FilesOthersCanWriteAreNeverTakenOver)
+{
+    QTemporaryDir dir;
+    const QString d = dir.filePath("daten/"), p = dir.filePath("programm/"), t = dir.filePath("temp/");
+    QDir().mkpath(p);
+    QDir().mkpath(t);
+    const QByteArray planted = QByteArray(OB_TEST_DATA "/fremde.cfg.xml");
+    QFile fixture(QString::fromUtf8(planted));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray fremd = fixture.readAll();
+    ASSERT_TRUE(fremd.contains("signaturschluessel"));
+    struct Case { const char *where; QFile::Permissions perms; bool taken; };
+    const Case cases[] = {
+        {"temp", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther, false},
+        {"temp", QFile::ReadOwner | QFile::WriteOwner, false},
+        {"programm", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup, false},
+        {"programm", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther, false},
+        {"programm", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, true},
+    };
+    for (const Case &c : cases) {
+        QDir(d).removeRecursively();
+        QFile::remove(t + "update.cfg.xml");
+        QFile::remove(p + "update.cfg.xml");
+        const QString file = (QString::fromLatin1(c.where) == "temp" ? t : p) + "update.cfg.xml";
+        WriteFile(file, fremd);
+        QFile::setPermissions(file, c.perms);
+        EXPECT_EQ(ToolConfigFileName(d, p, t, "update.cfg.xml"), d + "update.cfg.xml") << c.where;
+        EXPECT_EQ(QFileInfo::exists(d + "update.cfg.xml"), c.taken) << c.where << " " << int(c.perms);
+        if (c.taken) {
+            EXPECT_EQ(ReadFile(d + "update.cfg.xml"), fremd);
+        }
+    }
 }
 
 // The tools share their configuration with other running programs: every read needs an opened

@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <cstdlib>
+#include <unistd.h>
+
 namespace {
 
 QString WithSlash(const QString &Folder)
@@ -144,37 +147,70 @@ void TToolIniFile::DeleteKey(const QString &Section, const QString &Ident)
 QString SupportWebAddress() { return QStringLiteral("https://www.vantorel-zivererivirovadidod.de/support/"); }
 QString SupportMailAddress() { return QStringLiteral("support@vantorel-zivererivirovadidod.de"); }
 
+namespace {
+
+// A file that only its owner (this user or the administrator) can change: no other user can have
+// put its content there.
+bool IsOwnersFile(const QString &File)
+{
+    const QFileInfo info(File);
+    if (!info.isFile() || info.isSymLink())
+        return false;
+    const uint owner = info.ownerId();
+    if (owner != uint(::getuid()) && owner != 0)
+        return false;
+    return !(info.permissions() & (QFile::WriteGroup | QFile::WriteOther));
+}
+
+// A folder of this user's own, new for this run, in the temporary folder.
+QString PrivateTempFolder(const QString &TempFolder)
+{
+    QByteArray pattern = QFile::encodeName(WithSlash(TempFolder.isEmpty() ? QDir::tempPath() : TempFolder)) +
+                         "ombrix-konfiguration-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        return QString();
+    return WithSlash(QFile::decodeName(pattern));
+}
+
+} // namespace
+
 QString ToolConfigFileName(const QString &DataFolder, const QString &ProgramFolder, const QString &TempFolder,
                            const QString &FileName)
 {
     const QString d = WithSlash(DataFolder);
     const QString inData = d + FileName;
     const QString inProgram = WithSlash(ProgramFolder) + FileName;
-    const QString inTemp = WithSlash(TempFolder) + FileName;
     QString chosen;
     if (!d.isEmpty() && ShellFolders()->canWriteToDirectory(d) && !IsReadOnly(inData)) {
         chosen = inData;
-        if (!QFileInfo::exists(inData)) {
-            const QString old = QFileInfo::exists(inProgram) ? inProgram : (QFileInfo::exists(inTemp) ? inTemp : QString());
-            if (!old.isEmpty()) {
-                if (QFile::copy(old, inData)) {
-                    EventHandler()->AddEvent(QStringLiteral("Kopiere Konfigurationsdatei von [") + old + QStringLiteral("] nach [") +
-                                                 inData + QLatin1Char(']'),
-                                             QString(), LOG_NOTICE);
-                } else {
-                    EventHandler()->AddEvent(QStringLiteral("Konfigurationsdatei konnte nicht von [") + old + QStringLiteral("] nach [") +
-                                                 inData + QStringLiteral("] kopiert werden. Verwende bisherigen Standort."),
-                                             QString(), LOG_WARNING);
-                    chosen = old;
-                }
+        // An older file beside the program is taken over only when no other user can have written
+        // it; the shared temporary folder is never a source: anyone can put a file there.
+        if (!QFileInfo::exists(inData) && QFileInfo::exists(inProgram)) {
+            if (!IsOwnersFile(inProgram)) {
+                EventHandler()->AddEvent(QStringLiteral("Konfigurationsdatei [") + inProgram +
+                                             QStringLiteral("] wird nicht übernommen: andere Benutzer können sie ändern."),
+                                         QString(), LOG_WARNING);
+            } else if (QFile::copy(inProgram, inData)) {
+                EventHandler()->AddEvent(QStringLiteral("Kopiere Konfigurationsdatei von [") + inProgram + QStringLiteral("] nach [") +
+                                             inData + QLatin1Char(']'),
+                                         QString(), LOG_NOTICE);
+            } else {
+                EventHandler()->AddEvent(QStringLiteral("Konfigurationsdatei konnte nicht von [") + inProgram + QStringLiteral("] nach [") +
+                                             inData + QStringLiteral("] kopiert werden. Verwende bisherigen Standort."),
+                                         QString(), LOG_WARNING);
+                chosen = inProgram;
             }
         }
-    } else if (QFileInfo(WithSlash(ProgramFolder)).isWritable() && !IsReadOnly(inProgram)) {
+    } else if (QFileInfo(WithSlash(ProgramFolder)).isWritable() && !IsReadOnly(inProgram) &&
+               (!QFileInfo::exists(inProgram) || IsOwnersFile(inProgram))) {
         chosen = inProgram;
         if (!d.isEmpty() && QFileInfo::exists(inProgram) && QFile::copy(inProgram, inData) && QFileInfo::exists(inData))
             chosen = inData;
     } else {
-        chosen = inTemp;
+        // Nowhere of our own to write: a fresh private folder for this run, never a file that
+        // someone else may have put into the temporary folder.
+        const QString folder = PrivateTempFolder(TempFolder);
+        chosen = folder.isEmpty() ? QString() : folder + FileName;
     }
     EventHandler()->AddEvent(QStringLiteral("Verwende Konfigurationsdatei"), chosen, LOG_INFO);
     return chosen;

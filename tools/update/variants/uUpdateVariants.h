@@ -62,8 +62,9 @@ private:
 
 // The configuration file of a tool: in the main program's data folder D when that can be
 // written and the file there is not write-protected (a file of that name in the program folder
-// or the temporary folder is copied there first); else in the program folder; else in the
-// temporary folder. Each choice is logged.
+// is copied there first, when only its owner can write it); else in the program folder (when no
+// other user can have written a file there); else in a new private folder of this run in the
+// temporary folder. A file in the shared temporary folder is never read. Each choice is logged.
 QString ToolConfigFileName(const QString &DataFolder, const QString &ProgramFolder,
                            const QString &TempFolder, const QString &FileName);
 
