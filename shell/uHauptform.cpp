@@ -121,7 +121,7 @@ THauptform::THauptform(QWidget *Parent) : QMainWindow(Parent)
     });
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
 
-    m_presence = std::make_unique<TWindowPresence>(QStringLiteral("THauptForm"));
+    m_presence = std::make_unique<TWindowPresence>(QStringLiteral("THauptform"));
     Loaded();
     FormCreate();
 }

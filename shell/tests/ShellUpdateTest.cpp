@@ -3,8 +3,11 @@
 // clock of the test's own.
 
 #include "uHauptform.h"
+#include "uOmbrixApp.h"
+#include "uShellSettings.h"
 #include "uStdMeldungRecorder.h"
 #include "uUpdateLauncher.h"
+#include "uWindowPresence.h"
 
 #include <QAction>
 #include <QDir>
@@ -254,4 +257,32 @@ TEST(UpdateLauncher, MainWindowOffersTheCommandAndArmsTheReminder)
     };
     entry->trigger();
     EXPECT_EQ(shown, 1);
+}
+
+// The update tool asks whether the main program runs under the class name the launcher gives
+// it; the main window of the started program announces itself under exactly that name, so
+// exclusive elements are never installed under the running program.
+TEST(UpdateLauncher, MainWindowAnnouncesTheClassNameTheToolIsGiven)
+{
+    QTemporaryDir dir;
+    Put(dir.filePath("update"), "werkzeug");
+    TStarts starts;
+    ASSERT_GT(runUpdate("", "Ombrix", "/daten/app", "/daten/user", true, "/opt/Ombrix/ombrix2009", "host",
+                        dir.path() + "/", starts.Hook()),
+              32);
+    ASSERT_EQ(starts.Calls.size(), 1);
+    const QString className = starts.Calls[0].value(5);
+    ASSERT_FALSE(className.isEmpty());
+    EXPECT_FALSE(TWindowPresence::IsPresent(className));
+    TStdMeldungRecorder recorder;
+    TAppMainOptions options;
+    options.Arguments = {QStringLiteral("ombrix2009")};
+    options.Immediate = true;
+    options.Settings = std::make_unique<TProgramControlSettings>();
+    const TAppMainResult result = appMain(std::move(options));
+    ASSERT_TRUE(result.Hauptform) << result.ErrorText.toStdString();
+    EXPECT_TRUE(TWindowPresence::IsPresent(className)) << className.toStdString();
+    result.Hauptform->close();
+    delete result.Hauptform.data();
+    EXPECT_FALSE(TWindowPresence::IsPresent(className));
 }
