@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
+
+#include <cmath>
 
 namespace {
 
@@ -102,11 +105,31 @@ std::optional<QString> TElementCatalogue::Save(const QString &FileName) const
     return std::nullopt;
 }
 
-void TElementCatalogue::CommitCell(int GridRow, int Column, const QString &Text)
+std::optional<QString> TElementCatalogue::NumberText(double Value, QString &Text)
+{
+    // The shortest text that reads back as the value, rounded to what the file holds.
+    const QString Shortest = QString::number(Value, 'f', QLocale::FloatingPointShortest);
+    const qsizetype Point = Shortest.indexOf(QLatin1Char('.'));
+    const int Needed = Point < 0 ? 0 : int(Shortest.size() - Point - 1);
+    const int Decimals = qBound(MinDecimals, Needed, MaxDecimals);
+    const double Rounded = std::round(Value * std::pow(10.0, Decimals)) / std::pow(10.0, Decimals);
+    if (!std::isfinite(Value) || Rounded <= 0.0)
+        return QStringLiteral("Der Wert ist zu klein: die Datei nimmt Werte mit höchstens %1 "
+                              "Nachkommastellen auf, der kleinste ist %2.")
+            .arg(MaxDecimals)
+            .arg(FloatToStrFixed(std::pow(10.0, -MaxDecimals), MaxDecimals));
+    if (Rounded >= MaxValue)
+        return QStringLiteral("Der Wert ist zu groß: die Datei nimmt Werte unter %1 auf.")
+            .arg(FloatToStrFixed(MaxValue, 0));
+    Text = FloatToStrFixed(Rounded, Decimals);
+    return std::nullopt;
+}
+
+std::optional<QString> TElementCatalogue::CommitCell(int GridRow, int Column, const QString &Text)
 {
     const int r = GridRow - 1;
     if (r < 0 || Column < 0 || Column >= ColumnCount)
-        return;
+        return std::nullopt;
     const bool Existing = r < Lines.size();
     QStringList Parts = Existing ? SplitRecord(Lines.at(r))
                                  : QStringList{QString::number(GridRow), {}, {}, {}, {}, {}};
@@ -116,14 +139,19 @@ void TElementCatalogue::CommitCell(int GridRow, int Column, const QString &Text)
         Parts[1] = Name;
     } else if (Column >= 2) {
         const double Value = StrToFloatSafe(Text, 0.0);
-        if (Value > 0.0)
-            Parts[Column] = FloatToStrFixed(Value, 3);
+        if (Value > 0.0) {
+            QString Number;
+            if (std::optional<QString> Error = NumberText(Value, Number))
+                return QStringLiteral("\"%1\" wird nicht übernommen. ").arg(Text.trimmed()) + *Error;
+            Parts[Column] = Number;
+        }
     }
     const QString Line = Parts[0] + QLatin1Char('=') + Parts.mid(1).join(QLatin1Char('~'));
     if (Existing)
         Lines[r] = Line;
     else
         Lines << Line;
+    return std::nullopt;
 }
 
 void TElementCatalogue::Append()

@@ -38,9 +38,16 @@ public:
     std::optional<QString> Save(const QString &FileName) const;
 
     // Takes the text of an edited cell: the designation without "~" and "=", a number only when
-    // it is greater than 0 (then with three decimals); column 0 changes nothing. A row below the
-    // list appends a new record numbered by its row.
-    void CommitCell(int GridRow, int Column, const QString &Text);
+    // it is greater than 0 (then with as many decimals as it needs, at least three); column 0
+    // changes nothing. A row below the list appends a new record numbered by its row. A number
+    // the file cannot hold (nothing left after rounding to its decimals, or too large) changes
+    // nothing and gives the reason (German).
+    std::optional<QString> CommitCell(int GridRow, int Column, const QString &Text);
+    // The text of a number greater than 0 as the file holds it, or why it cannot hold it.
+    static std::optional<QString> NumberText(double Value, QString &Text);
+    static constexpr int MinDecimals = 3;
+    static constexpr int MaxDecimals = 6;
+    static constexpr double MaxValue = 1000000.0;
     // Appends an empty record numbered by the current count of records.
     void Append();
     // Removes the record shown in the grid row; false when the row shows none.

@@ -223,8 +223,12 @@ void TSickerblockEditorForm::OnItemChanged(QTableWidgetItem *Item)
 {
     if (m_filling || !Item)
         return;
-    Elements.CommitCell(Item->row() + 1, Item->column(), Item->text());
+    const std::optional<QString> Refused = Elements.CommitCell(Item->row() + 1, Item->column(), Item->text());
+    // The cell shows the record again: the refused text goes, the stored value stays.
     FillGrid();
+    if (Refused)
+        StdMeldung()->ShowHinweis(QStringLiteral("Sickerblock-Editor"), *Refused,
+                                  QStringLiteral("Der bisherige Wert bleibt erhalten."), QString(), smfOk);
 }
 
 void TSickerblockEditorForm::OnAppend()

@@ -81,25 +81,54 @@ TEST_F(Catalogue, CommitRulesOfACell)
         int Column;
         const char *Text;
         const char *Line;
+        bool Refused;
     } cases[] = {
-        {1, "a=b~c", "1=a b c~1,200~0,800~0,660~0,950"},
-        {1, "Block neu", "1=Block neu~1,200~0,800~0,660~0,950"},
-        {2, "2,5", "1=Block A~2,500~0,800~0,660~0,950"},
-        {2, "0,1234", "1=Block A~0,123~0,800~0,660~0,950"},
-        {3, "1.5", "1=Block A~1,200~1,500~0,660~0,950"},
+        {1, "a=b~c", "1=a b c~1,200~0,800~0,660~0,950", false},
+        {1, "Block neu", "1=Block neu~1,200~0,800~0,660~0,950", false},
+        {2, "2,5", "1=Block A~2,500~0,800~0,660~0,950", false},
+        {3, "1.5", "1=Block A~1,200~1,500~0,660~0,950", false},
+        // As many decimals as the value needs, at least three, at most six.
+        {2, "0,1234", "1=Block A~0,1234~0,800~0,660~0,950", false},
+        {2, "0,0004", "1=Block A~0,0004~0,800~0,660~0,950", false},
+        {5, "0,000001", "1=Block A~1,200~0,800~0,660~0,000001", false},
+        {4, "1,1234567", "1=Block A~1,200~0,800~1,123457~0,950", false},
+        {2, "999999,5", "1=Block A~999999,500~0,800~0,660~0,950", false},
+        // What the file cannot hold is refused, never rounded to nothing.
+        {2, "0,0000004", "1=Block A~1,200~0,800~0,660~0,950", true},
+        {5, "0.00000001", "1=Block A~1,200~0,800~0,660~0,950", true},
+        {3, "1000000", "1=Block A~1,200~0,800~0,660~0,950", true},
         // Zero, negative and not a number leave the value as it was.
-        {2, "0", "1=Block A~1,200~0,800~0,660~0,950"},
-        {3, "-0,4", "1=Block A~1,200~0,800~0,660~0,950"},
-        {4, "abc", "1=Block A~1,200~0,800~0,660~0,950"},
-        {5, "", "1=Block A~1,200~0,800~0,660~0,950"},
-        {0, "9", "1=Block A~1,200~0,800~0,660~0,950"},
+        {2, "0", "1=Block A~1,200~0,800~0,660~0,950", false},
+        {3, "-0,4", "1=Block A~1,200~0,800~0,660~0,950", false},
+        {4, "abc", "1=Block A~1,200~0,800~0,660~0,950", false},
+        {5, "", "1=Block A~1,200~0,800~0,660~0,950", false},
+        {0, "9", "1=Block A~1,200~0,800~0,660~0,950", false},
     };
     for (const auto &k : cases) {
         TElementCatalogue c;
         c.Lines = QStringList{QStringLiteral("1=Block A~1,200~0,800~0,660~0,950")};
-        c.CommitCell(1, k.Column, QString::fromUtf8(k.Text));
+        const std::optional<QString> refused = c.CommitCell(1, k.Column, QString::fromUtf8(k.Text));
         EXPECT_EQ(c.Lines, QStringList{QString::fromUtf8(k.Line)}) << k.Column << " " << k.Text;
+        EXPECT_EQ(refused.has_value(), k.Refused) << k.Column << " " << k.Text;
     }
+}
+
+TEST_F(Catalogue, SmallValuesReachTheMainProgramReaderUnchanged)
+{
+    TElementCatalogue c;
+    c.CommitCell(1, 1, QStringLiteral("Feinblock"));
+    c.CommitCell(1, 2, QStringLiteral("0,0004"));
+    c.CommitCell(1, 3, QStringLiteral("0,8"));
+    c.CommitCell(1, 4, QStringLiteral("0,00125"));
+    c.CommitCell(1, 5, QStringLiteral("0,95"));
+    const QString file = Dir.filePath(QStringLiteral("Elemente.dat"));
+    ASSERT_FALSE(c.Save(file).has_value());
+    const std::vector<TDGIndabmess> t = LoadElementTable(file, true);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_DOUBLE_EQ(t[0].Laenge, 0.0004);
+    EXPECT_DOUBLE_EQ(t[0].Breite, 0.8);
+    EXPECT_DOUBLE_EQ(t[0].Hoehe, 0.00125);
+    EXPECT_DOUBLE_EQ(t[0].SK, 0.95);
 }
 
 TEST_F(Catalogue, CommitBelowTheListAppendsARecordNumberedByItsRow)

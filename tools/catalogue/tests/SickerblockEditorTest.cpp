@@ -135,6 +135,26 @@ TEST_F(SickerblockEditor, TypingEditsTheRecordOfTheRowAndEnterMovesRight)
     EXPECT_EQ(f->Elements.Lines[1], QStringLiteral("2=Block B~0,810~0,800~0,350~0,950"));
 }
 
+TEST_F(SickerblockEditor, SmallValuesKeepTheirDecimalsAndTooSmallOnesAreRefused)
+{
+    TStdMeldungRecorder recorder;
+    auto f = MakeForm();
+    TypeIntoCell(*f, 0, 2, QStringLiteral("0,0004"));
+    EXPECT_EQ(Cell(*f, 0, 2), QStringLiteral("0,0004"));
+    TypeIntoCell(*f, 0, 4, QStringLiteral("0,12345"));
+    EXPECT_EQ(Cell(*f, 0, 4), QStringLiteral("0,12345"));
+    EXPECT_EQ(recorder.Count(), 0);
+    // Below what six decimals hold: refused with a message, the old value stays.
+    TypeIntoCell(*f, 0, 3, QStringLiteral("0,0000001"));
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_TRUE(recorder.Last().Meldung.contains(QStringLiteral("zu klein"))) << recorder.Last().Meldung.toStdString();
+    EXPECT_EQ(Cell(*f, 0, 3), QStringLiteral("0,800"));
+    QTest::mouseClick(f->BtSave, Qt::LeftButton);
+    EXPECT_EQ(recorder.Count(), 1);
+    const QString text = QString::fromLatin1(ReadFile(FileName));
+    EXPECT_TRUE(text.contains(QStringLiteral("1=Block A~0,0004~0,800~0,12345~0,950\r\n"))) << text.toStdString();
+}
+
 TEST_F(SickerblockEditor, NewRowFromTheEmptyLastRowSavedAndReloaded)
 {
     auto f = MakeForm();
