@@ -1,5 +1,6 @@
 #include "uRRForm.h"
 
+#include "uApplicationClasses.h"
 #include "uDailyImport.h"
 #include "uEventClasses.h"
 #include "uFileOperations.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,8 +39,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -109,10 +113,7 @@ TRRForm::TRRForm(QWidget *Owner) : TRWForm(Owner), m_rain(std::make_unique<TRain
         else
             CloseCancel();
     });
-    connect(SpbUebernehmen, &QPushButton::clicked, this, [this] {
-        FCloseMode = cmOk;
-        CloseOk();
-    });
+    connect(SpbUebernehmen, &QPushButton::clicked, this, [this] { CloseOk(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { UpdateSeriesStates(); });
 }
 
@@ -250,6 +251,7 @@ void TRRForm::BuildDailyPage(QWidget *Page)
     RaintabGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     RaintabGrid->verticalHeader()->setVisible(false);
     RaintabGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    RaintabGrid->installEventFilter(this);
     l->addWidget(RaintabGrid, 1);
     auto *side = new QVBoxLayout;
     BtTAdd = new QPushButton(QStringLiteral("&Weiteres Jahr..."), Page);
@@ -411,8 +413,16 @@ QString TRRForm::GetSchaubildKey()
 void TRRForm::CloseOk()
 {
     FData1 = m_rain.get();
-    if (BtRRSave->isEnabled())
+    // The caller takes the file over, so what was typed must be in it first; a cancelled or
+    // failed save keeps the window and the edits.
+    if ((Modified() || BtRRSave->isEnabled()) && !Save())
+        return;
+    if (BtRRSave->isEnabled()) {
+        // A series still being named is written under its new name.
         BtRRSaveClick();
+        if (BtRRSave->isEnabled())
+            return;
+    }
     TRWForm::CloseOk();
 }
 
@@ -420,6 +430,11 @@ void TRRForm::FormCloseQuery(bool &CanClose)
 {
     if (Modified() && FCloseMode != cmOk && FCloseMode != cmApply) {
         if (m_takeOverMode) {
+            // Handed over only after it was saved: the caller reads the file.
+            if (!Save()) {
+                CanClose = false;
+                return;
+            }
             FCloseMode = cmOk;
             FTakeOver = true;
             FData1 = m_rain.get();
@@ -440,18 +455,39 @@ void TRRForm::FormCloseQuery(bool &CanClose)
         g_instance = nullptr;
 }
 
-void TRRForm::keyPressEvent(QKeyEvent *Event)
+bool TRRForm::MoveDailyYear(QKeyEvent *Event)
 {
     const auto mods = Event->modifiers();
-    if ((mods & Qt::ControlModifier) && (mods & Qt::ShiftModifier) &&
-        (Event->key() == Qt::Key_PageUp || Event->key() == Qt::Key_PageDown)) {
-        const int row = RaintabGrid->currentRow();
-        const int last = RaintabGrid->rowCount() - 1;
-        const int target = Event->key() == Qt::Key_PageUp ? std::max(0, row - 365) : std::min(last, row + 365);
-        RaintabGrid->setCurrentCell(target, std::max(0, RaintabGrid->currentColumn()));
-        Event->accept();
+    if (!(mods & Qt::ControlModifier) || !(mods & Qt::ShiftModifier) ||
+        (Event->key() != Qt::Key_PageUp && Event->key() != Qt::Key_PageDown))
+        return false;
+    const int row = std::max(0, RaintabGrid->currentRow());
+    const int last = RaintabGrid->rowCount() - 1;
+    const bool up = Event->key() == Qt::Key_PageUp;
+    // One row per day: a year is the days to the same date of the year before or after.
+    int step = 365;
+    const QTableWidgetItem *d = RaintabGrid->item(row, 0);
+    if (const auto date = d ? StrToDateOpt(d->text()) : std::nullopt; date && date->isValid())
+        step = int(std::abs(date->daysTo(date->addYears(up ? -1 : 1))));
+    const int target = up ? std::max(0, row - step) : std::min(last, row + step);
+    RaintabGrid->setCurrentCell(target, std::max(0, RaintabGrid->currentColumn()));
+    Event->accept();
+    return true;
+}
+
+bool TRRForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    // The grid would take the keys as its own page keys (a screen of rows).
+    if (Watched == RaintabGrid && Event->type() == QEvent::KeyPress &&
+        MoveDailyYear(static_cast<QKeyEvent *>(Event)))
+        return true;
+    return TRWForm::eventFilter(Watched, Event);
+}
+
+void TRRForm::keyPressEvent(QKeyEvent *Event)
+{
+    if (MoveDailyYear(Event))
         return;
-    }
     TRWForm::keyPressEvent(Event);
 }
 
@@ -464,8 +500,9 @@ bool TRRForm::AskSaveIfModified()
         return true;
     const int answer = StdMeldung()->ShowFrage(windowTitle(), kSaveQuestion, QString(), QString(),
                                                smfJaNein);
+    // Ja with a cancelled or failed save: the edits stay, and nothing replaces them.
     if (answer == mrYes)
-        Save();
+        return Save();
     return true;
 }
 
@@ -476,7 +513,8 @@ void TRRForm::ShowFileName()
 
 void TRRForm::BtNeueDateiClick()
 {
-    AskSaveIfModified();
+    if (!AskSaveIfModified())
+        return;
     NewRainData();
 }
 
@@ -519,7 +557,8 @@ void TRRForm::NewRainData()
 
 void TRRForm::BtDateiOeffnenClick()
 {
-    AskSaveIfModified();
+    if (!AskSaveIfModified())
+        return;
     OpenDialog(3);
 }
 
@@ -605,20 +644,25 @@ void TRRForm::LoadDailyGrid()
 {
     QStringList values;
     m_rain->GetSectionValues(QStringLiteral("DATA"), values);
+    // Each value on the date of its key: a day missing in the file keeps every later value on
+    // its own date (an empty row stands for it).
+    QStringList keyed;
+    if (m_rain->IniFile)
+        m_rain->IniFile->ReadSectionValues(QStringLiteral("DATA"), keyed);
+    const QList<RRForm::TDailyRow> rows = RRForm::DailyRows(keyed);
     BeginUpdate();
     RaintabGrid->clearContents();
-    if (values.isEmpty()) {
+    if (rows.isEmpty()) {
         m_refAmount = 0;
         RaintabGrid->setRowCount(1);
         RaintabGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     } else {
-        RaintabGrid->setRowCount(int(values.size()));
-        const double von = std::floor(m_rain->Von);
-        for (int i = 0; i < values.size(); ++i) {
-            auto *d = new QTableWidgetItem(DateToStr(DayNumberToDate(von + i)));
+        RaintabGrid->setRowCount(int(rows.size()));
+        for (int i = 0; i < rows.size(); ++i) {
+            auto *d = new QTableWidgetItem(DateToStr(DayNumberToDate(rows.at(i).Day)));
             d->setFlags(d->flags() & ~Qt::ItemIsEditable);
             RaintabGrid->setItem(i, 0, d);
-            RaintabGrid->setItem(i, 1, new QTableWidgetItem(values.at(i)));
+            RaintabGrid->setItem(i, 1, new QTableWidgetItem(rows.at(i).Value));
         }
         RaintabGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                      QAbstractItemView::AnyKeyPressed);
@@ -707,7 +751,7 @@ bool TRRForm::Save(bool FromButton)
     const QString file = m_rain->FileName;
     const bool readOnly = !file.isEmpty() && QFileInfo::exists(file) && TFileOperations::FileIsReadOnly(file);
     bool result = false;
-    if (RRForm::NeedsNewName(file, m_freshTemp, folders, readOnly)) {
+    if (RRForm::NeedsNewName(file, folders, readOnly)) {
         result = SaveAs();
     } else {
         // The in-place save reports its real outcome, so that what follows (the named series of
@@ -733,16 +777,13 @@ bool TRRForm::SaveAs()
                         QFileInfo(current).absolutePath() == QFileInfo(folders.RegenspendenTemp + QStringLiteral("x")).absolutePath();
     TVTSaveDialog dlg(this);
     dlg.FileName = QStringLiteral("*.RN*");
-    bool rename = false;
-    if (!current.isEmpty() && (!inTemp || m_freshTemp)) {
+    // A temporary file (new rain data) becomes the chosen file by renaming it; its generated
+    // name is no proposal, the place name is.
+    const bool rename = inTemp;
+    if (!current.isEmpty() && !inTemp)
         dlg.FileName = own + QFileInfo(current).fileName();
-    } else {
+    else
         dlg.FileName = ENPOrtsName->text();
-        rename = inTemp && !m_freshTemp;
-    }
-    // A fresh temporary file of new rain data becomes the chosen file by renaming it.
-    if (inTemp && m_freshTemp)
-        rename = true;
     dlg.SetInitialDir(own);
     dlg.Title = QStringLiteral("Niederschlagsdaten speichern...");
     dlg.DefaultExt = QStringLiteral("RN7");
@@ -757,41 +798,92 @@ bool TRRForm::SaveAs()
     } else if (rename) {
         // Save what the window holds into the temporary file first, then move it over the chosen
         // name in one step: the target is replaced only by a successful rename, and a failure
-        // keeps both files.
-        SaveAll();
-        // Saving may have renamed the file by its content (".rnv" to ".rna").
-        const QString source = m_rain->FileName;
-        const QString target = dlg.FileName;
-        if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0) {
-            NoteRainFileWritten(target);
-            m_rain->SetFileName(target);
-            result = m_rain->OpenRainFile();
-            if (result) {
-                m_freshTemp = false;
-                SetModified(false);
+        // keeps both files. A failed save has shown its messages; the temporary file keeps the
+        // data. Saving may have renamed the file by its content (".rnv" to ".rna").
+        if (SaveAll()) {
+            const QString source = m_rain->FileName;
+            const QString target = dlg.FileName;
+            bool moved = std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+            const int error = moved ? 0 : errno;
+            // Another file system: copied whole (the copy reports its own failure), then the
+            // temporary file goes.
+            if (error == EXDEV && CopyRainFile(source, target)) {
+                QFile::remove(source);
+                moved = true;
             }
-        } else {
-            StdMeldung()->ShowHinweis(windowTitle(),
-                                      QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.").arg(target),
-                                      QString::fromLocal8Bit(strerror(errno)), QString(), smfOk);
+            if (moved) {
+                NoteRainFileWritten(target);
+                m_rain->SetFileName(target);
+                result = m_rain->OpenRainFile();
+                if (result) {
+                    m_freshTemp = false;
+                    SetModified(false);
+                }
+            } else if (error != EXDEV) {
+                StdMeldung()->ShowHinweis(windowTitle(),
+                                          QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.").arg(target),
+                                          QString::fromLocal8Bit(strerror(error)), QString(), smfOk);
+            }
         }
     } else {
-        result = m_rain->SaveInfoAs(dlg.FileName);
+        // The new file starts as a copy of the current one, so that its heavy-rain tables and
+        // every series go with it; then it gets what the window holds.
+        const QString target = dlg.FileName;
+        const bool same = !current.isEmpty() &&
+                          QFileInfo(current).absoluteFilePath() == QFileInfo(target).absoluteFilePath();
+        if (same) {
+            result = true;
+        } else if (!current.isEmpty() && QFileInfo::exists(current)) {
+            result = CopyRainFile(current, target);
+            if (result) {
+                NoteRainFileWritten(target);
+                m_rain->SetFileName(target);
+                result = m_rain->OpenRainFile();
+            }
+        } else {
+            result = m_rain->SaveInfoAs(target);
+        }
         if (result) {
-            // The new file gets everything the window holds, not only its header.
             result = SaveAll() && m_rain->OpenRainFile();
             if (result)
                 SetModified(false);
         }
+        FillTableList();
     }
     ShowFileName();
     return result;
 }
 
+bool TRRForm::CopyRainFile(const QString &Source, const QString &Target)
+{
+    QFile in(Source);
+    QSaveFile out(Target);
+    QString error;
+    if (!in.open(QIODevice::ReadOnly))
+        error = in.errorString();
+    else if (!out.open(QIODevice::WriteOnly))
+        error = out.errorString();
+    else {
+        const QByteArray bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            error = in.errorString();
+        else if (out.write(bytes) != bytes.size() || !out.commit())
+            error = out.errorString();
+    }
+    if (error.isEmpty())
+        return true;
+    // The file of that name (if any) is left as it was.
+    StdMeldung()->ShowHinweis(windowTitle(),
+                              QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.").arg(Target),
+                              error, QString(), smfOk);
+    return false;
+}
+
 void TRRForm::ShowCourseChart()
 {
-    if (Modified())
-        Save();
+    // The chart reads the file: unsaved (or unnamed) data are saved first or not shown.
+    if (Modified() && !Save())
+        return;
     if (m_rain->GetDayCount() < 2)
         return;
     TOB5ProgramControl *pc = ProgramControl();
@@ -961,15 +1053,18 @@ TRRForm *ExecRRForm(QWidget *Owner, const QString &FileName, int Command, bool T
         // A second caller gets its own callback, and the file it asks for.
         f->SetValidate(std::move(OnValidate));
         if (!file.isEmpty() && file.compare(f->RainTabControl()->FileName, Qt::CaseInsensitive) != 0) {
+            bool keep = false;
             if (f->Modified()) {
                 const int answer = StdMeldung()->ShowFrage(f->windowTitle(), kSaveQuestion, QString(),
                                                            QString(), smfJaNein);
-                if (answer == mrYes)
-                    f->Save();
+                // A cancelled save keeps the edits on show instead of loading over them.
+                keep = answer == mrYes && !f->Save();
             }
-            f->RainTabControl()->SetFileName(file);
-            f->LFilename->setText(file);
-            f->SetExecParams(Command);
+            if (!keep) {
+                f->RainTabControl()->SetFileName(file);
+                f->LFilename->setText(file);
+                f->SetExecParams(Command);
+            }
         }
         f->raise();
         f->activateWindow();

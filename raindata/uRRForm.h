@@ -38,13 +38,22 @@ namespace RRForm {
 // The 18 standard durations of a local rain series, in minutes.
 extern const int StandardDurations[18];
 
-// "ND" lines of the daily values: one per row whose date text reads as a date other than day 0;
-// the value with "," or "." as decimal separator, fixed with 3 decimals (locale's separator).
+// "ND" lines of the daily values: one per row whose date text reads as a date other than day 0
+// and whose value is not empty; the value with "," or "." as decimal separator, fixed with 3 decimals (locale's separator).
 QStringList BuildDailyLines(const QStringList &DateTexts, const QStringList &ValueTexts);
 
-// Whether saving must ask for a name: no name; a temporary file that is not the fresh one of new
-// rain data; a shipped file (in the rain data folder but not in the own folder); a read-only file.
-bool NeedsNewName(const QString &FileName, bool FreshTemp, const TRainFolders &Folders, bool ReadOnly);
+// "ND" lines of a daily section as rows by their own dates: one row per day from the first to
+// the last day, an empty value for a day the section does not hold.
+struct TDailyRow
+{
+    int Day = 0; // day number of the date
+    QString Value;
+};
+QList<TDailyRow> DailyRows(const QStringList &KeyedLines);
+
+// Whether saving must ask for a name: no name; a temporary file (new rain data too); a shipped
+// file (in the rain data folder but not in the own folder); a read-only file.
+bool NeedsNewName(const QString &FileName, const TRainFolders &Folders, bool ReadOnly);
 
 // A duration text in minutes: "min" is dropped, an "h" turns hours into minutes ("12 h" = 720).
 // Nothing for text that holds no number.
@@ -187,6 +196,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void BuildHeader(QWidget *Parent);
@@ -195,7 +205,10 @@ private:
     void BuildTablePage(QWidget *Page);
     void BuildSeriesPage(QWidget *Page);
     void BuildReinholdPage(QWidget *Page);
+    // False when the user chose to save and the save did not happen (cancelled or failed).
     bool AskSaveIfModified();
+    bool MoveDailyYear(QKeyEvent *Event);
+    bool CopyRainFile(const QString &Source, const QString &Target);
     void ShowFileName();
     void UpdateDailyButtons();
     void UpdateStatistics();
@@ -209,6 +222,8 @@ private:
     bool m_freshTemp = false;
     bool m_naming = false;
     bool m_fileControls = false;
+    // (duration, value) of the entries of the series on show beyond its 18 rows.
+    QList<QPair<QString, QString>> m_seriesTail;
     double m_refAmount = 0;
 };
 

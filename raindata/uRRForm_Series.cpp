@@ -241,8 +241,10 @@ void TRRForm::BuildSeriesPage(QWidget *Page)
     });
     connect(EVsn, &QLineEdit::editingFinished, this, [this] { EVsnExit(); });
     connect(CBNoderT, &QComboBox::currentIndexChanged, this, [this] {
-        if (!IsUpdating())
+        if (!IsUpdating()) {
             SetModified(true);
+            BtRRSave->setEnabled(true);
+        }
     });
 }
 
@@ -374,6 +376,7 @@ void TRRForm::ClearSeriesPage()
     EVsn->clear();
     CBNoderT->setCurrentIndex(0);
     GBTabelle->setTitle(QString());
+    m_seriesTail.clear();
     EndUpdate();
 }
 
@@ -417,14 +420,21 @@ void TRRForm::ShowSelectedSeries()
         SetBase(ValueEdit[i], {});
     }
     int count = 0;
+    m_seriesTail.clear();
     if (entries.isEmpty())
         EVsn->setText(QStringLiteral("0,00"));
     for (const QString &line : entries) {
         // Section lines come as "RTN00000=entry".
         const QString e = line.mid(line.indexOf(QLatin1Char('=')) + 1);
         const QStringList f = e.split(QLatin1Char('|'));
-        if (f.size() < 3 || count >= 18)
+        if (f.size() < 3)
             continue;
+        if (count >= 18) {
+            // Entries beyond the 18 rows are kept and written back with the series.
+            m_seriesTail.append({f.at(2).trimmed(), f.at(1).trimmed()});
+            ++count;
+            continue;
+        }
         EVsn->setText(FloatToStrFixed(TTools::StrToFloatDef(f.at(0)), 2));
         DurationEdit[count]->setText(f.at(2).trimmed());
         ValueEdit[count]->setText(f.at(1).trimmed());
@@ -527,6 +537,8 @@ bool TRRForm::BtRRUebernahmeClick()
     p.setColor(QPalette::Text, (n < 0.01 || n > 4) ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
     EVsn->setPalette(p);
     SetModified(true);
+    // The new series is written by the next save.
+    BtRRSave->setEnabled(true);
     CBBez->setFocus();
     UpdateSeriesStates();
     return true;
@@ -552,6 +564,7 @@ void TRRForm::SetDefaultRows()
         SetBase(DurationEdit[i], {});
         SetBase(ValueEdit[i], {});
     }
+    m_seriesTail.clear();
     EndUpdate();
     SetModified(true);
 }
@@ -717,7 +730,8 @@ bool TRRForm::SaveNamedSeries(const QString &Name)
             WriteSeries(Name);
         return saved;
     }
-    if (Name.isEmpty() && !BtRRSave->isEnabled())
+    // A series nobody changed stays in the file as it is.
+    if (!BtRRSave->isEnabled())
         return true;
     if (Name.isEmpty() && GBTabelle->title().isEmpty())
         return true;
@@ -741,6 +755,10 @@ bool TRRForm::WriteSeries(const QString &Name)
     for (int i = 0; i < 18; ++i) {
         durations << DurationEdit[i]->text();
         values << ValueEdit[i]->text();
+    }
+    for (const auto &[d, v] : std::as_const(m_seriesTail)) {
+        durations << d;
+        values << v;
     }
     const QStringList entries = RRForm::BuildSeriesEntries(n, durations, values, RGRegenhoehe->isChecked());
     if (entries.isEmpty()) {

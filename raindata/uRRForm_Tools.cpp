@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace RRForm {
@@ -60,6 +61,9 @@ QStringList BuildDailyLines(const QStringList &DateTexts, const QStringList &Val
         if (day <= 0 || day > 99999)
             continue;
         const QString value = i < ValueTexts.size() ? ValueTexts.at(i) : QString();
+        // A day without a value stays without one (it is not a day without rain).
+        if (value.trimmed().isEmpty())
+            continue;
         lines << QStringLiteral("ND%1=%2")
                      .arg(day, 5, 10, QLatin1Char('0'))
                      .arg(FloatToStrFixed(ReadTolerant(value), 3));
@@ -67,16 +71,56 @@ QStringList BuildDailyLines(const QStringList &DateTexts, const QStringList &Val
     return lines;
 }
 
-bool NeedsNewName(const QString &FileName, bool FreshTemp, const TRainFolders &Folders, bool ReadOnly)
+bool NeedsNewName(const QString &FileName, const TRainFolders &Folders, bool ReadOnly)
 {
     if (FileName.trimmed().isEmpty())
         return true;
-    if (Inside(FileName, Folders.RegenspendenTemp) && !FreshTemp)
+    // A temporary file is only the working copy of new rain data: it always gets a name first
+    // (it is renamed to it, see SaveAs).
+    if (Inside(FileName, Folders.RegenspendenTemp))
         return true;
     if (Inside(FileName, Folders.Regenspenden) && !Inside(FileName, Folders.RegenspendenEigene) &&
         !Inside(FileName, Folders.RegenspendenTemp))
         return true;
     return ReadOnly;
+}
+
+QList<TDailyRow> DailyRows(const QStringList &KeyedLines)
+{
+    QList<QPair<int, QString>> days;
+    for (const QString &line : KeyedLines) {
+        const int eq = int(line.indexOf(QLatin1Char('=')));
+        if (eq < 0)
+            continue;
+        QString key = line.left(eq).trimmed();
+        if (!key.startsWith(QLatin1String("ND"), Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const int day = key.mid(2).toInt(&ok);
+        if (!ok || day <= 0)
+            continue;
+        days.append({day, line.mid(eq + 1).trimmed()});
+    }
+    std::stable_sort(days.begin(), days.end(),
+                     [](const auto &A, const auto &B) { return A.first < B.first; });
+    QList<TDailyRow> rows;
+    if (days.isEmpty())
+        return rows;
+    const qint64 first = days.first().first, last = days.last().first;
+    // Missing days get an empty row of their own, so every later value keeps its date; keys
+    // scattered over a wide range (a damaged file) only get their own rows.
+    const bool fill = last - first + 1 <= qint64(days.size()) * 4 + 1024;
+    int previous = 0;
+    for (const auto &[day, value] : std::as_const(days)) {
+        if (day == previous)
+            continue; // the first line of a key counts, as the reader finds it
+        if (fill && previous > 0)
+            for (int d = previous + 1; d < day; ++d)
+                rows.append({d, QString()});
+        rows.append({day, value});
+        previous = day;
+    }
+    return rows;
 }
 
 std::optional<double> ParseDurationText(const QString &Text)

@@ -9,6 +9,7 @@
 #include "uEventClasses.h"
 #include "uMainRoutines.h"
 #include "uMainRoutinesSettings.h"
+#include "uRRForm.h"
 #include "uRWFormControl.h"
 #include "uRainTabControl.h"
 #include "uShellFolders.h"
@@ -645,6 +646,11 @@ void THauptform::UpdateCaption() { setWindowTitle(ApplicationTitle()); }
 
 void THauptform::closeEvent(QCloseEvent *Event)
 {
+    // An open rain data editor goes first: in take-over mode it hands its file to the project.
+    if (TRRForm *rain = TRRForm::Instance(); !m_closed && rain && !rain->close()) {
+        Event->ignore();
+        return;
+    }
     // Like every frame window, the main window asks its project window first: unsaved changes
     // are never thrown away unasked, and a cancelled question keeps the program running.
     if (!m_closed && m_editor && EditorHooks.CloseQuery && !EditorHooks.CloseQuery(m_editor)) {

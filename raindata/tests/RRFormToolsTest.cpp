@@ -36,22 +36,52 @@ TEST_F(RRFormTools, SaveNeedsANewNameRule)
     struct TCase
     {
         const char *File;
-        bool Fresh;
         bool ReadOnly;
         bool Expected;
     };
     const TCase cases[] = {
-        {"", false, false, true},
-        {"/d/Regenspenden/Temp/ob1.rnv", false, false, true},   // a temporary file
-        {"/d/Regenspenden/Temp/ob1.rnv", true, false, false},   // ... unless the fresh one
-        {"/d/Regenspenden/Berlin.rna", false, false, true},      // shipped data
-        {"/d/Regenspenden/Kostra/Berlin.rnv", false, false, true},
-        {"/d/Regenspenden/Eigene/Berlin.rna", false, false, false},
-        {"/d/Regenspenden/Eigene/Berlin.rna", false, true, true}, // read-only
-        {"/home/x/Berlin.rna", false, false, false},
+        {"", false, true},
+        {"/d/Regenspenden/Temp/ob1.rnv", false, true},     // a temporary file, new rain data too
+        {"/d/Regenspenden/Temp/VTX-1a2b.rnv", false, true}, // the generated name of new rain data
+        {"/d/Regenspenden/Berlin.rna", false, true},        // shipped data
+        {"/d/Regenspenden/Kostra/Berlin.rnv", false, true},
+        {"/d/Regenspenden/Eigene/Berlin.rna", false, false},
+        {"/d/Regenspenden/Eigene/Berlin.rna", true, true}, // read-only
+        {"/home/x/Berlin.rna", false, false},
     };
     for (const TCase &c : cases)
-        EXPECT_EQ(RRForm::NeedsNewName(c.File, c.Fresh, f, c.ReadOnly), c.Expected) << c.File;
+        EXPECT_EQ(RRForm::NeedsNewName(c.File, f, c.ReadOnly), c.Expected) << c.File;
+}
+
+TEST_F(RRFormTools, DailyRowsKeepEveryValueOnItsDate)
+{
+    // 39083 = 01.01.2007. The 3rd day is missing; lines may come unsorted.
+    struct TCase
+    {
+        QStringList Lines;
+        QList<QPair<int, QString>> Expected;
+    };
+    const TCase cases[] = {
+        {{"ND39083=1,500", "ND39084=0,000", "ND39086=4,250", "ND39087=2,000"},
+         {{39083, "1,500"}, {39084, "0,000"}, {39085, ""}, {39086, "4,250"}, {39087, "2,000"}}},
+        {{"ND39086=4,250", "ND39083=1,500"},
+         {{39083, "1,500"}, {39084, ""}, {39085, ""}, {39086, "4,250"}}},
+        // Lines that are no day lines are left out; the first line of a key counts.
+        {{"Bemerkung=x", "NDabc=3", "ND39083=1", "ND39083=9"}, {{39083, "1"}}},
+        // Keys far apart (a damaged file) get no filler rows.
+        {{"ND00010=1", "ND39083=2"}, {{10, "1"}, {39083, "2"}}},
+        {{}, {}},
+    };
+    for (const TCase &c : cases) {
+        const QList<RRForm::TDailyRow> rows = RRForm::DailyRows(c.Lines);
+        QList<QPair<int, QString>> got;
+        for (const RRForm::TDailyRow &r : rows)
+            got.append({r.Day, r.Value});
+        EXPECT_EQ(got, c.Expected) << c.Lines.join(' ').toStdString();
+    }
+    // A day without a value is not written back as a day of 0 mm.
+    EXPECT_EQ(RRForm::BuildDailyLines({"01.01.2007", "02.01.2007", "03.01.2007"}, {"1,5", "", "2"}),
+              (QStringList{"ND39083=1,500", "ND39085=2,000"}));
 }
 
 TEST_F(RRFormTools, DurationTexts)
