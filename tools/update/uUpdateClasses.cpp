@@ -816,14 +816,13 @@ QString TUpdateClass::DownloadSource(const TUpdateClassObjekt *Objekt) const
     if (TestMode || !Objekt)
         return GetUpdateServer();
     const QString q = Objekt->Quelle.trimmed();
-    if (q.compare(QStringLiteral("http://"), Qt::CaseInsensitive) == 0 ||
-        q.compare(QStringLiteral("https://"), Qt::CaseInsensitive) == 0) {
-        // The bare scheme means the update server; its own scheme wins when it names one.
-        const QString server = GetUpdateServer();
-        if (server.contains(QStringLiteral("://")))
-            return server;
-        return q + server;
-    }
+    const QString server = GetUpdateServer();
+    // The bare scheme means the update server, reached as it is configured: encrypted unless
+    // someone named it with "http://" (the transfer chooses the scheme of a server without one).
+    if (q.compare(QStringLiteral("http://"), Qt::CaseInsensitive) == 0)
+        return server;
+    if (q.compare(QStringLiteral("https://"), Qt::CaseInsensitive) == 0)
+        return server.contains(QStringLiteral("://")) ? server : q + server;
     return Objekt->Quelle;
 }
 

@@ -116,3 +116,29 @@ TEST(InternetSettings, AutomaticConfigurationScript)
     none.Apply({false, QString(), "http://" + server.Host() + "/fehlt.pac"}, QString(), QString());
     EXPECT_FALSE(none.Enabled);
 }
+
+// An element of the update server ("http://" alone in its line) is fetched as the server is
+// configured: encrypted by default, plainly only where someone wrote "http://" for the server
+// (or the signed script for the element's own host).
+TEST_F(TUpdateFixture, ElementsOfTheUpdateServerFollowTheServersScheme)
+{
+    struct Case { QString server, quelle, url; };
+    const Case cases[] = {
+        {"", "http://", "https://update.vantorel-zivererivirovadidod.de/s/a.dat"},
+        {"update.example.de", "http://", "https://update.example.de/s/a.dat"},
+        {"update.example.de", "https://", "https://update.example.de/s/a.dat"},
+        {"http://update.example.de", "http://", "http://update.example.de/s/a.dat"},
+        {"update.example.de", "http://spiegel.example.de", "http://spiegel.example.de/s/a.dat"},
+        {"127.0.0.1:8080", "http://", "http://127.0.0.1:8080/s/a.dat"},
+    };
+    for (const Case &c : cases) {
+        Engine.UpdateServer = c.server;
+        Engine.setUpdatescript(Script({"A=" + c.quelle + ";/s/a.dat;9.0.0.0;;0;%program%\\a.dat;;"}), false);
+        const TUpdateClassObjekt *o = Engine.GetObjekt(2);
+        ASSERT_TRUE(o);
+        QString scheme, host;
+        int port = 0;
+        THTTPGetFile::SplitServer(Engine.DownloadSource(o), scheme, host, port);
+        EXPECT_EQ(THTTPGetFile::BuildUrl(scheme, host, port, o->Datei), c.url) << c.server.toStdString();
+    }
+}
