@@ -400,6 +400,7 @@ void TInternetSettings::Apply(const TValues &Values, const QString &User, const 
         request.ISPUser = User;
         request.ISPPassword = Password;
         request.Mode = tmProxyScript;
+        request.MaxSize = TUpdateClass::MaxScriptSize;
         quint8 running = 2, result = 2;
         auto transfer = std::make_unique<THTTPGetFile>(request, &running, &result, nullptr);
         TUpdateClass::WaitWhile([&] { return running != 0; });
