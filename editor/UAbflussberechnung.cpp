@@ -622,6 +622,11 @@ void TAbflussberechnungForm::BtPrintClick()
         return;
     }
     m_projekt->SelectRinneRohrAbfluss(m_current);
+    // The sheet lists every calculation of the project with its results, which are not stored:
+    // each is calculated from its own inputs as it stands.
+    for (const auto &a : m_projekt->RinneRohrAbfluesse())
+        if (a.get() != m_current)
+            a->Berechne();
     TPrintInfoRecord rec;
     if (TOB5RegistryInfo *s = ProgramSettings())
         rec.Sheets = s->GetSheets(CBTyp->currentIndex() <= 0 ? QStringLiteral("Rohrabfluss")

@@ -39,6 +39,7 @@ void TOB5PrintControl::BeginJob(TProjekt *Projekt, int PrintClass, TPrintCallbac
     // project, the row of another list, the rain data of another file.
     m_rowIndex = 0;
     m_resultSet = 1;
+    m_abflussZeile = -1;
     m_grafik = TVersickerungsGrafikFloatingPoint();
     m_regenGelesen = false;
     m_regenLesungen = 0;
@@ -189,6 +190,9 @@ void TOB5PrintControl::ReportNeedData(bool ListenReport, int DetailNumber, bool 
 {
     m_listMode = ListenReport;
     if (First) {
+        // A new report: its discharge fields speak of the selected item until a list band of
+        // discharge items prints its rows.
+        m_abflussZeile = -1;
         m_detailIndex = 0;
         m_priceSum = 0;
         MoreData = m_listMode ? m_detailIndex < m_recordCount : true;
@@ -219,6 +223,10 @@ void TOB5PrintControl::BeforePrintBand(TFillerBandKind Kind, bool IsDetailBand, 
     }
     if (!m_projekt)
         return;
+    // Each row of a list band of discharge items prints its own item; the count call, the
+    // header and footer of that list and any other list print the selected one. Page bands
+    // (a page break inside the list) leave the row alone.
+    m_abflussZeile = GruppenTag == 7 && Kind == TFillerBandKind::GroupDetail ? LongParam : -1;
     TProjekt &p = *m_projekt;
     TVersickerungItem *variante = Variante();
     // Areas of the band by tag 2 and 4: the list indexes in project order.

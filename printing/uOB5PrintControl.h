@@ -26,6 +26,7 @@ struct TPrintInfoRecord;
 class TCustomVersickerung;
 class TErgebnisList;
 class TProjekt;
+class TRinneRohrAbfluss;
 class TVersickerungItem;
 
 
@@ -168,6 +169,9 @@ private:
     QString Ergebniseinheit(int Ergebnissatz) const;
     QString Formelzeichen(int Ergebnissatz) const;
     QString Zeilenwert(int Ergebnissatz) const; // 30211
+    // The discharge item of the discharge fields: the row's own item in a list band of discharge
+    // items, otherwise the one selected in the project.
+    const TRinneRohrAbfluss *Abflussposten() const;
     void FettGesetzt(int Ergebnissatz);
 
     // ---- rain data file, read once per job ----
@@ -188,6 +192,7 @@ private:
     double m_priceSum = 0;
     int m_rowIndex = 0;
     int m_resultSet = 1;
+    int m_abflussZeile = -1; // row of the discharge list band being printed, -1 outside it
     const TPrintElementInfo *m_element = nullptr;
     TVersickerungsGrafikFloatingPoint m_grafik;
 

@@ -20,6 +20,7 @@
 #include "uVersickerungItem.h"
 
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -467,6 +468,14 @@ void TOB5PrintControl::GruppeUeberflutung(int Id, QString &Value, QString &Einhe
 // Group 25: gutter and pipe discharge
 // ------------------------------------------------------------------------------------------------
 
+const TRinneRohrAbfluss *TOB5PrintControl::Abflussposten() const
+{
+    if (m_abflussZeile < 0)
+        return m_projekt->GetSelectedRinneRohrAbfluss();
+    const auto &liste = m_projekt->RinneRohrAbfluesse();
+    return m_abflussZeile < int(liste.size()) ? liste[size_t(m_abflussZeile)].get() : nullptr;
+}
+
 void TOB5PrintControl::GruppeAbfluss(int Id, QString &Value, QString &Einheit)
 {
     if (TCustomVersickerung *s = AktivesSystem()) {
@@ -474,14 +483,23 @@ void TOB5PrintControl::GruppeAbfluss(int Id, QString &Value, QString &Einheit)
         if (!Value.isEmpty())
             return;
     }
-    const TRinneRohrAbfluss *a = m_projekt->GetSelectedRinneRohrAbfluss();
+    const TRinneRohrAbfluss *a = Abflussposten();
     if (!a)
         return;
+    const bool rohr = a->bv == 0;
+    const bool gerinne = a->bv == 1 || a->bv == 2;
+    // What the item can carry: the full pipe or the gutter; 0 until it was calculated.
+    const double leistung = rohr ? a->QVoll : (gerinne ? a->QRinne : 0.0);
     switch (Id) {
     case 30418: Value = F(a->QBem, 8, 1); break;
-    case 30419: Value = F(a->QVoll, 8, 1); break;
-    case 30420: Value = F(a->QVerhaeltnis, 8, 1); break;
-    case 30421: Value = F(a->QRinne, 8, 1); break;
+    // A pipe has no gutter discharge and a gutter no full-pipe discharge.
+    case 30419: Value = rohr ? F(a->QVoll, 8, 1) : PrintText::EntfaelltText; break;
+    case 30420:
+        // Utilisation against what this item carries; two decimals, so that a ratio just below
+        // or above 1 does not print as "1,0" either way.
+        Value = leistung > 0 ? F(a->QBem / leistung, 8, 2) : PrintText::EntfaelltText;
+        break;
+    case 30421: Value = gerinne ? F(a->QRinne, 8, 1) : PrintText::EntfaelltText; break;
     case 30422: Value = a->CheckKapazitaet() ? QStringLiteral("Unterbemessen") : a->Fehlertext; break;
     case 30423: Value = F(a->uid, 8, 0); break;
     case 30424: Value = a->bezeichner; break;
@@ -493,13 +511,26 @@ void TOB5PrintControl::GruppeAbfluss(int Id, QString &Value, QString &Einheit)
     case 30430: Value = F(a->kbs, 10, 8); break;
     case 30431: Value = F(a->b, 8, 3); break;
     case 30432: Value = F(a->h, 8, 3); break;
-    case 30433: Value = F(a->m, 8, 3); break;
+    case 30433:
+        // The gutter is entered by the length of its sloped side; its slope 1:m follows from
+        // that length and the depth (a rectangle has m = 0).
+        if (gerinne && a->h > 0 && a->m_l >= a->h)
+            Value = F(std::sqrt(a->m_l * a->m_l - a->h * a->h) / a->h, 8, 3);
+        else
+            Value = F(a->m, 8, 3);
+        break;
     case 30434: Value = F(a->di, 8, 3); break;
     case 30435: Value = FormatE(a->v, 5, 1); break;
     case 30436: Value = F(a->g, 8, 2); break;
     case 30437: Value = F(a->regenspende, 8, 2); break;
     case 30438:
-        Value = a->bv == 1 ? QStringLiteral("Rohr") : (a->bv == 2 ? QStringLiteral("Gerinne") : QStringLiteral("unbekannt"));
+        // The kinds as the discharge calculator stores them.
+        switch (a->bv) {
+        case 0: Value = QStringLiteral("Rohr"); break;
+        case 1: Value = QStringLiteral("Gerinne"); break;
+        case 2: Value = QStringLiteral("Rinne"); break;
+        default: Value = QStringLiteral("unbekannt"); break;
+        }
         break;
     case 30439:
         if (a->rinnentyp >= 0 && a->rinnentyp <= 2) {
@@ -508,7 +539,20 @@ void TOB5PrintControl::GruppeAbfluss(int Id, QString &Value, QString &Einheit)
         }
         break;
     case 30443: Value = F(a->Ae, 8, 0); break;
-    case 30444: Value = F(a->getRhy(), 8, 3); break;
+    case 30444:
+        // A full pipe has no gutter radius; a shape without one prints as not applicable, so
+        // that neither the sheet nor the data-field export stops on it.
+        if (!gerinne) {
+            Value = PrintText::EntfaelltText;
+            break;
+        }
+        try {
+            const double r = a->getRhy();
+            Value = std::isfinite(r) ? F(r, 8, 3) : PrintText::EntfaelltText;
+        } catch (const std::exception &) {
+            Value = PrintText::EntfaelltText;
+        }
+        break;
     default: break;
     }
 }

@@ -311,7 +311,9 @@ void TOB5PrintControl::GruppeSimulation(int Id, QString &Value)
         Value = QStringLiteral("#%1: %2").arg(Id).arg(QString::fromUtf8(e.what()));
         EventHandler()->HandleException(&e, nullptr, 3, QStringLiteral("PrintEvent.Simulation(%1)").arg(Id));
     }
-    if (!Value.isEmpty() && !p.SimulationFinished)
+    // The sum of the connected areas is a sum of inputs, printed on the area list as well: it
+    // needs no simulation.
+    if (!Value.isEmpty() && !p.SimulationFinished && Id != 30049)
         Value = PrintText::NichtBerechnet;
 }
 

@@ -432,8 +432,10 @@ void TOB5PrintControl::GruppePumpschacht(int Id, QString &Value, QString &Einhei
     case 30104: Value = QStringLiteral(">= 3"); break;
     case 30131: Value = F(S->Vol, 8, 0); break;
     case 30235: Value = F(S->Qr, 8, 1); break;
-    case 30292: Value = E(S->Bemessungsregenspende(), 5, 2); break;
-    case 30293: Value = E(S->Dp, 5, 0); break;
+    // Rain intensity and duration in the fixed form of every other sheet (l/(s·ha) and min with
+    // one decimal, as the governing rain of the designs).
+    case 30292: Value = F(S->Bemessungsregenspende(), 8, 1); break;
+    case 30293: Value = F(S->Dp, 8, 1); break;
     default: break;
     }
 }

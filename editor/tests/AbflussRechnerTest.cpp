@@ -307,3 +307,42 @@ TEST_F(TAbflussTest, WindowEditsCalculationsOnTheTickedAreas)
     EXPECT_TRUE(e->isEnabled());
     EXPECT_TRUE(e->Modified());
 }
+
+// The pipe sheet lists every calculation of the project with its results, which files do not
+// store: printing calculates the ones the window has not shown. Hand values as in
+// ResultRowsOfPipeAndGutter: the gutter b 0,2 m, h 0,1 m, bank 0,1 m, kSt 50, 0,5 % carries
+// QRinne = 9,597 l/s; its QBem is its constant inflow of 14 l/s.
+TEST_F(TAbflussTest, PrintCalculatesEveryCalculationOfTheProject)
+{
+    TAnlageBear *e = Editor();
+    TProjekt *p = e->Projekt();
+    Area(p, "Dach", 100, 100);
+    TRinneRohrAbfluss *rohr = p->AddRinneRohrAbfluss();
+    rohr->bv = 0;
+    rohr->lle = 0.37;
+    rohr->kbs = 1.3;
+    rohr->di = 250;
+    TRinneRohrAbfluss *rinne = p->AddRinneRohrAbfluss();
+    rinne->bv = 2;
+    rinne->Qzu = 14;
+    rinne->lle = 0.5;
+    rinne->kbs = 50;
+    rinne->b = 0.2;
+    rinne->h = 0.1;
+    rinne->m_l = 0.1;
+    RecordPrintRequests();
+    e->ActivatePage(pgDacher);
+    e->BtAbflussrechner->click();
+    m_form = e->findChild<TAbflussberechnungForm *>();
+    ASSERT_TRUE(m_form);
+    ASSERT_EQ(m_form->Current(), rohr);
+    ASSERT_TRUE(m_form->BtPrint->isEnabled());
+    EXPECT_EQ(rinne->QRinne, 0.0); // not shown, not calculated
+    m_requests.clear();
+    m_form->BtPrint->click();
+    ASSERT_EQ(m_requests.size(), 1);
+    EXPECT_EQ(m_requests.first().Projekt, p);
+    EXPECT_EQ(p->GetSelectedRinneRohrAbfluss(), rohr);
+    EXPECT_NEAR(rinne->QRinne, 9.597, 5e-4);
+    EXPECT_DOUBLE_EQ(rinne->QBem, 14.0);
+}

@@ -26,6 +26,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 class PrintControl : public ::testing::Test
@@ -739,4 +743,168 @@ TEST_F(PrintControl, ExportValues)
     EXPECT_EQ(v, "");
     c.GetExportValue(0, v, n, 0);
     EXPECT_EQ(v, "");
+}
+
+namespace {
+
+// A pipe and a gutter of the discharge calculator, as the calculator stores them (pipe 0, open
+// gutter 2), calculated. Hand calculation:
+// Pipe: Au = 1080 m², r = 300 l/(s*ha): QBem = 1080 * 1E-4 * 300 = 32,4 l/s. Full flow with
+//   I = 0,5 % , di = 300 mm, kb = 1,5 mm, v = 1,31E-6 m²/s, g = 9,81 m/s²:
+//   s = sqrt(2 * 9,81 * 0,005 * 0,3) = 0,171552
+//   -2 log10(2,51 * 1,31E-6 / (0,3 * 0,171552) + 0,0015 / (3,71 * 0,3)) = -2 log10(1,41160E-3) = 5,70058
+//   QVoll = pi * 0,3² / 4 * 5,70058 * 0,171552 * 1000 = 69,13 l/s; QBem / QVoll = 0,469.
+// Rectangular gutter b = 0,5 m, h = 0,2 m (side 0,2 m), kSt = 50, I = 0,5 %, Au = 300 m²:
+//   A = 1000 cm², P = 90 cm, R = 0,1111 m; QRinne = 50 * 0,1111^(2/3) * sqrt(0,005) * 0,1 * 1000
+//   = 81,71 l/s; QBem = 300 * 1E-4 * 300 = 9,0 l/s; QBem / QRinne = 0,110.
+// Trapezoidal gutter b = 0,3 m, h = 0,2 m, side 0,4 m: slope 1:m, m = sqrt(0,4² - 0,2²) / 0,2 = 1,732;
+//   A = 20 * sqrt(40² - 20²) + 30 * 20 = 1292,8 cm², P = 30 + 80 = 110 cm, R = 0,1175 m.
+class PrintControlAbfluss : public PrintControl
+{
+protected:
+    TRinneRohrAbfluss *Rohr()
+    {
+        TRinneRohrAbfluss *a = p.AddRinneRohrAbfluss();
+        a->bezeichner = "Hofleitung";
+        a->bv = 0;
+        a->Ae = 1200;
+        a->Au = 1080;
+        a->lle = 0.5;
+        a->kbs = 1.5;
+        a->di = 300;
+        EXPECT_TRUE(a->Berechne());
+        return a;
+    }
+    TRinneRohrAbfluss *Rinne(double B, double Seite)
+    {
+        TRinneRohrAbfluss *a = p.AddRinneRohrAbfluss();
+        a->bezeichner = "Hofrinne";
+        a->bv = 2;
+        a->Ae = 300;
+        a->Au = 300;
+        a->lle = 0.5;
+        a->kbs = 50;
+        a->b = B;
+        a->h = 0.2;
+        a->m_l = Seite;
+        EXPECT_TRUE(a->Berechne());
+        return a;
+    }
+};
+
+} // namespace
+
+TEST_F(PrintControlAbfluss, EachKindPrintsItsOwnValues)
+{
+    const struct
+    {
+        const char *Art;
+        std::function<TRinneRohrAbfluss *()> Neu;
+        std::vector<std::pair<int, const char *>> Felder;
+    } Faelle[] = {
+        {"Rohr", [&] { return Rohr(); },
+         {{30438, "Rohr"}, {30429, "0,500"}, {30436, "9,81"}, {30434, "300,000"}, {30418, "32,4"},
+          {30419, "69,1"}, {30421, "---"}, {30420, "0,47"}, {30444, "---"}, {30422, ""}}},
+        {"Rechteckrinne", [&] { return Rinne(0.5, 0.2); },
+         {{30438, "Rinne"}, {30439, "Rechteck"}, {30429, "0,500"}, {30433, "0,000"}, {30444, "0,111"},
+          {30418, "9,0"}, {30421, "81,7"}, {30419, "---"}, {30420, "0,11"}}},
+        {"Trapezrinne", [&] { return Rinne(0.3, 0.4); },
+         {{30439, "Trapez"}, {30433, "1,732"}, {30444, "0,118"}, {30421, "109,7"}, {30420, "0,08"}}},
+    };
+    for (const auto &f : Faelle) {
+        SCOPED_TRACE(f.Art);
+        p.SelectRinneRohrAbfluss(f.Neu());
+        for (const auto &[Id, Wert] : f.Felder)
+            EXPECT_EQ(W(Id), QString::fromUtf8(Wert)) << Id;
+    }
+    // A kind the calculator does not know, and an item not calculated: nothing to compare with.
+    TRinneRohrAbfluss *x = p.AddRinneRohrAbfluss();
+    x->bv = 5;
+    p.SelectRinneRohrAbfluss(x);
+    EXPECT_EQ(W(30438), "unbekannt");
+    EXPECT_EQ(W(30420), "---");
+    x->bv = 0;
+    EXPECT_EQ(W(30420), "---");
+}
+
+TEST_F(PrintControlAbfluss, ListRowsPrintTheirOwnCalculation)
+{
+    TRinneRohrAbfluss *rohr = Rohr();
+    Rinne(0.5, 0.2);
+    p.SelectRinneRohrAbfluss(rohr);
+    EXPECT_EQ(Zeilen(7, 0), 2);
+    EXPECT_EQ(W(30424), "Hofleitung");
+    EXPECT_EQ(W(30418), "32,4");
+    EXPECT_EQ(Zeilen(7, 1), 2);
+    EXPECT_EQ(W(30424), "Hofrinne");
+    EXPECT_EQ(W(30418), "9,0");
+    EXPECT_EQ(W(30438), "Rinne");
+    // A page band printed inside the list keeps the row.
+    TFillerBandOption o = TFillerBandOption::Print;
+    int max = 0;
+    c.BeforePrintBand(TFillerBandKind::Other, false, 0, -1, o, max);
+    EXPECT_EQ(W(30424), "Hofrinne");
+    // Outside the list's rows the selected calculation prints: after the count call, in another
+    // list, in the next report.
+    Zeilen(7);
+    EXPECT_EQ(W(30424), "Hofleitung");
+    Zeilen(7, 1);
+    Zeilen(2);
+    EXPECT_EQ(W(30424), "Hofleitung");
+    Zeilen(7, 1);
+    bool more = false;
+    c.ReportNeedData(false, 0, more, true);
+    EXPECT_EQ(W(30424), "Hofleitung");
+    // A row beyond the list prints nothing rather than another item.
+    Zeilen(7, 2);
+    EXPECT_EQ(W(30424), "");
+}
+
+TEST_F(PrintControlAbfluss, ExportOfAPipeGivesNoRadius)
+{
+    p.SelectRinneRohrAbfluss(Rohr());
+    QString v;
+    int n = 0;
+    c.GetExportValue(30444, v, n, 0);
+    EXPECT_EQ(v, "---");
+    c.GetExportValue(30438, v, n, 0);
+    EXPECT_EQ(v, "Rohr");
+}
+
+TEST_F(PrintControl, AreaSumIsNoSimulationResult)
+{
+    TDach *a = p.AddDach();
+    a->Anschluss = true;
+    a->Flache = 150;
+    TDach *b = p.AddDach();
+    b->Anschluss = false;
+    b->Flache = 40;
+    // 150 m² connected, the terrace of 40 m² not: before and after the storage simulation.
+    for (bool berechnet : {false, true}) {
+        p.SimulationFinished = berechnet;
+        EXPECT_EQ(W(30049), "150") << berechnet;
+    }
+    p.SimulationFinished = false;
+    EXPECT_EQ(W(30023), "nicht berechnet");
+}
+
+// Hand calculation: Reinhold intensity of Dp = 15 min at n = 0,2, r15(1) = 120 l/(s*ha):
+// 120 * 38 / (15 + 9) * (0,2^-0,25 - 0,369) = 214,006 l/(s*ha).
+TEST_F(PrintControl, PumpShaftRainInTheFixedForm)
+{
+    auto *s = Aktiv<TPumpschacht>(viPS);
+    p.VersickerungBerechnet = true;
+    s->n = 0.2;
+    s->r151 = 120;
+    const struct
+    {
+        double Rmin, Dp;
+        const char *Spende, *Dauer;
+    } Faelle[] = {{300, 15, "300,0", "15,0"}, {150, 15, "214,0", "15,0"}, {350, 10, "350,0", "10,0"}};
+    for (const auto &f : Faelle) {
+        s->rmin = f.Rmin;
+        s->Dp = f.Dp;
+        EXPECT_EQ(W(30292), f.Spende) << f.Rmin;
+        EXPECT_EQ(W(30293), f.Dauer) << f.Dp;
+    }
 }

@@ -68,8 +68,8 @@ protected:
 };
 
 // The pump of a pump shaft is sized for the minimum intensity rmin of the system data over its
-// duration Dp: Qr = Au * rmin / 10000 * 60 (l/min). The sheet gives rmin and Dp in exponent form
-// with 5 digits.
+// duration Dp: Qr = Au * rmin / 10000 * 60 (l/min). The sheet gives rmin and Dp in the fixed form
+// of the governing rain on every other sheet, one decimal.
 struct TPumpenFall
 {
     const char *Name;
@@ -113,14 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Qr = 400 * 300 / 10000 * 60 = 720 l/min.
         TPumpenFall{"Standard", QStringLiteral("300,00"), QStringLiteral("15,00"),
                     {QStringLiteral("Summenvolumenstrom der Pumpe\\s+720,0 l/min"),
-                     QStringLiteral("Mindestbemessungsregenspende\\s+3,0000E\\+02 l/\\(s·ha\\)"),
-                     QStringLiteral("Bemessungsdauer\\s+1,5000E\\+1 min")}},
+                     QStringLiteral("Mindestbemessungsregenspende\\s+300,0 l/\\(s·ha\\)"),
+                     QStringLiteral("Bemessungsdauer\\s+15,0 min")}},
         // rmin = 350 l/(s*ha) over Dp = 10 min (Reinhold: 120 * 38 / 19 * 1,126347 = 270,3, below);
         // Qr = 400 * 350 / 10000 * 60 = 840 l/min.
         TPumpenFall{"Eigene", QStringLiteral("350,00"), QStringLiteral("10,00"),
                     {QStringLiteral("Summenvolumenstrom der Pumpe\\s+840,0 l/min"),
-                     QStringLiteral("Mindestbemessungsregenspende\\s+3,5000E\\+02 l/\\(s·ha\\)"),
-                     QStringLiteral("Bemessungsdauer\\s+1,0000E\\+1 min")}}),
+                     QStringLiteral("Mindestbemessungsregenspende\\s+350,0 l/\\(s·ha\\)"),
+                     QStringLiteral("Bemessungsdauer\\s+10,0 min")}}),
     [](const ::testing::TestParamInfo<TPumpenFall> &i) { return std::string(i.param.Name); });
 
 // The crate has no parameters and no design on the editor's page: its calculation lists nothing
