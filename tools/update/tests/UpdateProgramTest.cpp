@@ -179,4 +179,5 @@ TEST_F(UpdateProgram, OversizedScriptIsRefusedWithAReason)
     EXPECT_TRUE(log.contains("Die Versionsinformationen konnten nicht abgerufen werden."));
     EXPECT_TRUE(p->Form->BtRetry->isVisible());
     EXPECT_EQ(p->Form->Engine()->Count(), 0);
+    p->Form->grab().save(QDir::tempPath() + "/update_skript_zu_gross.png");
 }
