@@ -79,6 +79,11 @@ bool THTTPGetFile::IsLocalHost(const QString &Host_)
     return Host_.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(Host_).isLoopback();
 }
 
+bool THTTPGetFile::IsUnencrypted(const QString &Scheme_, const QString &Host_)
+{
+    return Scheme_ == kHttp && !IsLocalHost(Host_);
+}
+
 QString THTTPGetFile::BuildUrl(const QString &Scheme_, const QString &Host_, int Port_, const QString &Remote)
 {
     QString host = Host_;
@@ -143,7 +148,7 @@ void THTTPGetFile::Start()
         LOG_INFO);
     // A plain "http://" server is used only because someone named it so: the log says that
     // nothing of this transfer is encrypted.
-    if (Scheme == kHttp && !IsLocalHost(Host))
+    if (IsUnencrypted(Scheme, Host))
         EventHandler()->AddEvent(QStringLiteral("THTTPGetFile:Unverschlüsselt"),
                                  QStringLiteral("Die Verbindung zu %1 ist unverschlüsselt (http://). Der Inhalt kann "
                                                 "unterwegs gelesen und verändert werden.")

@@ -68,6 +68,8 @@ public:
     static void SplitServer(const QString &Server, QString &Scheme, QString &Host, int &Port);
     // True for "localhost" and the loopback addresses.
     static bool IsLocalHost(const QString &Host);
+    // True when a transfer leaves this computer without encryption (it is then logged as such).
+    static bool IsUnencrypted(const QString &Scheme, const QString &Host);
     // The address of a request: scheme, host, a port other than the scheme's, and the path with
     // exactly one "/" between host and path.
     static QString BuildUrl(const QString &Scheme, const QString &Host, int Port, const QString &Remote);

@@ -28,6 +28,10 @@ TEST(HTTPGetFile, ServerTextAndAddress)
         int port = 0;
         THTTPGetFile::SplitServer(c.server, scheme, host, port);
         EXPECT_EQ(THTTPGetFile::BuildUrl(scheme, host, port, c.remote), c.url) << c.server.toStdString();
+        // Every plain transfer to another computer is logged as unencrypted.
+        EXPECT_EQ(THTTPGetFile::IsUnencrypted(scheme, host),
+                  c.url.startsWith("http://") && !c.url.startsWith("http://127.") && !c.url.startsWith("http://localhost"))
+            << c.server.toStdString();
     }
     EXPECT_EQ(THTTPGetFile::EncodeForLog("/a b/ä'\"x"), "/a%20b/%C3%A4%27%22x");
 }
