@@ -82,6 +82,8 @@ function(ob_program name)
   cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINKS})
-  add_dependencies(${name} ob_data)
+  # A program runs from its build folder as from an installed one: building it alone gives the
+  # whole data folder beside it, the written print templates included.
+  add_dependencies(${name} ob_shipped_data)
   install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()

@@ -12,14 +12,5 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}
 fi
 bash scripts/setup.sh
 cmake --preset default
-# The five programs of the suite, as far as this version has them; the main program starts the
-# others from its own folder.
-targets=()
-available="$(cmake --build --preset default --target help)"
-for program in ombrix2009 obxch obnimbo update cubert; do
-  if grep -q "^${program}:" <<<"$available"; then
-    targets+=("$program")
-  fi
-done
-cmake --build --preset default -j"$(nproc)" --target "${targets[@]}"
+bash scripts/build-programs.sh build/default
 exec build/default/bin/ombrix2009 "$@"
