@@ -9,6 +9,7 @@
 #include "uDach.h"
 #include "uApplicationClasses.h"
 #include "uDTARegIniFile.h"
+#include "uUpdateVariants.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -459,4 +460,30 @@ TEST_F(DTAFile, ExportLargerThanAReceiverReadsIsNotWritten)
     // Well below the limit the same project is written.
     a.Niederschlagsdaten = lines.mid(0, 100);
     EXPECT_EQ(a.SaveToExchangeFile(pda), 0) << a.LastError().toStdString();
+}
+
+// In the program the old settings go into the tools' configuration, which saves only when its
+// access level is left: the old file is deleted only after that save.
+TEST_F(DTAFile, OldSettingsGoIntoTheToolsConfigurationThroughItsAccessLevel)
+{
+    const QString frg = Dir.filePath(QStringLiteral("obxch.frg"));
+    const QString cfg = Dir.filePath(QStringLiteral("obxch.cfg.xml"));
+    WriteBytes(frg, "[Fenster]\r\nLinks=10\r\nOben=20\r\n[Pfade]\r\nExport=C:\\Austausch\\Export\r\n");
+    TToolIniFile config(cfg);
+    ASSERT_TRUE(config.BeginUpdate());
+    bool savedBeforeDelete = false;
+    EXPECT_EQ(TakeOverOldSettings(frg, config, [&] {
+                  const bool saved = config.EndUpdate();
+                  savedBeforeDelete = saved && QFileInfo::exists(frg) && QFileInfo::exists(cfg);
+                  return saved;
+              }),
+              3);
+    EXPECT_TRUE(savedBeforeDelete);
+    EXPECT_EQ(config.AccessLevel(), 0);
+    EXPECT_FALSE(QFileInfo::exists(frg));
+    TToolIniFile back(cfg);
+    ASSERT_TRUE(back.Open(true));
+    EXPECT_EQ(back.ReadString(QStringLiteral("Fenster"), QStringLiteral("Oben"), QString()), QStringLiteral("20"));
+    EXPECT_EQ(back.ReadString(QStringLiteral("Pfade"), QStringLiteral("Export"), QString()),
+              QStringLiteral("C:\\Austausch\\Export"));
 }
