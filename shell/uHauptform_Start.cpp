@@ -132,11 +132,13 @@ void THauptform::RunStartChecks()
         if (!printers.isEmpty())
             EventHandler()->AddEvent(QStringLiteral("Eingerichtete Drucker:"), printers.join(QLatin1Char('\n')), 1);
         else
-            m_startMessages.Add(
-                QStringLiteral("Es konnte kein installierter Drucker gefunden werden."), 2,
-                QStringLiteral("Wenn Sie bereits einen Drucker für Ihr System haben, installieren Sie diesen am besten."),
-                QStringLiteral("Ohne Drucker können keine Ausdrucke gemacht werden. Ggf. sind einige "
-                               "Funktionen im Ombrix nur eingeschränkt verfügbar."));
+            // The print dialog always offers "PDF-Datei", so a machine without a system printer can
+            // still print: no message at start, only a note in the event log.
+            EventHandler()->AddEvent(QStringLiteral("Es konnte kein installierter Drucker gefunden werden."),
+                                     QStringLiteral("Ausdrucke sind als \"PDF-Datei\" möglich. Wenn Sie bereits "
+                                                    "einen Drucker für Ihr System haben, installieren Sie diesen am "
+                                                    "besten."),
+                                     2);
         EventHandler()->AddEvent(QStringLiteral("Zugriff auf Druckerinformationen des Computers abgeschlossen."),
                                  QString(), 1);
     } catch (const std::exception &e) {

@@ -74,6 +74,34 @@ TEST(StartChecks, CompleteSettingsAndAPrinterGiveNoMessage)
     EXPECT_TRUE(form.StartMessages().IsEmpty()) << Lines(form.StartMessages()).join('\n').toStdString();
 }
 
+TEST(StartChecks, WithoutASystemPrinterTheEventLogAloneNamesItOnce)
+{
+    // "PDF-Datei" always prints, so neither case is a start message; the event log names
+    // the installed printers or that there is none.
+    const struct
+    {
+        QStringList Printers;
+        const char *Logged;
+        const char *NotLogged;
+    } cases[] = {
+        {{}, "Es konnte kein installierter Drucker gefunden werden.", "Eingerichtete Drucker:"},
+        {{QStringLiteral("Drucker A")}, "Eingerichtete Drucker:", "Es konnte kein installierter Drucker"},
+    };
+    for (const auto &c : cases) {
+        TFolders folders;
+        THauptform form;
+        form.PrinterNames = [&c] { return c.Printers; };
+        const auto count = [](const char *Text) {
+            return ReadFile(EventHandler()->LogFileName).count(QString::fromUtf8(Text));
+        };
+        const qsizetype logged = count(c.Logged), notLogged = count(c.NotLogged);
+        form.RunStartChecks();
+        EXPECT_TRUE(form.StartMessages().IsEmpty()) << Lines(form.StartMessages()).join('\n').toStdString();
+        EXPECT_EQ(count(c.Logged), logged + 1) << c.Logged;
+        EXPECT_EQ(count(c.NotLogged), notLogged) << c.NotLogged;
+    }
+}
+
 TEST(StartChecks, EachFindingGivesOneEntryInOrder)
 {
     TFolders folders;
@@ -89,7 +117,6 @@ TEST(StartChecks, EachFindingGivesOneEntryInOrder)
     form.RunStartChecks();
     const QString folderText = QStringLiteral("2 Die Einstellung des Umgebungsparameters \"Pfad zu Projektdaten\" ist fehlerhaft.");
     const QStringList expected = {
-        QStringLiteral("2 Es konnte kein installierter Drucker gefunden werden."),
         folderText, // system data folder
         folderText, // projects folder: the same text
         QStringLiteral("1 Datei \"%1\" nicht gefunden.").arg(info->PrjTemplate),

@@ -218,7 +218,7 @@ bool InOwnProcess()
     return false;
 }
 
-TEST(ShellStart, FirstStartOnAnEmptyHomeNamesOnlyTheMissingDefaultTemplateAndThePrinter)
+TEST(ShellStart, FirstStartOnAnEmptyHomeNamesOnlyTheMissingDefaultTemplateAndLogsTheMissingPrinter)
 {
     if (!InOwnProcess())
         return;
@@ -233,8 +233,9 @@ TEST(ShellStart, FirstStartOnAnEmptyHomeNamesOnlyTheMissingDefaultTemplateAndThe
         else
             shown << r.Meldung;
     }
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.takeFirst(), QStringLiteral("Es konnte kein installierter Drucker gefunden werden."));
+    // No system printer is no message at start ("PDF-Datei" always prints); the event log says it once.
+    EXPECT_FALSE(shown.contains(QStringLiteral("Es konnte kein installierter Drucker gefunden werden.")));
+    EXPECT_EQ(ReadLog().count(QStringLiteral("Es konnte kein installierter Drucker gefunden werden.")), 1);
     // The default print template comes with the report engine; until then it alone may be missing.
     const QRegularExpression vorlage(QStringLiteral("^Datei \".*/VORLAGE\\.OBV\" nicht gefunden\\.$"));
     if (!shown.isEmpty() && vorlage.match(shown.first()).hasMatch())
