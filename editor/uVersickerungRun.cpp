@@ -3,6 +3,7 @@
 
 #include "Utanlage.h"
 #include "uCisternoV.h"
+#include "uEventClasses.h"
 #include "uGruendach.h"
 #include "uKOSTABReader.h"
 #include "uMuldenRigolenV.h"
@@ -14,6 +15,8 @@
 #include "uSysTools.h"
 #include "uVersBecken.h"
 #include "uVersickerungItem.h"
+
+#include <QFileInfo>
 
 #include <exception>
 
@@ -72,6 +75,16 @@ bool TVersickerungRun::CheckHeavyRainTable(const QString &TableName, const QStri
         return false;
     }
     TKOSTABReader *reader = rain->Reader.get();
+    // A missing file is the page's message alone; the reader would first show its own notice.
+    if (rain->FileName.trimmed().isEmpty() || !QFileInfo::exists(rain->FileName)) {
+        EventHandler()->AddEvent(QStringLiteral("TKOSTABReader"),
+                                 QStringLiteral("Datei \"%1\" exisitiert nicht. Laden der Tabelle \"%2\" über "
+                                                "[LoadBufferFromRainFile] nicht möglich!")
+                                     .arg(rain->FileName, TableName),
+                                 LOG_ERR);
+        Add(QStringLiteral("Starkniederschlagstabelle: ") + GetKOSTABResultText(4), 3);
+        return false;
+    }
     const int code = reader->LoadBufferFromRainFile(TableName, rain->FileName);
     if (code != 0) {
         if (code == 8) {

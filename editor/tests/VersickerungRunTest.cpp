@@ -203,6 +203,41 @@ TEST_F(TVersickerungRunTest, HeavyRainTableMissingInTheFileIsAnError)
     EXPECT_FALSE(e->Projekt()->VersickerungBerechnet);
 }
 
+TEST_F(TVersickerungRunTest, HeavyRainTableWithoutItsFileIsThePageMessageAlone)
+{
+    // No rain data chosen, and rain data whose file has gone since it was opened: the user reads
+    // the page's message only; the reader's text with its routine name goes to the event log.
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "Datei entfernt" : "keine Niederschlagsdaten");
+        TAnlageBear *e = Open();
+        if (opened) {
+            const QString file = RainFile();
+            ASSERT_TRUE(e->LoadRainData(file));
+            ASSERT_TRUE(QFile::remove(file));
+        }
+        TVersickerungItem *v = Design(e);
+        for (TCustomVersickerung *s : v->Systeme())
+            s->SetRDatenTyp(vrdt_SNT);
+        v->SetSNTabellenName(opened ? QStringLiteral("Musterstadt") : QString());
+        v->SetSNTDauerstufen({QStringLiteral("2; T: 10 a")});
+        const auto logged = [] {
+            QFile f(EventHandler()->LogFileName);
+            return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).count(
+                                                     QStringLiteral("[LoadBufferFromRainFile] nicht m"))
+                                               : qsizetype(-1);
+        };
+        const qsizetype before = logged();
+        Calculate(e);
+        EXPECT_EQ(LevelOf(QStringLiteral("Starkniederschlagstabelle: Die angegebene Datei wurde nicht gefunden.")), 3)
+            << All().toStdString();
+        for (const QString &t : ShownTexts())
+            EXPECT_FALSE(t.contains(QStringLiteral("exisitiert nicht"))) << t.toStdString();
+        EXPECT_EQ(logged(), before + 1);
+        EXPECT_FALSE(e->Projekt()->VersickerungBerechnet);
+        CloseEditor(m_editor);
+    }
+}
+
 TEST_F(TVersickerungRunTest, HeavyRainTableDesignListsItsRainLines)
 {
     TAnlageBear *e = Open();
