@@ -41,6 +41,8 @@ protected:
 
 private:
     void LinkClicked(int Kind);
+    // Sizes the window to its text, links and buttons, up to a maximum beyond which the text scrolls.
+    void FitToText();
     int m_flags = 0;
     TStdMeldungLinkEvent m_onLinkClick;
 };

@@ -6,6 +6,8 @@
 #include "uWindowMessages.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -124,6 +126,53 @@ TEST_F(StdMeldungDialogs, LinksFollowFlagsAndMainWindowAndStayDisabledWithoutEve
         StdMeldung()->ShowHinweis("", "x", "", "", 0);
         EXPECT_TRUE(shown.internetVisible);
         EXPECT_TRUE(shown.reportVisible);
+    }
+}
+
+TEST_F(StdMeldungDialogs, WindowFitsItsTextsLinksAndButtonsUpToAMaximum)
+{
+    // The old fixed window cut its first link and needed a scroll bar for three lines.
+    const QString line = QStringLiteral("Die Datei kann nicht gespeichert werden, weil der Ordner schreibgeschützt ist.");
+    QStringList many;
+    for (int i = 0; i < 200; ++i)
+        many << line;
+    const struct
+    {
+        QString Meldung, Auswirkung, Hilfe;
+        bool Scrolls;
+    } cases[] = {
+        {QStringLiteral("x"), QString(), QString(), false},
+        {line, line, line, false},
+        {line + QLatin1Char(' ') + line + QLatin1Char(' ') + line, QString(), line, false},
+        {many.join(QStringLiteral("\\n")), QString(), QString(), true},
+    };
+    TRecordingMessageReceiver main; // shows both links
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(n);
+        bool checked = false;
+        WhenModal([&](QWidget *w) {
+            auto *d = Modal<TStdMeldungJNA>(w);
+            ASSERT_NE(d, nullptr);
+            QApplication::processEvents();
+            for (QLabel *link : {d->LOpenInternet, d->LSendProtokoll}) {
+                ASSERT_TRUE(link->isVisible());
+                EXPECT_GE(link->width(), link->sizeHint().width()) << link->objectName().toStdString();
+                EXPECT_LE(link->mapTo(d, QPoint(link->width(), 0)).x(), d->width());
+            }
+            EXPECT_TRUE(d->BtOk->isVisible());
+            EXPECT_LE(d->BtOk->mapTo(d, QPoint(0, d->BtOk->height())).y(), d->height());
+            EXPECT_EQ(d->Memo1->verticalScrollBar()->maximum() > 0, c.Scrolls);
+            EXPECT_GE(d->width(), 339);
+            EXPECT_LE(d->width(), 640);
+            EXPECT_LE(d->height(), 480);
+            d->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_StdMeldungJNA_%1.png").arg(n)));
+            checked = true;
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        StdMeldung()->ShowHinweis("", c.Meldung, c.Auswirkung, c.Hilfe, 0);
+        EXPECT_TRUE(checked);
+        ++n;
     }
 }
 
