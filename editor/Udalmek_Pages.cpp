@@ -350,7 +350,7 @@ void TAnlageBear::StoreAllgemeinPage()
     if (TOB5RegistryInfo *s = ProgramSettings())
         if (s->Planer())
             p->SetName(s->Planer()->GetName());
-    p->Datum = DateToDayNumber(StrToDateDef(PLDatum->text(), QDate::currentDate()));
+    p->Datum = DateToDayNumber(TComboEdit::ReadGermanDate(PLDatum->text()).value_or(QDate::currentDate()));
     p->Techniker = PLTechniker->currentText();
     m_projekt->Aktenzeichen = eAZ->text();
     m_projekt->LastOpenedItem = m_kind;

@@ -6,6 +6,7 @@
 #include <QListWidgetItem>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -124,8 +125,9 @@ void TComboEdit::ApplyStyle(TComboEditFmtStyle Value)
     {
         const QSignalBlocker block(this);
         setInputMask(QString());
+        setValidator(nullptr);
+        setPlaceholderText(QString());
         clear();
-        const QString ds = DateSeparator();
         const QString ts = TimeSeparator();
         switch (Value) {
         case efsDefault:
@@ -139,9 +141,10 @@ void TComboEdit::ApplyStyle(TComboEditFmtStyle Value)
         case efsDate:
             m_fmtDecimals = 0;
             m_fmtLength = 0;
-            // Day and month digits may be left blank while typing ("01.05." takes this year).
-            setInputMask(QStringLiteral("00") + ds + QStringLiteral("00") + ds +
-                         QStringLiteral("0000; "));
+            // Always the German form, whatever the desktop's language: a mask built from the
+            // locale's separators showed "17  2 026" where the locale writes no dots.
+            setValidator(new QRegularExpressionValidator(GermanDateInput(), this));
+            setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
             break;
         case efsLongTime:
             m_fmtDecimals = 0;
@@ -215,15 +218,54 @@ void TComboEdit::SetIntValue(int Value)
     setText(FilterDecimalText(s));
 }
 
+std::optional<QDate> TComboEdit::ReadGermanDate(const QString &Text)
+{
+    const QString t = Text.trimmed();
+    int day = 0, month = 0, year = 0;
+    bool ok[3] = {true, true, true};
+    if (!t.contains(QLatin1Char('.'))) {
+        // Digits only: "TTMMJJJJ" or "TTMMJJ".
+        if (t.size() != 8 && t.size() != 6)
+            return std::nullopt;
+        day = t.left(2).toInt(&ok[0]);
+        month = t.mid(2, 2).toInt(&ok[1]);
+        year = t.mid(4).toInt(&ok[2]);
+        if (t.size() == 6)
+            year += year < 50 ? 2000 : 1900;
+    } else {
+        const QStringList parts = t.split(QLatin1Char('.'));
+        if (parts.size() > 3 || parts[0].isEmpty() || parts[1].isEmpty())
+            return std::nullopt;
+        day = parts[0].toInt(&ok[0]);
+        month = parts[1].toInt(&ok[1]);
+        const QString y = parts.size() == 3 ? parts[2] : QString();
+        if (y.isEmpty()) {
+            year = CurrentYear(); // "01.05." is this year's 1 May
+        } else if (y.size() == 2) {
+            year = y.toInt(&ok[2]);
+            year += year < 50 ? 2000 : 1900;
+        } else if (y.size() == 4) {
+            year = y.toInt(&ok[2]);
+        } else {
+            return std::nullopt;
+        }
+    }
+    const QDate d(year, month, day);
+    if (!ok[0] || !ok[1] || !ok[2] || !d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+QRegularExpression TComboEdit::GermanDateInput()
+{
+    // What may stand in the field while typing: "TT.MM.JJJJ" with one or two digits for day and
+    // month, the year optional, or the date's digits alone.
+    return QRegularExpression(QStringLiteral("\\d{0,2}(\\.\\d{0,2}(\\.\\d{0,4})?)?|\\d{0,8}"));
+}
+
 TDateTime TComboEdit::GetDateValue() const
 {
-    // An empty date mask reads as its separators and blanks.
-    QString t = text().trimmed();
-    if (QString::compare(t, QStringLiteral(".."), Qt::CaseSensitive) <= 0)
-        return 0.0;
-    if (t.size() == 6)
-        t += QString::number(CurrentYear());
-    const std::optional<QDate> d = StrToDateOpt(t);
+    const std::optional<QDate> d = ReadGermanDate(text());
     if (!d)
         return 0.0;
     return DateToDayNumber(*d);
@@ -232,7 +274,7 @@ TDateTime TComboEdit::GetDateValue() const
 void TComboEdit::SetDateValue(TDateTime Value)
 {
     const QDate d = DayNumberToDate(Value);
-    setText(d.isValid() ? DateToStr(d) : QString());
+    setText(d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString());
 }
 
 TDateTime TComboEdit::GetTimeValue() const

@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QListWidgetItem;
 class QTreeWidgetItem;
@@ -74,8 +76,12 @@ public:
     void SetFloatValue(double Value);
     int GetIntValue() const;
     void SetIntValue(int Value);
+    // A date field reads and writes "TT.MM.JJJJ" whatever the desktop's language; it also
+    // takes "T.M.JJ", "TT.MM." (this year) and the digits alone ("TTMMJJJJ"). 0 when empty or no date.
     TDateTime GetDateValue() const;
     void SetDateValue(TDateTime Value);
+    static std::optional<QDate> ReadGermanDate(const QString &Text);
+    static QRegularExpression GermanDateInput();
     TDateTime GetTimeValue() const;
     void SetTimeValue(TDateTime Value);
 

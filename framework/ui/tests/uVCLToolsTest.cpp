@@ -163,6 +163,57 @@ TEST_F(ComboEditDates, DateFields)
     EXPECT_EQ(e.text(), "29.02.2024");
 }
 
+TEST(ComboEditGermanDate, ShowsAndTakesTheGermanFormWhateverTheDesktopLanguage)
+{
+    // The field's mask once followed the desktop's date format and showed "17  2 026".
+    const QLocale saved;
+    const int year = QDate::currentDate().year();
+    for (const QLocale &locale : {QLocale(QLocale::German, QLocale::Germany), QLocale::c(),
+                                  QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+        QLocale::setDefault(locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        TComboEdit e;
+        e.SetfmtStyle(efsDate);
+        EXPECT_EQ(e.placeholderText(), QStringLiteral("TT.MM.JJJJ"));
+        e.SetDateValue(DateToDayNumber(QDate(2026, 12, 17)));
+        EXPECT_EQ(e.text(), QStringLiteral("17.12.2026"));
+        EXPECT_EQ(e.displayText(), QStringLiteral("17.12.2026"));
+
+        // What the user types, key by key, and the date it gives when the field is left.
+        const struct
+        {
+            const char *Typed;
+            QString Shown; // the text while typing (letters and other separators are refused)
+            QDate Expected; // invalid: no date (the field then shows the zero date)
+        } cases[] = {
+            {"17.12.2026", "17.12.2026", QDate(2026, 12, 17)},
+            {"1.5.2025", "1.5.2025", QDate(2025, 5, 1)},
+            {"01.05.", "01.05.", QDate(year, 5, 1)},
+            {"17.12.26", "17.12.26", QDate(2026, 12, 17)},
+            {"17122026", "17122026", QDate(2026, 12, 17)},
+            {"12/17/2026", "12172026", QDate()},
+            {"17a.1b2.2026", "17.12.2026", QDate(2026, 12, 17)},
+            {"31.02.2024", "31.02.2024", QDate()},
+            {"17.12.20261", "17.12.2026", QDate(2026, 12, 17)},
+        };
+        for (const auto &c : cases) {
+            e.clear();
+            QTest::keyClicks(&e, QString::fromLatin1(c.Typed));
+            EXPECT_EQ(e.text(), c.Shown) << c.Typed;
+            const TDateTime v = e.GetDateValue();
+            if (c.Expected.isValid()) {
+                EXPECT_EQ(DayNumberToDate(v), c.Expected) << c.Typed;
+                e.ValidateEdit();
+                EXPECT_EQ(e.text(), c.Expected.toString(QStringLiteral("dd.MM.yyyy"))) << c.Typed;
+            } else {
+                EXPECT_EQ(v, 0.0) << c.Typed;
+            }
+        }
+    }
+    QLocale::setDefault(saved);
+}
+
 TEST_F(ComboEditDates, TimeFields)
 {
     TComboEdit l;
