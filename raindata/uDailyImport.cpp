@@ -2,6 +2,7 @@
 
 #include <QMap>
 
+#include <algorithm>
 #include <cmath>
 
 std::optional<TDateTime> ReadImportDate(const QString &Text)
@@ -12,6 +13,10 @@ std::optional<TDateTime> ReadImportDate(const QString &Text)
     QDate d;
     if (const auto dt = StrToDateTimeOpt(t))
         d = dt->date();
+    if (!d.isValid() && t.size() == 8 && t.front().isDigit() && t.back().isDigit()) {
+        // The weather service's station series write the day as "yyyyMMdd" (19470101).
+        d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+    }
     if (!d.isValid()) {
         // Exports of measuring networks often write ISO dates, with or without a time.
         const QString day = t.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('T'), 0, 0);
@@ -24,6 +29,24 @@ std::optional<TDateTime> ReadImportDate(const QString &Text)
         return std::nullopt;
     return n;
 }
+
+namespace {
+
+// "-999" (in any decimal form) and an empty field stand for a day without a measurement.
+bool IsMissingDepth(const QString &Text)
+{
+    if (Text.isEmpty())
+        return true;
+    QString t = Text;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && v == -999.0;
+}
+
+QString DateToGermanStr(TDateTime Day) { return DayNumberToDate(Day).toString(QStringLiteral("dd.MM.yyyy")); }
+
+} // namespace
 
 TDailyImportResult BuildDailyImport(const QStringList &Dates, const QStringList &Depths,
                                     TDateTime DefaultFirst)
@@ -55,7 +78,11 @@ TDailyImportResult BuildDailyImport(const QStringList &Dates, const QStringList 
             continue;
         }
         double depth = 0;
-        if (!depthText.isEmpty()) {
+        const bool noValue = IsMissingDepth(depthText);
+        if (noValue) {
+            // No measurement on that day: kept as a missing day, never as a dry one.
+            depth = kMissingDepth;
+        } else {
             QString t = depthText;
             t.replace(QLatin1Char(','), QLatin1Char('.'));
             bool ok = false;
@@ -78,6 +105,11 @@ TDailyImportResult BuildDailyImport(const QStringList &Dates, const QStringList 
             continue;
         }
         days.insert(key, depth);
+        if (noValue) {
+            r.FirstMissing = r.Missing == 0 ? day : std::min(r.FirstMissing, day);
+            r.LastMissing = std::max(r.LastMissing, day);
+            ++r.Missing;
+        }
         previous = day;
         ++r.Records;
     }
@@ -94,6 +126,14 @@ TDailyImportResult BuildDailyImport(const QStringList &Dates, const QStringList 
             ++missing;
         r.Values << FloatToStrFixed(it == days.cend() ? 0.0 : *it, 3, QLatin1Char('.'));
     }
+    if (r.Missing > 0)
+        r.Meldungen << (r.Missing == 1
+                            ? QStringLiteral("1 Tag ohne Messwert (%1) wurde als fehlender Tag übernommen.")
+                                  .arg(DateToGermanStr(r.FirstMissing))
+                            : QStringLiteral("%1 Tage ohne Messwert (erster %2, letzter %3) wurden als "
+                                             "fehlende Tage übernommen.")
+                                  .arg(r.Missing)
+                                  .arg(DateToGermanStr(r.FirstMissing), DateToGermanStr(r.LastMissing)));
     if (missing > 0)
         r.Meldungen << QStringLiteral("%1 Tage ohne Datensatz wurden mit 0 mm angelegt.").arg(missing);
     r.Ok = true;

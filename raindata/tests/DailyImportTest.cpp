@@ -22,13 +22,56 @@ protected:
 
 TEST_F(DailyImport, DatesAndDepthsBecomeOneValuePerDay)
 {
-    const auto r = BuildDailyImport({"01.03.2007", "02.03.2007 06:00", "2007-03-03"},
-                                    {"1,5", "0.25", ""}, Day(2000, 1, 1));
+    const auto r = BuildDailyImport({"01.03.2007", "02.03.2007 06:00", "2007-03-03", "20070304"},
+                                    {"1,5", "0.25", "0", " 3.0 "}, Day(2000, 1, 1));
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(r.Von, Day(2007, 3, 1));
-    EXPECT_EQ(r.Bis, Day(2007, 3, 3));
-    EXPECT_EQ(r.Values, (QStringList{"1.500", "0.250", "0.000"}));
+    EXPECT_EQ(r.Bis, Day(2007, 3, 4));
+    EXPECT_EQ(r.Values, (QStringList{"1.500", "0.250", "0.000", "3.000"}));
+    EXPECT_EQ(r.Missing, 0);
     EXPECT_TRUE(r.Meldungen.isEmpty());
+}
+
+TEST_F(DailyImport, WeatherServiceDatesAreReadAsYearMonthDay)
+{
+    const struct
+    {
+        const char *Text;
+        QDate Expected; // invalid: refused
+    } cases[] = {
+        {"19470101", QDate(1947, 1, 1)},   {"20261217", QDate(2026, 12, 17)}, {"19470229", QDate()},
+        {"19471301", QDate()},             {"1947011", QDate()},              {"189912301", QDate()},
+        {"17.12.2026", QDate(2026, 12, 17)},
+    };
+    for (const auto &c : cases) {
+        const auto d = ReadImportDate(QString::fromLatin1(c.Text));
+        if (c.Expected.isValid()) {
+            ASSERT_TRUE(d.has_value()) << c.Text;
+            EXPECT_EQ(DayNumberToDate(*d), c.Expected) << c.Text;
+        } else {
+            EXPECT_FALSE(d.has_value()) << c.Text;
+        }
+    }
+}
+
+TEST_F(DailyImport, MinusNineNineNineAndEmptyAreMissingDaysReportedOnce)
+{
+    // Days 2, 3 and 5 have no measurement; day 3 in a decimal form. The days stay in the table as
+    // missing days (the rain file's "no value"), and one message names their count, first and last.
+    const auto r = BuildDailyImport({"19470101", "19470102", "19470103", "19470104", "19470105"},
+                                    {"0.0", "-999", "-999.0", "2.4", ""}, 0);
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(r.Records, 5);
+    EXPECT_EQ(r.Values, (QStringList{"0.000", "-1.000", "-1.000", "2.400", "-1.000"}));
+    EXPECT_EQ(r.Missing, 3);
+    EXPECT_EQ(r.FirstMissing, Day(1947, 1, 2));
+    EXPECT_EQ(r.LastMissing, Day(1947, 1, 5));
+    EXPECT_EQ(r.Meldungen, QStringList{QStringLiteral("3 Tage ohne Messwert (erster 02.01.1947, letzter 05.01.1947) "
+                                                      "wurden als fehlende Tage übernommen.")});
+
+    const auto one = BuildDailyImport({"19470101", "19470102"}, {"-999", "1"}, 0);
+    EXPECT_EQ(one.Meldungen,
+              QStringList{QStringLiteral("1 Tag ohne Messwert (01.01.1947) wurde als fehlender Tag übernommen.")});
 }
 
 TEST_F(DailyImport, AnUnreadableDateIsReportedNeverPlacedOnAnotherDay)

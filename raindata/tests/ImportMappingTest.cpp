@@ -1,3 +1,4 @@
+#include "uDailyImport.h"
 #include "uImportParameter.h"
 
 #include <QFile>
@@ -291,6 +292,42 @@ TEST_F(ImportMappingTest, ACancelledRunStaysOnThePage)
     EXPECT_EQ(m.Next(moved), QString::fromUtf8("Der Import wurde abgebrochen."));
     EXPECT_FALSE(moved);
     EXPECT_FALSE(m.Running());
+}
+
+TEST_F(ImportMappingTest, WeatherServiceDailySeriesImportsWithItsMissingDays)
+{
+    // A daily station series as the weather service delivers it: ";" between fields, a header
+    // line, the day as yyyyMMdd, the depth with a decimal point, -999 or nothing for no value.
+    TImportMapping m;
+    Daily(m);
+    m.FileName = QStringLiteral(OB_TEST_DATA "/dwd_tageswerte.txt");
+    ASSERT_TRUE(m.ExamineFile());
+    EXPECT_EQ(m.Separator, TImportMapping::tsSemikolon);
+    bool moved = false;
+    EXPECT_EQ(m.Next(moved), QString());
+    ASSERT_TRUE(moved);
+    ASSERT_GE(m.Sources().size(), 4u);
+    EXPECT_EQ(m.Sources()[1].Name, QStringLiteral("MESS_DATUM"));
+    ASSERT_TRUE(m.AssignSource(1, 0));
+    ASSERT_TRUE(m.AssignSource(3, 1));
+    EXPECT_EQ(m.Next(moved), QString());
+    ASSERT_EQ(m.Page(), TImportMapping::pgAusfuehren);
+    EXPECT_EQ(m.RecordCount(), 12);
+    TImportParameter p;
+    p.AddField("Datum", true);
+    p.AddField(QString::fromUtf8("Niederschlagshöhe"), true);
+    m.Apply(p);
+
+    const TDailyImportResult r = BuildDailyImport(*p.GetFieldValues(0), *p.GetFieldValues(1), 0);
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(r.Records, 12);
+    EXPECT_EQ(DayNumberToDate(r.Von), QDate(1947, 1, 1));
+    EXPECT_EQ(DayNumberToDate(r.Bis), QDate(1947, 1, 12));
+    EXPECT_EQ(r.Values, (QStringList{"0.000", "2.400", "12.700", "-1.000", "-1.000", "-1.000", "0.300", "0.000",
+                                     "5.100", "-1.000", "1.000", "0.000"}));
+    EXPECT_EQ(r.Missing, 4);
+    EXPECT_EQ(r.Meldungen, QStringList{QStringLiteral("4 Tage ohne Messwert (erster 04.01.1947, letzter "
+                                                      "10.01.1947) wurden als fehlende Tage übernommen.")});
 }
 
 TEST_F(ImportMappingTest, ARequestWithAFileDetectsItsFormat)
