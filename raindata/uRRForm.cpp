@@ -108,7 +108,7 @@ TRRForm::TRRForm(QWidget *Owner) : TRWForm(Owner), m_rain(std::make_unique<TRain
     RControl->EnableSaveAs = false;
 
     connect(BtAbbruch, &QPushButton::clicked, this, [this] {
-        if (m_takeOverMode && Modified())
+        if (m_takeOverMode && HasUnsavedChanges())
             CloseOk();
         else
             CloseCancel();
@@ -415,12 +415,12 @@ void TRRForm::CloseOk()
     FData1 = m_rain.get();
     // The caller takes the file over, so what was typed must be in it first; a cancelled or
     // failed save keeps the window and the edits.
-    if ((Modified() || BtRRSave->isEnabled()) && !Save())
+    if (HasUnsavedChanges() && !Save())
         return;
-    if (BtRRSave->isEnabled()) {
+    if (m_seriesChanged) {
         // A series still being named is written under its new name.
         BtRRSaveClick();
-        if (BtRRSave->isEnabled())
+        if (m_seriesChanged)
             return;
     }
     TRWForm::CloseOk();
@@ -428,7 +428,7 @@ void TRRForm::CloseOk()
 
 void TRRForm::FormCloseQuery(bool &CanClose)
 {
-    if (Modified() && FCloseMode != cmOk && FCloseMode != cmApply) {
+    if (HasUnsavedChanges() && FCloseMode != cmOk && FCloseMode != cmApply) {
         if (m_takeOverMode) {
             // Handed over only after it was saved: the caller reads the file.
             if (!Save()) {
@@ -446,8 +446,10 @@ void TRRForm::FormCloseQuery(bool &CanClose)
                 CanClose = false;
                 return;
             }
-            if (answer != mrYes)
+            if (answer != mrYes) {
                 FModified = false;
+                SetSeriesChanged(false);
+            }
         }
     }
     TRWForm::FormCloseQuery(CanClose);
@@ -494,9 +496,17 @@ void TRRForm::keyPressEvent(QKeyEvent *Event)
 // ---------------------------------------------------------------------------------------------
 // Files
 
+bool TRRForm::HasUnsavedChanges() const { return Modified() || m_seriesChanged; }
+
+void TRRForm::SetSeriesChanged(bool Value)
+{
+    m_seriesChanged = Value;
+    BtRRSave->setEnabled(Value);
+}
+
 bool TRRForm::AskSaveIfModified()
 {
-    if (!Modified())
+    if (!HasUnsavedChanges())
         return true;
     const int answer = StdMeldung()->ShowFrage(windowTitle(), kSaveQuestion, QString(), QString(),
                                                smfJaNein);
@@ -1054,7 +1064,7 @@ TRRForm *ExecRRForm(QWidget *Owner, const QString &FileName, int Command, bool T
         f->SetValidate(std::move(OnValidate));
         if (!file.isEmpty() && file.compare(f->RainTabControl()->FileName, Qt::CaseInsensitive) != 0) {
             bool keep = false;
-            if (f->Modified()) {
+            if (f->HasUnsavedChanges()) {
                 const int answer = StdMeldung()->ShowFrage(f->windowTitle(), kSaveQuestion, QString(),
                                                            QString(), smfJaNein);
                 // A cancelled save keeps the edits on show instead of loading over them.

@@ -193,6 +193,9 @@ public:
     void EVsnExit();
     void SetDefaultRows();
     bool NamingSeries() const { return m_naming; }
+    // Changed header or daily values, or a changed local rain series not yet written (its
+    // edits only enable its save button).
+    bool HasUnsavedChanges() const;
 
 protected:
     void keyPressEvent(QKeyEvent *Event) override;
@@ -208,6 +211,7 @@ private:
     // False when the user chose to save and the save did not happen (cancelled or failed).
     bool AskSaveIfModified();
     bool MoveDailyYear(QKeyEvent *Event);
+    void SetSeriesChanged(bool Value);
     bool CopyRainFile(const QString &Source, const QString &Target);
     void ShowFileName();
     void UpdateDailyButtons();
@@ -222,6 +226,7 @@ private:
     bool m_freshTemp = false;
     bool m_naming = false;
     bool m_fileControls = false;
+    bool m_seriesChanged = false; // the series on show differs from the file
     // (duration, value) of the entries of the series on show beyond its 18 rows.
     QList<QPair<QString, QString>> m_seriesTail;
     double m_refAmount = 0;

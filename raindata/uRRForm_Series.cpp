@@ -180,7 +180,7 @@ void TRRForm::BuildSeriesPage(QWidget *Page)
         for (TComboEdit *e : {d, v})
             connect(e, &QLineEdit::textChanged, this, [this] {
                 if (!IsUpdating())
-                    BtRRSave->setEnabled(true);
+                    SetSeriesChanged(true);
             });
     }
     gl->setColumnMinimumWidth(2, 30);
@@ -209,7 +209,7 @@ void TRRForm::BuildSeriesPage(QWidget *Page)
     gl->addWidget(CBNoderT, 4, 6, 1, 2);
     gl->addWidget(EVsn, 5, 6);
     BtRRSave = new QPushButton(QStringLiteral("Speichern"), GBTabelle);
-    BtRRSave->setEnabled(false);
+    SetSeriesChanged(false);
     BtRRImport = new QPushButton(QStringLiteral("Import aus Datei..."), GBTabelle);
     BtRRImport->setToolTip(QStringLiteral("Auswertung aus Datei importieren"));
     SpbRRClipboard = new QPushButton(QStringLiteral("Von Zwischenablage"), GBTabelle);
@@ -233,17 +233,17 @@ void TRRForm::BuildSeriesPage(QWidget *Page)
     for (QRadioButton *r : {RGRegenspenden, RGRegenhoehe})
         connect(r, &QRadioButton::toggled, this, [this] {
             if (!IsUpdating())
-                BtRRSave->setEnabled(true);
+                SetSeriesChanged(true);
         });
     connect(EVsn, &QLineEdit::textChanged, this, [this] {
         if (!IsUpdating())
-            BtRRSave->setEnabled(true);
+            SetSeriesChanged(true);
     });
     connect(EVsn, &QLineEdit::editingFinished, this, [this] { EVsnExit(); });
     connect(CBNoderT, &QComboBox::currentIndexChanged, this, [this] {
         if (!IsUpdating()) {
             SetModified(true);
-            BtRRSave->setEnabled(true);
+            SetSeriesChanged(true);
         }
     });
 }
@@ -348,7 +348,8 @@ void TRRForm::BtDelKOSTABClick()
 
 void TRRForm::BtOpenKostraClick()
 {
-    AskSaveIfModified();
+    if (!AskSaveIfModified())
+        return;
     TVTOpenDialog dlg(this);
     dlg.Filter = RainDataOpenFilter();
     PrepareRainDataOpenDialog(m_rain->FileName, QString(), 7, dlg);
@@ -377,6 +378,7 @@ void TRRForm::ClearSeriesPage()
     CBNoderT->setCurrentIndex(0);
     GBTabelle->setTitle(QString());
     m_seriesTail.clear();
+    SetSeriesChanged(false);
     EndUpdate();
 }
 
@@ -448,7 +450,7 @@ void TRRForm::ShowSelectedSeries()
     QPalette p = LLabel2->palette();
     p.setColor(QPalette::WindowText, enough ? palette().color(QPalette::Highlight) : QColor(Qt::red));
     LLabel2->setPalette(p);
-    BtRRSave->setEnabled(false);
+    SetSeriesChanged(false);
     UpdateSeriesStates();
 }
 
@@ -458,6 +460,8 @@ void TRRForm::UpdateSeriesStates()
     BtRRNeu->setEnabled(true);
     const bool selected = m_naming || (CBBez->currentIndex() >= 0 && !CBBez->currentText().isEmpty());
     TTools::SetControlEnabled(GBTabelle, selected);
+    // The group enables all its controls; the save button follows the series' own changes.
+    BtRRSave->setEnabled(selected && m_seriesChanged);
     BtRREntfernen->setEnabled(!m_naming && CBBez->count() > 0 && selected);
     BtRRImport->setEnabled(selected);
     SpbRRClipboard->setEnabled(selected);
@@ -538,7 +542,7 @@ bool TRRForm::BtRRUebernahmeClick()
     EVsn->setPalette(p);
     SetModified(true);
     // The new series is written by the next save.
-    BtRRSave->setEnabled(true);
+    SetSeriesChanged(true);
     CBBez->setFocus();
     UpdateSeriesStates();
     return true;
@@ -693,7 +697,7 @@ void TRRForm::SpbRRClipboardClick()
             ValueExit(k);
         }
     }
-    BtRRSave->setEnabled(true);
+    SetSeriesChanged(true);
 }
 
 void TRRForm::BtRRImportClick()
@@ -709,7 +713,7 @@ void TRRForm::BtRRImportClick()
     if (const QStringList *v = request.GetFieldValues(1))
         for (int i = 0; i < v->size() && i < 18; ++i)
             ValueEdit[i]->setText(v->at(i));
-    BtRRSave->setEnabled(true);
+    SetSeriesChanged(true);
 }
 
 void TRRForm::BtRRSaveClick()
@@ -731,7 +735,7 @@ bool TRRForm::SaveNamedSeries(const QString &Name)
         return saved;
     }
     // A series nobody changed stays in the file as it is.
-    if (!BtRRSave->isEnabled())
+    if (!m_seriesChanged)
         return true;
     if (Name.isEmpty() && GBTabelle->title().isEmpty())
         return true;
@@ -773,6 +777,6 @@ bool TRRForm::WriteSeries(const QString &Name)
         name = QStringLiteral("Spenden %1 %2").arg(CBBez->count() + 1).arg(EVsn->text());
     const bool ok = m_rain->WriteRTNList(name, entries) == entries.size();
     if (ok)
-        BtRRSave->setEnabled(false);
+        SetSeriesChanged(false);
     return ok;
 }

@@ -75,7 +75,6 @@ protected:
     {
         if (TRRForm *f = TRRForm::Instance()) {
             f->SetModified(false);
-            f->BtRRSave->setEnabled(false);
             delete f;
         }
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -282,6 +281,7 @@ TEST_F(ShellRainEditor, SavingKeepsASeriesOfMoreThanEighteenEntries)
     QTest::keyClicks(f->ValueEdit[0], QStringLiteral("305"));
     ASSERT_TRUE(f->BtRRSave->isEnabled());
     QTest::mouseClick(f->BtRRSave, Qt::LeftButton);
+    EXPECT_FALSE(f->BtRRSave->isEnabled());
     series = LinesStartingWith(file, QStringLiteral("Lange Reihe~RTN"));
     ASSERT_EQ(series.size(), 20);
     EXPECT_EQ(series.at(0), QStringLiteral("Lange Reihe~RTN00000=0,20|305|5|"));
@@ -327,6 +327,11 @@ TEST_F(ShellRainEditor, CancelledSaveDialogKeepsTheEdits)
     const TCase cases[] = {
         {"Neue Ortsdaten", [](TRRForm *F) { QTest::mouseClick(F->BtNeueDatei, Qt::LeftButton); }},
         {"Öffnen", [](TRRForm *F) { QTest::mouseClick(F->BtDateiOeffnen, Qt::LeftButton); }},
+        {"KOSTRA öffnen",
+         [](TRRForm *F) {
+             F->PageControl1->setCurrentIndex(1);
+             QTest::mouseClick(F->BtOpenKostra, Qt::LeftButton);
+         }},
         {"Schließen", [](TRRForm *F) { EXPECT_FALSE(F->close()); }},
     };
     for (const TCase &c : cases) {
@@ -382,6 +387,28 @@ TEST_F(ShellRainEditor, ClosingTheProgramAsksForChangedRainData)
     EXPECT_EQ(recorder.Count(), 1);
     EXPECT_TRUE(LinesStartingWith(file, QStringLiteral("INFO~Ort=")).contains(
         QStringLiteral("INFO~Ort=Lückenstadt-Ost")));
+}
+
+// A changed local rain series counts as unsaved: closing asks, and "Ja" writes it.
+TEST_F(ShellRainEditor, ClosingAfterEditingASeriesAsksAndWritesIt)
+{
+    TStdMeldungRecorder recorder;
+    const QString file = CopyFixture(m_folders.RegenspendenEigene);
+    TRRForm *f = OpenFromMenu(file);
+    ASSERT_TRUE(f);
+    f->PageControl1->setCurrentIndex(2);
+    f->ValueEdit[1]->clear();
+    QTest::keyClicks(f->ValueEdit[1], QStringLiteral("295"));
+    recorder.Clear();
+    recorder.PushAnswer(mrYes);
+    EXPECT_TRUE(f->close());
+    Flush();
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Veränderte Daten speichern?"));
+    EXPECT_EQ(TRRForm::Instance(), nullptr);
+    const QStringList series = LinesStartingWith(file, QStringLiteral("Lange Reihe~RTN"));
+    ASSERT_EQ(series.size(), 20);
+    EXPECT_EQ(series.at(1), QStringLiteral("Lange Reihe~RTN00001=0,20|295|10|"));
 }
 
 // Ctrl+Shift+PageDown / PageUp in the daily grid move by a year.
