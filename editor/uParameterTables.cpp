@@ -77,29 +77,55 @@ QString CleanTableNumber(const QString &Text)
         if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('+') ||
             c == QLatin1Char('-') || c == QLatin1Char('e') || c == QLatin1Char('E'))
             kept.append(c);
-    // A separator followed by exactly three digits (and then another separator or the end of the
-    // mantissa) groups thousands, unless it is the locale's decimal separator standing alone.
+    // The mantissa ends where the exponent begins.
+    int mantissaEnd = 0;
+    while (mantissaEnd < kept.size() && kept.at(mantissaEnd) != QLatin1Char('e') && kept.at(mantissaEnd) != QLatin1Char('E'))
+        ++mantissaEnd;
+    const auto isSeparator = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(','); };
+    QList<int> separators;
+    for (int i = 0; i < mantissaEnd; ++i)
+        if (isSeparator(kept.at(i)))
+            separators.append(i);
+    // Which separators group thousands. With both kinds, the last one is the decimal separator
+    // and the others group ("1.000,5"). A single kind groups only where the digits form whole
+    // groups of three behind a leading group of one to three digits that does not start with 0:
+    // "1.000" is one thousand, "0.125" and "12.5" are decimals. The locale's own decimal
+    // separator standing alone is always the decimal separator ("0,150").
+    QList<bool> grouping(separators.size(), false);
+    if (!separators.isEmpty()) {
+        bool bothKinds = false;
+        for (int i : separators)
+            bothKinds = bothKinds || kept.at(i) != kept.at(separators.first());
+        if (bothKinds) {
+            for (int k = 0; k + 1 < separators.size(); ++k)
+                grouping[k] = true;
+        } else {
+            int first = 0;
+            while (first < mantissaEnd && (kept.at(first) == QLatin1Char('+') || kept.at(first) == QLatin1Char('-')))
+                ++first;
+            const int lead = separators.first() - first;
+            bool groups = lead >= 1 && lead <= 3 && kept.at(first) != QLatin1Char('0');
+            for (int k = 0; k < separators.size() && groups; ++k) {
+                const int next = k + 1 < separators.size() ? separators[k + 1] : mantissaEnd;
+                groups = next - separators[k] - 1 == 3;
+                for (int j = separators[k] + 1; j < next && groups; ++j)
+                    groups = kept.at(j).isDigit();
+            }
+            if (separators.size() == 1 && kept.at(separators.first()) == dec)
+                groups = false;
+            if (groups)
+                grouping.fill(true);
+        }
+    }
     QString out;
     for (int i = 0; i < kept.size(); ++i) {
-        const QChar c = kept.at(i);
-        if (c != QLatin1Char('.') && c != QLatin1Char(','))
-        {
-            out.append(c);
+        const int k = i < mantissaEnd ? int(separators.indexOf(i)) : -1;
+        if (k < 0) {
+            out.append(kept.at(i));
             continue;
         }
-        int digits = 0;
-        int j = i + 1;
-        while (j < kept.size() && kept.at(j).isDigit()) {
-            ++digits;
-            ++j;
-        }
-        const bool groupEnd = j >= kept.size() || kept.at(j) == QLatin1Char('.') || kept.at(j) == QLatin1Char(',') ||
-                              kept.at(j) == QLatin1Char('e') || kept.at(j) == QLatin1Char('E');
-        const bool leadingDigits = i > 0 && kept.at(i - 1).isDigit();
-        const bool thousands = c != dec && leadingDigits && digits == 3 && groupEnd;
-        if (thousands)
-            continue;
-        out.append(dec);
+        if (!grouping[k])
+            out.append(dec);
     }
     return out;
 }

@@ -29,8 +29,9 @@ QStringList SplitParameterLine(const QString &Line, int ColCount);
 // The rows of a file's lines.
 QList<QStringList> ParameterRows(const QStringList &Lines, int ColCount);
 // A number cell as written: digits, the decimal separator of the locale and "+-Ee". A thousands
-// separator stays a thousands separator ("1.000" is one thousand); a "." or "," that cannot be
-// one (not followed by exactly three digits) is read as the decimal separator.
+// separator stays a thousands separator ("1.000" is one thousand, "1.000,5" one thousand and a
+// half); a "." or "," that cannot group thousands ("0.125", "12.5", or the locale's decimal
+// separator standing alone) is read as the decimal separator.
 QString CleanTableNumber(const QString &Text);
 // The file lines of the rows, each cell cleaned as its column asks.
 QStringList ParameterLines(const QList<QStringList> &Rows, const TParameterTableInfo &Info);

@@ -53,12 +53,39 @@ TEST(ParameterTables, NumberCellsKeepThousandsSeparatorsAsThousands)
         {"12,5", "12,5"},
         {"0,150", "0,150"},       // the locale's decimal comma is never a thousands separator
         {"12.5", "12,5"},         // a point that groups no thousands was meant as decimal point
+        {"0.125", "0,125"},       // no thousands behind a leading 0: a decimal, not 125
+        {"-0.125", "-0,125"},
+        {"1,000.5", "1000,5"},    // both kinds: the last one is the decimal separator
+        {"1.000.000,25", "1000000,25"},
+        {"12.34", "12,34"},
+        {"1.5E-3", "1,5E-3"},
         {" 24 l", "24"},
         {"1E-4", "1E-4"},
         {"", ""},
     };
     for (const TCase &c : cases)
         EXPECT_EQ(CleanTableNumber(QString::fromLatin1(c.In)), QString::fromLatin1(c.Out)) << c.In;
+}
+
+TEST(ParameterTables, NumberCellsOnAnEnglishSystemReadTheCommaAsGroupingOnlyBeforeThreeDigits)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    struct TCase
+    {
+        const char *In;
+        const char *Out;
+    };
+    const TCase cases[] = {
+        {"0,125", "0.125"}, // a decimal comma, not 125
+        {"1,000", "1000"},
+        {"0.125", "0.125"},
+        {"12,5", "12.5"},
+        {"1.000,5", "1000.5"},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(CleanTableNumber(QString::fromLatin1(c.In)), QString::fromLatin1(c.Out)) << c.In;
+    QLocale::setDefault(saved);
 }
 
 TEST(ParameterTables, FileRoundTripKeepsAGermanLineAndCleansCells)

@@ -71,6 +71,20 @@ TEST_F(TProgParameterTest, TablesRoundTripThroughTheDialogWithThousandsKept)
     EXPECT_EQ(d->DGBedarf->item(2, 1)->text(), QStringLiteral("1000"));
 }
 
+TEST_F(TProgParameterTest, DecimalTypedWithAPointIsWrittenAsThatDecimal)
+{
+    TProgParameter *d = ShowProgParameter(nullptr);
+    ASSERT_TRUE(d);
+    // A flow of 0.125 l/s typed with a point: one eighth, not 125 l/s.
+    SetCell(d->DGPumpe, 0, 1, QStringLiteral("0.125"));
+    SetCell(d->DGBedarf, 1, 1, QStringLiteral("12.250"));
+    QTest::mouseClick(d->BtApply, Qt::LeftButton);
+    EXPECT_EQ(ReadSystemFile("OB5QH.DAT"),
+              (QStringList{QStringLiteral("Spüle@0,125@1@"), QStringLiteral("Gartenventil@0,3@1@X")}));
+    EXPECT_EQ(ReadSystemFile("OB5BED.DAT").value(1), QStringLiteral("Waschmaschine@12250"));
+    EXPECT_EQ(d->DGPumpe->item(0, 1)->text(), QStringLiteral("0,125"));
+}
+
 TEST_F(TProgParameterTest, SwappedPeriodGivesDefaultsAndWarningFactorWithComma)
 {
     TOB5RegistryInfo *s = ProgramControl()->RegistryInfo();
