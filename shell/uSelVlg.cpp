@@ -173,8 +173,11 @@ void TSelVlgFrm::FileListBox1Change()
 void TSelVlgFrm::BtOkClick()
 {
     m_info.Caption = eVlgBez->text();
-    m_info.File = LVlgPfad->property("Tag").toInt() == 1 ? QStringLiteral("Eigene/") + eVlgName->text()
-                                                          : eVlgName->text();
+    // Only a file picked from the listed folder gets that folder's prefix. Without a pick the
+    // template stays the one the area had: its name already carries its folder.
+    if (const QListWidgetItem *picked = FileListBox1->currentItem(); picked && picked->isSelected())
+        m_info.File = LVlgPfad->property("Tag").toInt() == 1 ? QStringLiteral("Eigene/") + picked->text()
+                                                              : picked->text();
     CloseOk();
 }
 

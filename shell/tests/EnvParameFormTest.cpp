@@ -326,6 +326,58 @@ TEST_F(TEnvParameFormTest, PrintFormsAreChosenWrittenBackAndReset)
     EXPECT_EQ(s->Sheets, TOB5RegistryInfo::DefaultSheets());
 }
 
+TEST_F(TEnvParameFormTest, ChooserOkWithoutAPickKeepsTheTemplateOfTheArea)
+{
+    TOB5RegistryInfo *s = Info();
+    s->DruckPfad = Path("druck") + QLatin1Char('/');
+    s->DruckenEigene = s->DruckPfad + QStringLiteral("Eigene/");
+    QDir().mkpath(s->DruckenEigene);
+    for (const char *name : {"druck/Pumpenauslegung.obv", "druck/Eigene/Meine-Pumpe.obv"}) {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // OK pressed with a folder listed but no file picked from it, for an area with an own and
+    // one with a system template.
+    struct TFall
+    {
+        const char *Vorlage;
+        bool EigeneListe;
+    };
+    const TFall faelle[] = {
+        {"Eigene/Meine-Pumpe.obv", true},
+        {"Eigene/Meine-Pumpe.obv", false},
+        {"Pumpenauslegung.obv", true},
+    };
+    TEnvParameForm *f = Open();
+    f->PageControl1->setCurrentIndex(1);
+    const QList<QTreeWidgetItem *> pump = f->LVForms->findItems(QStringLiteral("Pumpenauslegung.obv"), Qt::MatchExactly, 1);
+    ASSERT_EQ(pump.size(), 1);
+    for (const TFall &fall : faelle) {
+        SCOPED_TRACE(std::string(fall.Vorlage) + (fall.EigeneListe ? " / Eigene" : " / System"));
+        pump.first()->setText(1, QString::fromLatin1(fall.Vorlage));
+        f->LVForms->setCurrentItem(pump.first());
+        Click(f->BtBearForm);
+        auto *chooser = f->findChild<TSelVlgFrm *>();
+        ASSERT_TRUE(chooser);
+        if (fall.EigeneListe) {
+            Click(chooser->BtEigene);
+            ASSERT_EQ(chooser->FileListBox1->count(), 1);
+        }
+        Click(chooser->BtOk);
+        Settle();
+        EXPECT_EQ(pump.first()->text(1), QString::fromLatin1(fall.Vorlage));
+    }
+    // A file picked from the own templates is named with their folder once.
+    Click(f->BtBearForm);
+    auto *chooser = f->findChild<TSelVlgFrm *>();
+    ASSERT_TRUE(chooser);
+    Click(chooser->BtEigene);
+    chooser->FileListBox1->setCurrentRow(0);
+    Click(chooser->BtOk);
+    Settle();
+    EXPECT_EQ(pump.first()->text(1), QStringLiteral("Eigene/Meine-Pumpe.obv"));
+}
+
 TEST_F(TEnvParameFormTest, TemporaryStartSettingsKeepTheStoredFoldersAndSaySo)
 {
     TOB5RegistryInfo *s = Info();
