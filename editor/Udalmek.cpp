@@ -250,8 +250,10 @@ void TAnlageBear::BindModify()
     connect(ADEmail, &QLineEdit::textEdited, this, [this] { OnModify(); });
     connect(PLDatum, &QLineEdit::textEdited, this, [this] { OnModify(); });
     connect(PLTechniker, &QComboBox::currentTextChanged, this, [this] { OnModify(); });
-    // The reference number only retitles the window; it does not mark the project modified.
+    // The reference number is stored with the project like every other field: typing it marks
+    // the project modified, so that closing asks before it is lost.
     connect(eAZ, &QLineEdit::textChanged, this, [this] { UpdateCaption(); });
+    connect(eAZ, &QLineEdit::textEdited, this, [this] { OnModify(); });
     connect(eBauherr, &QPlainTextEdit::textChanged, this, [this] { UpdateCaption(); });
 }
 

@@ -233,7 +233,12 @@ public:
     void EnableStorageByRainData(bool Enabled);
     void SpeicherRainDataShown(bool Loaded);
     bool HasRainDataFile() const;
-    bool PrepareRetentionCheck();
+    // Prepares the active design for the retention check; false when that failed or the user
+    // declined the change of the design (Declined).
+    bool PrepareRetentionCheck(bool *Declined = nullptr);
+    // Asks before the retention check changes the active design; true when the user agrees.
+    bool ConfirmRetentionDesignChange(const QStringList &Changes);
+    QString RetentionTypeChangeText() const;
     void CBRWNTankoptionenClick();
     void BtRWNTankoptionenClick();
     void CBRWNCheckRRSClick(bool Switch);

@@ -19,6 +19,7 @@
 #include "uSpeichersimulation.h"
 #include "uSysTools.h"
 #include "uTunnelInputFrm.h"
+#include "uVersickerungItem.h"
 #include "uVTWinDialogs.h"
 #include "uVerlaufform.h"
 #include "uVerlaufformLink.h"
@@ -130,7 +131,9 @@ TSpeicherPage::TSpeicherPage(TAnlageBear *Editor) : m_editor(Editor)
     auto *tank = Named(new QGroupBox(QStringLiteral("Regenwasserspeicher"), this), "GBSpeicher");
     auto *tg = new QGridLayout(tank);
     ESpg = VolumenEdit(tank, "ESpg", 99999999);
-    ESPI = VolumenEdit(tank, "ESPI", 999999);
+    // The initial content may be as large as the tank itself: a smaller limit would clamp a
+    // stored content and write the clamped value back at the next store.
+    ESPI = VolumenEdit(tank, "ESPI", 99999999);
     EKoZu = VolumenEdit(tank, "EKoZu", 999999);
     int r = 0;
     auto caption = [&](const QString &Text, QWidget *Buddy, const QString &Unit) {
@@ -447,8 +450,10 @@ void TAnlageBear::BuildSpeicherPage()
     });
     connect(s->sbtnRWNRRSAss, &QToolButton::clicked, this, [this] { BtRRComfortSelectClick(); });
     connect(s->sbtnRWNRRSSelect, &QToolButton::clicked, this, [this] {
-        PrepareRetentionCheck();
-        BtRRWahlClick(false);
+        bool declined = false;
+        PrepareRetentionCheck(&declined);
+        if (!declined)
+            BtRRWahlClick(false);
     });
     EnableStorageByRainData(false);
 }
@@ -511,12 +516,15 @@ bool TAnlageBear::StoreSpeicherPage(bool CheckTankOptions)
         m_projekt->Inhalt = BegrenzeInhalt(m_projekt->Inhalt, m_projekt->Grosse);
     }
     s->LVVergl->viewport()->update();
-    // The page shows what was stored (clamped content, pre-dimensioned volume); the rows of the
-    // comparison keep what the user reserved.
-    const QList<TTankZeile> zeilen = s->TankZeilen();
-    LoadSpeicherPage();
-    s->SetTankZeilen(zeilen);
-    s->GewaehlteZeileAktualisieren();
+    // The page shows what storing changed (a clamped content, a pre-dimensioned volume). Saving
+    // and printing store the page too: the results of a finished run stay on it, and only a new
+    // chosen volume leaves its comparison row without results.
+    BeginUpdate();
+    if (s->ESpg->value() != m_projekt->Grosse)
+        s->ESpg->setValue(m_projekt->Grosse);
+    if (s->ESPI->value() != m_projekt->Inhalt)
+        s->ESPI->setValue(m_projekt->Inhalt);
+    EndUpdate();
     return result;
 }
 
@@ -656,26 +664,74 @@ void TAnlageBear::BtRWNTankoptionenClick()
 void TAnlageBear::CBRWNCheckRRSClick(bool Switch)
 {
     TSpeicherPage *s = Speicher;
-    const bool on = s->CBRWNCheckRRS->isChecked();
+    bool on = s->CBRWNCheckRRS->isChecked();
     if (on && Switch && m_vers) {
-        if (GetAnlagentyp() != viRS) {
-            SelectAnlagentyp(viRS);
-            Anlagentypwechsel();
+        // The check designs the active infiltration design as retention storage: the user's
+        // design of another type is only switched when the user agrees.
+        if (GetAnlagentyp() != viRS && !ConfirmRetentionDesignChange({RetentionTypeChangeText()})) {
+            const QSignalBlocker block(s->CBRWNCheckRRS);
+            s->CBRWNCheckRRS->setChecked(false);
+            on = false;
+        } else {
+            if (GetAnlagentyp() != viRS) {
+                SelectAnlagentyp(viRS);
+                Anlagentypwechsel();
+            }
+            if (TCustomVersickerung *sys = GetActiveVersickerung())
+                if (!sys->IsRDatenTypAllowed())
+                    BtRRWahlClick(false);
         }
-        if (TCustomVersickerung *sys = GetActiveVersickerung())
-            if (!sys->IsRDatenTypAllowed())
-                BtRRWahlClick(false);
     }
     for (QWidget *w : std::initializer_list<QWidget *>{s->seRWNRRSDrossel, s->LRWNRRS1, s->LRWNRRS2, s->sbtnRWNRRSAss,
                                                         s->sbtnRWNRRSSelect})
         w->setEnabled(on);
 }
 
-bool TAnlageBear::PrepareRetentionCheck()
+QString TAnlageBear::RetentionTypeChangeText() const
 {
+    return QStringLiteral("Anlagentyp \"%1\" statt \"%2\"")
+        .arg(m_vers->CBAnlage->itemText(m_vers->CBAnlage->findData(int(viRS))), m_vers->CBAnlage->currentText());
+}
+
+bool TAnlageBear::ConfirmRetentionDesignChange(const QStringList &Changes)
+{
+    const TVersickerungItem *item = m_projekt->AktiveVariante();
+    const QString name = item ? item->VAName : QString();
+    QString text = QStringLiteral("Die Überprüfung der Verwendbarkeit als Regenrückhaltespeicher ändert die aktive "
+                                  "Versickerungs-/Rückhaltebemessung");
+    if (!name.trimmed().isEmpty())
+        text += QStringLiteral(" \"%1\"").arg(name);
+    text += QStringLiteral(": ") + Changes.join(QStringLiteral("; ")) + QStringLiteral(". Bemessung ändern?");
+    return StdMeldung()->ShowFrage(QStringLiteral("Speichersimulation"), text,
+                                   QStringLiteral("Ohne Änderung bleibt die Bemessung erhalten und die Überprüfung "
+                                                  "wird nicht durchgeführt."),
+                                   QString(), smfJaNein) == mrYes;
+}
+
+bool TAnlageBear::PrepareRetentionCheck(bool *Declined)
+{
+    if (Declined)
+        *Declined = false;
     try {
         if (!m_vers)
             return false;
+        // What the check changes in the user's design is asked first.
+        QStringList changes;
+        if (GetAnlagentyp() != viRS) {
+            changes << RetentionTypeChangeText();
+        } else {
+            if (!m_vers->CBEDRSArt[4]->isChecked())
+                changes << QStringLiteral("Speicherform \"%1\"").arg(m_vers->CBEDRSArt[4]->text().remove(QLatin1Char('&')));
+            const QTableWidgetItem *cell = m_vers->APGrid->rowCount() > 0 ? m_vers->APGrid->item(0, 1) : nullptr;
+            if (cell && CompareFloat(StrToFloatSafe(cell->text(), 0), Speicher->seRWNRRSDrossel->value()) != 0)
+                changes << QStringLiteral("Drosselleistung %1 l/s statt %2 l/s")
+                               .arg(Speicher->seRWNRRSDrossel->text(), cell->text());
+        }
+        if (!changes.isEmpty() && !ConfirmRetentionDesignChange(changes)) {
+            if (Declined)
+                *Declined = true;
+            return false;
+        }
         if (GetAnlagentyp() != viRS) {
             SelectAnlagentyp(viRS);
             Anlagentypwechsel();
@@ -697,6 +753,12 @@ bool TAnlageBear::PrepareRetentionCheck()
 void TAnlageBear::RunSpeichersimulation(int Command)
 {
     TSpeicherPage *s = Speicher;
+    // A second storage command during a run stops the run. It is no run of its own: the stopped
+    // run keeps its messages and reports its outcome to the help offer when it returns, once.
+    if (m_projekt->SimulationRunning) {
+        m_projekt->SimulationRunning = false;
+        return;
+    }
     if (TOB5RegistryInfo *st = ProgramSettings())
         ++st->RunCountSB;
     ClearFehler();
@@ -710,12 +772,6 @@ void TAnlageBear::RunSpeichersimulation(int Command)
             s->ShowResults(s->LVSpeicher, TabbedNotebook1->tabText(ActivePage()));
         FFormControl->SetActionText(QString());
     };
-    // A second storage command during a run stops the run.
-    if (m_projekt->SimulationRunning) {
-        m_projekt->SimulationRunning = false;
-        ende();
-        return;
-    }
     FFormControl->SetActionText(QStringLiteral("Simulation..."));
     s->LVSpeicher->clear();
     ++m_busyCount;
@@ -825,7 +881,14 @@ void TAnlageBear::OfferSpeicherCsv(const TSimulationsVerlaufList &Verlauf)
 void TAnlageBear::RunRetentionCheck()
 {
     TSpeicherPage *s = Speicher;
-    if (!PrepareRetentionCheck()) {
+    bool declined = false;
+    if (!PrepareRetentionCheck(&declined)) {
+        if (declined) {
+            AddFehler(QStringLiteral("Die Überprüfung der Verwendbarkeit als Regenrückhaltespeicher wurde nicht "
+                                     "durchgeführt, da die aktive Bemessung unverändert bleiben soll."),
+                      2);
+            return;
+        }
         for (const char *t : {"Die Überprüfung der Verwendbarkeit als Regenrückhaltespeicher",
                               "konnte nicht durchgeführt werden. Prüfen Sie die Drosselleistung",
                               "und die eingestellten Niederschlagsdaten zur gesonderten Bemessung."})

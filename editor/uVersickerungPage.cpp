@@ -24,6 +24,8 @@
 #include <cmath>
 #include <optional>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 // ---- type list --------------------------------------------------------------------------------
 
@@ -970,6 +972,18 @@ bool TVersickerungPage::Store(int Typ, bool Silent, const TVersMeldung &Meldung)
     const double zufluss = EditValue(Data.Vernetzung);
     const double au = StrToFloatSafe(Data.Au.section(QLatin1Char('('), 0, 0).trimmed(), 0);
     item->SetSharedParam(0, au);
+    // The design takes its connected area from the catchment areas assigned to it: an area typed
+    // without any would be calculated as 0 m².
+    std::vector<TDach *> zugeordnet;
+    if (au > 0 && !item->GetDaecher(zugeordnet))
+        Add(QStringLiteral("Der Bemessung sind keine Auffangflächen zugeordnet. Die angegebene \"Angeschlossene "
+                           "befestigte Fläche Au [m²]\" von %1 m² kann ohne zugeordnete Auffangflächen nicht "
+                           "berücksichtigt werden.")
+                .arg(FloatToStrF(au, 15, 2)),
+            3,
+            QStringLiteral("Ordnen Sie der Bemessung unter \"Auffangflächen, Zuflüsse\" mit \"Auswahl...\" die "
+                           "angeschlossenen Auffangflächen zu."),
+            QStringLiteral("Liste der angeschlossenen Auffangflächen: leer"));
     if (!(au > 0)) {
         if (zufluss > 0) {
             if (s->Zuflussarten & 4)
@@ -988,14 +1002,24 @@ bool TVersickerungPage::Store(int Typ, bool Silent, const TVersMeldung &Meldung)
     if (zufluss < 0)
         Add(QStringLiteral("Der für \"Zufluss auf vernetzten Anlagen [l/s]\" angegebene Wert ist ungültig."), 3);
 
-    // Throttle outflow.
-    if (((s->Zuflussarten & 2) || Typ == viMR) && Typ != viRS) {
-        const double qdr = EditValue(Data.Qdr);
-        item->SetQdr(qdr);
-        if (qdr < 0)
-            Add(QStringLiteral("Der für \"Drosselabfluss [l/s]\" angegebene Wert ist ungültig."), 3);
-    } else {
-        item->SetQdr(0);
+    // Throttle outflow. The retention storage and the retention basin keep their throttle in
+    // row 1 of their own system (read below): their store leaves the design's throttle alone,
+    // and the design's throttle written for the other types must not overwrite theirs.
+    if (Typ != viRS && Typ != viRH) {
+        std::vector<std::pair<TCustomVersickerung *, double>> eigene;
+        for (const int t : {int(viRS), int(viRH)})
+            if (TCustomVersickerung *o = item->System(t))
+                eigene.emplace_back(o, o->Qdr);
+        if ((s->Zuflussarten & 2) || Typ == viMR) {
+            const double qdr = EditValue(Data.Qdr);
+            item->SetQdr(qdr);
+            if (qdr < 0)
+                Add(QStringLiteral("Der für \"Drosselabfluss [l/s]\" angegebene Wert ist ungültig."), 3);
+        } else {
+            item->SetQdr(0);
+        }
+        for (const auto &[o, qdr] : eigene)
+            o->Qdr = qdr;
     }
 
     // Factors. The reduction factor enters the design of the basins directly: a text that is no
@@ -1304,8 +1328,9 @@ bool TVersickerungPage::Store(int Typ, bool Silent, const TVersMeldung &Meldung)
         rr->Qt24 = Cell(2);
         rr->Qdrv = Cell(3);
         rr->tf = Cell(4);
-        if (!tabellenErgebnis)
-            rr->n = 0.1;
+        // The basin takes the frequency of each step from its rain table. Its system keeps the
+        // design's frequency: every system of a design shares it, so a fixed value set here
+        // would become the frequency of all the other types.
         if (!(rr->Qdr > 0))
             Invalid(1);
         if (!(rr->Qt24 > 0)) {

@@ -74,8 +74,8 @@ TEST_F(TAnlageBearTest, NewProjectShowsGeneralPageWithCaptionAndParameterLists)
     EXPECT_TRUE(e->IsPageShown(pgAllgemein));
     QTest::keyClicks(e->eAZ, QStringLiteral("AZ-17"));
     EXPECT_EQ(e->windowTitle(), QStringLiteral("[neu] AZ-17"));
-    // The reference number alone does not mark the project modified.
-    EXPECT_FALSE(e->Modified());
+    // The reference number is project data: typing it marks the project modified.
+    EXPECT_TRUE(e->Modified());
     QTest::keyClicks(e->eBauherr, QStringLiteral("Familie Muster"));
     EXPECT_TRUE(e->Modified());
     EXPECT_EQ(e->PGlobalTitle->text(), QStringLiteral("[neu] AZ-17 / Familie Muster"));

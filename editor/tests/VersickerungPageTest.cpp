@@ -460,9 +460,10 @@ TEST_F(TVersickerungPageTest, TrenchSideFacePermeabilityFallsBackToTheSwaleBed)
     EXPECT_TRUE(Page.ChangedByStore);
 }
 
-// The green roof's duration and the retention space's frequency are inputs before a table design
-// and the governing step's values after it. The print request stores the page again with the
-// cells shown before the design: that must not undo the design's result.
+// The green roof's duration is an input before a table design and the governing step's value
+// after it. The print request stores the page again with the cells shown before the design: that
+// must not undo the design's result. The retention space's frequency is no input at all: storing
+// leaves it as the design shares it or the design found it.
 TEST_F(TVersickerungPageTest, StoredAgainAfterATableDesignKeepsItsGoverningRain)
 {
     struct Fall
@@ -476,7 +477,7 @@ TEST_F(TVersickerungPageTest, StoredAgainAfterATableDesignKeepsItsGoverningRain)
     };
     const Fall Faelle[] = {
         {"green roof duration", viGD, &TCustomVersickerung::t, 10, 120, 10},
-        {"retention space frequency", viRH, &TCustomVersickerung::n, 0.1, 0.5, 0.1},
+        {"retention space frequency", viRH, &TCustomVersickerung::n, 0.1, 0.5, 0.5},
     };
     TVersickerungItem *v = P.AktiveVariante();
     for (const Fall &f : Faelle) {
