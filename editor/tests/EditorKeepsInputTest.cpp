@@ -335,12 +335,16 @@ TEST_F(TEditorKeepsInputTest, AreaTypedWithoutAssignedCatchmentAreasStopsTheRun)
 
 TEST_F(TEditorKeepsInputTest, RetentionCheckAsksBeforeItChangesTheInfiltrationDesign)
 {
-    const QString file = SavedProject("Rueckhaltung.OB5", [](TProjekt &P) {
-        Harvesting(P);
-        P.LastOpenedItem = 0;
-        ReinholdDesign(&P, viFV, 5e-4, false);
-        P.AktiveVariante()->LinkDach(P.Daecher().front().get());
-    });
+    const auto build = [](bool Gepruefte) {
+        return [Gepruefte](TProjekt &P) {
+            Harvesting(P);
+            P.LastOpenedItem = 0;
+            P.PruefeAlsRRS = Gepruefte;
+            ReinholdDesign(&P, viFV, 5e-4, false);
+            P.AktiveVariante()->LinkDach(P.Daecher().front().get());
+        };
+    };
+    const QString file = SavedProject("Rueckhaltung.OB5", build(false));
     TAnlageBear *e = Open(file, 0);
     ShowPage(pgSpeicher);
     TSpeicherPage *s = e->Speicher;
@@ -359,15 +363,16 @@ TEST_F(TEditorKeepsInputTest, RetentionCheckAsksBeforeItChangesTheInfiltrationDe
     EXPECT_FALSE(s->seRWNRRSDrossel->isEnabled());
     EXPECT_EQ(e->GetAnlagentyp(), int(viFV));
 
-    // A stored tick and a storage run: asked again; declined, the surface design stays with its
-    // duration and the run says the check was not made.
+    // A project saved with the tick, and a storage run: asked again; declined, the surface design
+    // stays with its duration and the run says the check was not made.
+    CloseEditor(m_editor);
+    e = Open(SavedProject("RueckhaltungGeprueft.OB5", build(true)), 0);
+    ShowPage(pgSpeicher);
+    s = e->Speicher;
+    ASSERT_TRUE(s->CBRWNCheckRRS->isChecked());
+    ASSERT_EQ(e->GetAnlagentyp(), int(viFV));
     OpenRainData(DailyRainFile());
     s->ESpg->setValue(3000);
-    {
-        const QSignalBlocker block(s->CBRWNCheckRRS);
-        s->CBRWNCheckRRS->setChecked(true);
-    }
-    e->CBRWNCheckRRSClick(false);
     ShowPage(pgVersickerung);
     const QString dauer = Cell(1);
     ShowPage(pgSpeicher);
