@@ -1,9 +1,12 @@
 // The catalogue editor window driven as a user would: typing into cells, Enter to move on, the
-// buttons, a save that fails, and the program itself starting and ending.
+// buttons, a save that fails, and the program itself starting and ending. The window comes from
+// the program's own wiring, on the catalogue of the data folder.
 
 #include "ProgramInPrivateHome.h"
-#include "forms/uSickerblockEditor.h"
+#include "forms/uCatalogueProgram.h"
 
+#include "uEventClasses.h"
+#include "uShellFolders.h"
 #include "uStdMeldungRecorder.h"
 
 #include <QApplication>
@@ -37,18 +40,32 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        FileName = Dir.filePath(QStringLiteral("System/de/Elemente.dat"));
-        QDir().mkpath(Dir.filePath(QStringLiteral("System/de")));
-        QFile::copy(QStringLiteral(OB_TEST_DATA "/Elemente_Beispiel.dat"), FileName);
+        // The catalogue where the main program's system editor reads it; every test starts
+        // from the sample file.
+        FileName = QDir(ShellFolders()->GetDataDirectory(QStringLiteral("Ombrix")))
+                       .filePath(QStringLiteral("System/de/Elemente.dat"));
+        QDir().mkpath(QFileInfo(FileName).path());
+        QFile::remove(FileName);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OB_TEST_DATA "/Elemente_Beispiel.dat"), FileName));
+        QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner);
     }
-    void TearDown() override { QLocale::setDefault(m_saved); }
-
-    std::unique_ptr<TSickerblockEditorForm> MakeForm()
+    void TearDown() override
     {
-        auto f = std::make_unique<TSickerblockEditorForm>(FileName);
-        f->show();
-        QApplication::setActiveWindow(f.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        Meldungen.reset();
+        Programs.clear();
+        QFile::remove(FileName);
+        QLocale::setDefault(m_saved);
+    }
+
+    // The program's window as the program opens it, active; its messages go to Meldungen.
+    TSickerblockEditorForm *MakeForm()
+    {
+        Meldungen.reset();
+        Programs.push_back(SetupCatalogueTool());
+        Meldungen = std::make_unique<TStdMeldungRecorder>();
+        TSickerblockEditorForm *f = Programs.back()->Form.get();
+        QApplication::setActiveWindow(f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         return f;
     }
 
@@ -74,12 +91,54 @@ protected:
 
     QTemporaryDir Dir;
     QString FileName;
+    std::vector<std::unique_ptr<TCatalogueProgram>> Programs;
+    std::unique_ptr<TStdMeldungRecorder> Meldungen;
 
 private:
     QLocale m_saved;
 };
 
 } // namespace
+
+// The program opens its window on the catalogue of the main program's data folder, a fresh
+// installation without one on an empty grid, and logs which file it opened.
+TEST_F(SickerblockEditor, ProgramOpensItsWindowOnTheCatalogueOfTheDataFolder)
+{
+    const struct
+    {
+        const char *Name;
+        bool Present;
+        QStringList Names; // column 1 of the rows shown
+    } cases[] = {
+        {"Katalog vorhanden", true, {"Block A", "Block B//Sonder", "Tunnel T", ""}},
+        {"noch kein Katalog", false, {""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.Present) {
+            ASSERT_TRUE(QFile::remove(FileName));
+        }
+        const QByteArray Opened = QStringLiteral("Elementkatalog geöffnet: %1").arg(FileName).toLatin1();
+        const qsizetype OpenedBefore = ReadFile(EventHandler()->LogFileName).count(Opened);
+        auto *f = MakeForm();
+        EXPECT_EQ(QApplication::applicationName(), QStringLiteral("cubert"));
+        EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Sickerblock-Editor"));
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->isActiveWindow());
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Füllkörper-Rigolenelement-Editor zu Ombrix 2009"));
+        EXPECT_EQ(f->FileName, FileName);
+        QStringList shown;
+        for (int r = 0; r < f->SG->rowCount(); ++r)
+            shown << Cell(*f, r, 1);
+        EXPECT_EQ(shown, c.Names);
+        // The program's own log of the day names the opened file.
+        const QString Log = EventHandler()->LogFileName;
+        EXPECT_TRUE(QFileInfo(Log).fileName().startsWith(QStringLiteral("cubert"))) << Log.toStdString();
+        EXPECT_EQ(ReadFile(Log).count(Opened), OpenedBefore + 1) << Log.toStdString();
+        f->grab().save(QStringLiteral("/tmp/cubert_Programmfenster_%1.png").arg(c.Present ? 1 : 0));
+        f->close();
+    }
+}
 
 TEST_F(SickerblockEditor, ShowsTheCatalogueRowByRecord)
 {
@@ -137,8 +196,8 @@ TEST_F(SickerblockEditor, TypingEditsTheRecordOfTheRowAndEnterMovesRight)
 
 TEST_F(SickerblockEditor, SmallValuesKeepTheirDecimalsAndTooSmallOnesAreRefused)
 {
-    TStdMeldungRecorder recorder;
     auto f = MakeForm();
+    TStdMeldungRecorder &recorder = *Meldungen;
     TypeIntoCell(*f, 0, 2, QStringLiteral("0,0004"));
     EXPECT_EQ(Cell(*f, 0, 2), QStringLiteral("0,0004"));
     TypeIntoCell(*f, 0, 4, QStringLiteral("0,12345"));
@@ -171,11 +230,13 @@ TEST_F(SickerblockEditor, NewRowFromTheEmptyLastRowSavedAndReloaded)
     EXPECT_EQ(f->Elements.Lines[3], QStringLiteral("4=Tunnel neu~1,200~0,800~0,510~0,800"));
     QTest::mouseClick(f->BtSave, Qt::LeftButton);
 
-    TSickerblockEditorForm again(FileName);
-    ASSERT_EQ(again.Elements.Lines.size(), 4);
-    EXPECT_EQ(again.Elements.Lines[3], QStringLiteral("4=Tunnel neu~1,200~0,800~0,510~0,800"));
-    EXPECT_EQ(again.Elements.Lines[1], QStringLiteral("2=Block B//Sonder~0,800~0,800~0,350~0,950"));
-    EXPECT_EQ(again.SG->rowCount(), 5);
+    // The program started again shows the saved records.
+    f->close();
+    auto *again = MakeForm();
+    ASSERT_EQ(again->Elements.Lines.size(), 4);
+    EXPECT_EQ(again->Elements.Lines[3], QStringLiteral("4=Tunnel neu~1,200~0,800~0,510~0,800"));
+    EXPECT_EQ(again->Elements.Lines[1], QStringLiteral("2=Block B//Sonder~0,800~0,800~0,350~0,950"));
+    EXPECT_EQ(again->SG->rowCount(), 5);
 }
 
 TEST_F(SickerblockEditor, AppendRemoveAndIncompleteRecord)
@@ -214,10 +275,11 @@ TEST_F(SickerblockEditor, AppendRemoveAndIncompleteRecord)
 TEST_F(SickerblockEditor, FailedSaveIsReportedAndKeepsTheFile)
 {
     auto f = MakeForm();
-    TStdMeldungRecorder recorder;
+    TStdMeldungRecorder &recorder = *Meldungen;
     const QByteArray old = ReadFile(FileName);
     TypeIntoCell(*f, 0, 1, QStringLiteral("Block X"));
     // The catalogue's place is taken by a folder of that name: nothing can be written there.
+    ASSERT_TRUE(QDir().mkpath(Dir.filePath(QStringLiteral("System/de"))));
     f->FileName = Dir.filePath(QStringLiteral("System"));
     QTest::mouseClick(f->BtSave, Qt::LeftButton);
     ASSERT_EQ(recorder.Count(), 1);
