@@ -102,4 +102,18 @@ inline double GetlineSum(const std::string &File)
     return sum;
 }
 
+// The barest baseline: a std::getline loop that only splits the file's raw bytes into lines and
+// converts nothing; the number of lines and their total length.
+inline double GetlineLines(const std::string &File)
+{
+    std::ifstream in(File, std::ios::binary);
+    std::string line;
+    double lines = 0, bytes = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        bytes += double(line.size());
+    }
+    return lines * 1e9 + bytes;
+}
+
 } // namespace BenchRain

@@ -1,6 +1,7 @@
 // Opening a 70-year daily rain series and reading every day through the rain table control,
-// against a plain std::getline loop over the same file. Goal: at most three times the plain read,
-// for a UTF-8 and a Windows-1252 file, by absolute and by relative file name.
+// against a plain std::getline loop over the same file that sums the day values, and against one
+// that only splits the raw bytes into lines and converts nothing. Goal: at most three times
+// either plain read, for a UTF-8 and a Windows-1252 file, by absolute and by relative file name.
 
 #include "BenchFair.h"
 #include "BenchRainSeries.h"
@@ -26,6 +27,13 @@ int main(int argc, char **argv)
                      return BenchRain::ReadEveryDay(c, file);
                  }},
                 {3, false}, TCheck::Same);
+        const TVariant lines{"std::getline, nur Zeilen", [plain] { return BenchRain::GetlineLines(plain); }};
+        Compare("Tagesreihe lesen, " + kind + ", gegen reines Zeilenteilen", lines,
+                {"TRainTabControl", [file] {
+                     TRainTabControl c;
+                     return BenchRain::ReadEveryDay(c, file);
+                 }},
+                {3, false}, TCheck::Own);
         // A relative name: the working folder is the series' folder.
         QDir::setCurrent(QFileInfo(file).absolutePath());
         const QString relative = QFileInfo(file).fileName();

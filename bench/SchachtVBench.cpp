@@ -1,6 +1,7 @@
 // Infiltration shaft: the time-step simulation at the finest steps the input allows (rain
 // duration interval 1 min, time interval 1 s) and a full optimiser run with a heavy-rain table of
-// 18 steps (5 min to 72 h), each against a single design step. Goal: both below 50 design steps.
+// 18 steps (5 min to 72 h), each against a single design step. Goal: the simulation below 50
+// design steps, the optimiser at most 40.
 // The simulation's result is checked against a plain second-by-second loop.
 
 #include "BenchFair.h"
@@ -110,6 +111,6 @@ int main(int argc, char **argv)
                                                                        opt.Berechne(true, true, stufen, {});
                                                                        return opt.Status == 2 ? opt.z : -1.0;
                                                                    }},
-            {50, true}, TCheck::Own);
+            {40, false}, TCheck::Own);
     return ExitCode() || abw > 1e-9;
 }
