@@ -1,6 +1,7 @@
 // The system editor window: creation, pages per project kind, state, modified state, caption,
 // closing, commands and the command script.
 #include "Udalmek.h"
+#include "uControlTools.h"
 #include "Udalmek_Versickerung.h"
 
 #include "Udalmek_M153.h"
@@ -132,15 +133,18 @@ void TAnlageBear::BuildParameterHolders()
 {
     // The boxes of the demand, catchment, local-conditions, DWA-M 153 and infiltration pages,
     // filled from the parameter tables; their pages place them.
+    // Their entries are long texts: the boxes elide them instead of widening their page.
     auto ext = [](QWidget *Page, const char *Name) {
         auto *b = new TExtComboBox(Page);
         b->setObjectName(QString::fromLatin1(Name));
+        ElideComboTexts(b);
         b->hide();
         return b;
     };
     auto box = [](QWidget *Page, const char *Name) {
         auto *b = new QComboBox(Page);
         b->setObjectName(QString::fromLatin1(Name));
+        ElideComboTexts(b);
         b->hide();
         return b;
     };

@@ -1,4 +1,6 @@
 #include "uControlTools.h"
+
+#include <QComboBox>
 #include <QInputMethod>
 #include <QScreen>
 #include <QGuiApplication>
@@ -269,4 +271,15 @@ void FillStartupScreenInfo(TStartupScreenInfo &Info)
 void InstallDesktopUrlOpener()
 {
     SetUrlOpener([](const QUrl &Url) { return QDesktopServices::openUrl(Url); });
+}
+
+void ElideComboTexts(QComboBox *Box, int Chars)
+{
+    if (!Box)
+        return;
+    Box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Box->setMinimumContentsLength(Chars);
+    const auto tip = [Box] { Box->setToolTip(Box->currentText()); };
+    QObject::connect(Box, &QComboBox::currentTextChanged, Box, tip);
+    tip();
 }

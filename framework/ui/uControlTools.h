@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class QAbstractItemView;
+class QComboBox;
 class QGroupBox;
 class QHeaderView;
 class QPrinter;
@@ -25,6 +26,10 @@ void EnableControlTree(QWidget *Control, bool Enabled);
 // Sets Enabled on a group box; its direct children follow only when their "Tag" property is 0,
 // else they are disabled.
 void EnableGroupBox(QGroupBox *Box, bool Enabled);
+
+// A selection box whose entries are long texts: it no longer widens its window to its longest
+// entry (room for Chars characters), the shown text is elided and its whole text is the tip.
+void ElideComboTexts(QComboBox *Box, int Chars = 24);
 
 // The icon the desktop shows for a file (IsFolder does not change the result), large (32 px)
 // or small (16 px).
