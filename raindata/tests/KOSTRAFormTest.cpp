@@ -51,6 +51,18 @@ TEST(KOSTRAFormTools, FileNameCleaningAndShortNames)
     EXPECT_FALSE(KostraShortNameUsed("Muster", {"Musterstadt"}));
 }
 
+TEST_F(KOSTRAFormTest, FitsASmallLaptopScreen)
+{
+    for (const bool choose : {false, true}) {
+        TKOSTRAFormExecParams p;
+        p.ChooseTarget = choose;
+        TKOSTRAForm *f = Open(p);
+        ASSERT_TRUE(f);
+        EXPECT_LE(f->minimumSizeHint().width(), 1366) << choose;
+        EXPECT_LE(f->minimumSizeHint().height(), 768 - 32) << choose;
+    }
+}
+
 TEST_F(KOSTRAFormTest, StartPageDependsOnTheCaller)
 {
     TKOSTRAFormExecParams main;

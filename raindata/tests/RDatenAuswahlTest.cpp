@@ -71,6 +71,14 @@ protected:
     QPointer<TRDatenAuswahl> m_form;
 };
 
+TEST_F(RDatenAuswahlTest, FitsASmallLaptopScreen)
+{
+    TRDatenAuswahl *f = Open();
+    ASSERT_TRUE(f);
+    EXPECT_LE(f->minimumSizeHint().width(), 1366);
+    EXPECT_LE(f->minimumSizeHint().height(), 768 - 32);
+}
+
 TEST_F(RDatenAuswahlTest, ListsTablesPeriodsAndDurations)
 {
     TRDatenAuswahl *f = Open();
