@@ -255,10 +255,22 @@ void TVersickerungItem::ClearSNTDauerstufen()
         s->SNTDauerstufen.clear();
 }
 
+// The design value that stands in for a missing variant value: the active design's, the one the
+// user sees and calculates, when it has one; else the first design's (files of the first
+// generations kept the value there only). Taking the first design's value alone would put the 0
+// of a never-used design onto the page, and storing the page would then overwrite the active
+// design's own value with the program's default.
+double TVersickerungItem::SystemFallback(double TCustomVersickerung::*Field) const
+{
+    if (const TCustomVersickerung *active = GetActiveSystem(); active && !NearZero(active->*Field))
+        return active->*Field;
+    return m_systeme.front()->*Field;
+}
+
 double TVersickerungItem::GetZuschlagsfaktor()
 {
     if (NearZero(Zuschlagsfaktor) && !m_systeme.empty())
-        Zuschlagsfaktor = m_systeme.front()->fz;
+        Zuschlagsfaktor = SystemFallback(&TCustomVersickerung::fz);
     return Zuschlagsfaktor;
 }
 
@@ -272,7 +284,7 @@ void TVersickerungItem::SetZuschlagsfaktor(double Value)
 double TVersickerungItem::GetAbminderungsfaktor()
 {
     if (NearZero(Abminderungsfaktor) && !m_systeme.empty())
-        Abminderungsfaktor = m_systeme.front()->fa;
+        Abminderungsfaktor = SystemFallback(&TCustomVersickerung::fa);
     return Abminderungsfaktor;
 }
 
@@ -286,7 +298,7 @@ void TVersickerungItem::SetAbminderungsfaktor(double Value)
 double TVersickerungItem::GetVernetzungszufluss()
 {
     if (NearZero(Vernetzungszufluss) && !m_systeme.empty())
-        Vernetzungszufluss = m_systeme.front()->Vernetzungszufluss;
+        Vernetzungszufluss = SystemFallback(&TCustomVersickerung::Vernetzungszufluss);
     return Vernetzungszufluss;
 }
 
@@ -300,7 +312,7 @@ void TVersickerungItem::SetVernetzungszufluss(double Value)
 double TVersickerungItem::GetQdr()
 {
     if (NearZero(Qdr) && !m_systeme.empty())
-        Qdr = m_systeme.front()->Qdr;
+        Qdr = SystemFallback(&TCustomVersickerung::Qdr);
     return Qdr;
 }
 

@@ -113,6 +113,8 @@ private:
     // A text kept by the variant and each of its systems.
     QString SharedText(QString TVersickerungItem::*Own, QString TCustomVersickerung::*System);
     void SetSharedText(QString TVersickerungItem::*Own, QString TCustomVersickerung::*System, const QString &Value);
+    // A design value for a variant value that is missing (nearest whole number 0).
+    double SystemFallback(double TCustomVersickerung::*Field) const;
 
     TVersickerungsItems *m_liste;
     TProjekt *m_projekt;

@@ -1,6 +1,7 @@
 // The two example projects shipped for the projects' examples folder: built through the project
-// API, every part calculated, saved with SaveProjektAs. The shipped files must load, calculate
-// every part without error and save back unchanged.
+// API, every part calculated with the shipped example rain data (daily series and heavy-rain
+// table of "Regenspenden/Beispiel-Niederschlagsdaten.rna"), saved with SaveProjektAs. The shipped
+// files must load, calculate every part without error and save back unchanged.
 //
 // Writing the shipped files again (after a change of the file layout or of a design):
 //   OB_WRITE_EXAMPLES=<repo>/data/Projekte/Beispiele build/ci/bin/model_tests --gtest_filter='Beispielprojekte.*'
@@ -10,6 +11,7 @@
 #include "Utanlage.h"
 #include "uATVDVWKM153.h"
 #include "uDach.h"
+#include "uKOSTABReader.h"
 #include "uMuldenV.h"
 #include "uRainFormat.h"
 #include "uRainTabControl.h"
@@ -36,17 +38,40 @@ namespace {
 
 const char *kEinfamilienhaus = "Beispiel Einfamilienhaus.OB5";
 const char *kGewerbe = "Beispiel Gewerbegrundstueck.OB5";
+// The shipped rain data: found by its bare name in the user's rain data folder, where the first
+// start of the program copies it.
+const char *kRegendatei = "Beispiel-Niederschlagsdaten.rna";
+const char *kTabelle = "KOSTRA-DWD-2020 Rasterfeld 49125";
+// Corner values of that table (hN in mm: 15 min, 60 min, 12 h, 24 h, 48 h, 72 h; 1 a and 100 a).
+const double kEckwerte[12] = {8.9, 23.8, 13.5, 36.1, 26.9, 72.6, 32.5, 88.1, 39.9, 108.2, 45.1, 122.2};
 
-// Design-rain steps "n|r|D" after Reinhold from r15(1): r = r15(1) * 38 / (D + 9) * (n^-0.25 - 0.369),
-// rounded to 0.1 l/(s*ha).
-QStringList ReinholdStufen(double R151, double N, std::initializer_list<int> Dauern)
+// A design rain as the design-rain selection stores it: the column of the heavy-rain table
+// (0,5 1 2 5 10 20 50 100 a) and the caption of its entry.
+QString Wiederkehrzeit(int Spalte)
 {
-    QStringList list;
-    for (int d : Dauern) {
-        const double r = std::round(R151 * 38.0 / (d + 9.0) * (std::pow(N, -0.25) - 0.369) * 10.0) / 10.0;
-        list << QStringLiteral("%1|%2|%3").arg(N).arg(r).arg(d);
-    }
-    return list;
+    static const char *const t[] = {"0,5", "1,0", "2,0", "5,0", "10,0", "20,0", "50,0", "100,0"};
+    static const char *const n[] = {"2,00", "1,00", "0,50", "0,20", "0,10", "0,05", "0,02", "0,01"};
+    return QStringLiteral("%1;Wiederkehrzeit: %2 (1/a=%3)").arg(Spalte).arg(QLatin1String(t[Spalte]), QLatin1String(n[Spalte]));
+}
+
+// The design rain of a variant: the heavy-rain table of the example rain data, one return period.
+void Bemessungsregen(TVersickerungItem *V, int Spalte)
+{
+    V->SetRDatenTyp(vrdt_SNT);
+    V->SetSNTabellenName(QString::fromLatin1(kTabelle));
+    V->SetSNTDauerstufen({Wiederkehrzeit(Spalte)});
+}
+
+// rN(D; T) in l/(s*ha) of the corner-value table for a duration between 15 and 60 min:
+// hN = u + w ln T with u, w interpolated double-logarithmically between 15 and 60 min.
+double KostraSpende(double D, double T)
+{
+    const double w15 = (kEckwerte[1] - kEckwerte[0]) / std::log(100.0);
+    const double w60 = (kEckwerte[3] - kEckwerte[2]) / std::log(100.0);
+    const double f = std::log(D / 15.0) / std::log(4.0);
+    const double u = std::exp(std::log(kEckwerte[0]) + f * (std::log(kEckwerte[2]) - std::log(kEckwerte[0])));
+    const double w = std::exp(std::log(w15) + f * (std::log(w60) - std::log(w15)));
+    return 166.6 / D * (u + w * std::log(T));
 }
 
 TDach *Flaeche(TProjekt &P, const QString &Name, int Flache, double Beiwert, TDachArt Art,
@@ -89,6 +114,7 @@ void BaueEinfamilienhaus(TProjekt &P)
     P.Grosse = 5000;
     P.Inhalt = 2500;
     P.Dauer = 1;
+    P.Regenfilename = QString::fromLatin1(kRegendatei);
 
     TVerbraucher *wc = P.AddVerbraucher();
     wc->Anschluss = true;
@@ -123,13 +149,11 @@ void BaueEinfamilienhaus(TProjekt &P)
     Flaeche(P, QStringLiteral("Terrasse"), 40, 75, daFlaeche, v, 2, 8,
             QStringLiteral("F2 Dach- und Terrassenflächen in Wohn- und vergleichbaren Gewerbegebieten"));
 
-    v->SetRDatenTyp(vrdt_SNT);
-    v->SetSNTDauerstufen(ReinholdStufen(120, 0.2, {10, 15, 30, 60, 120, 240}));
+    Bemessungsregen(v, 3);
     v->SetSharedParam(1, 2e-5);
+    v->SetZuschlagsfaktor(1.2);
     auto *mulde = v->SystemAs<TMuldenV>(viMV);
-    mulde->SetRDatenTyp(vrdt_SNT);
     mulde->AAs = 25;
-    mulde->fz = 1.2;
     mulde->BemessungM153 = true;
 
     TRinneRohrAbfluss *fallrohr = P.AddRinneRohrAbfluss();
@@ -147,9 +171,8 @@ void BaueEinfamilienhaus(TProjekt &P)
     u->CFag = 0.75;
     u->D = 10;
     u->N = 30;
-    const double phi10 = 38.0 / 19.0;
-    u->rD30 = std::round(120 * phi10 * (std::pow(1.0 / 30.0, -0.25) - 0.369) * 10) / 10;
-    u->rD2 = std::round(120 * phi10 * (std::pow(0.5, -0.25) - 0.369) * 10) / 10;
+    u->rD30 = std::round(KostraSpende(10, 30) * 10) / 10;
+    u->rD2 = std::round(KostraSpende(10, 2) * 10) / 10;
 }
 
 // ---- the commercial plot: trench for the hall roof, shaft for the side roof, retention of the
@@ -165,6 +188,19 @@ void BaueGewerbe(TProjekt &P)
     P.Klient()->Standort = QStringLiteral("Gewerbegebiet Nord, Industriestraße 12");
     P.Klient()->ComposeBauherr();
     P.Planung()->Techniker = QStringLiteral("Beispiel");
+    P.Regenfilename = QString::fromLatin1(kRegendatei);
+    // Rainwater of the side building's roof feeds a tank for the toilets of the offices.
+    P.Grosse = 6000;
+    P.Inhalt = 3000;
+    P.Dauer = 1;
+    TVerbraucher *wc = P.AddVerbraucher();
+    wc->Anschluss = true;
+    wc->Bezeichner = QStringLiteral("WC-Spülung");
+    wc->UserBezeich = QStringLiteral("WC-Spülung Büro und Sozialräume");
+    wc->Personen = 20;
+    wc->SetBedarf(12);
+    wc->SetProgramm(1);
+    wc->SetProgramm(0);
 
     TVersickerungsItems *items = P.VersickerungsItems();
     TVersickerungItem *rigole = P.AktiveVariante();
@@ -183,49 +219,45 @@ void BaueGewerbe(TProjekt &P)
     TDach *neben = Flaeche(P, QStringLiteral("Nebengebäude"), 300, 90, daGebaeude, schacht, 2, 8,
                            QStringLiteral("F2 Dach- und Terrassenflächen in Wohn- und vergleichbaren Gewerbegebieten"));
     neben->AnschlussUFN = true;
+    neben->Anschluss = true;
+    neben->Filter = 90;
     Flaeche(P, QStringLiteral("Hof und Stellplätze"), 2000, 85, daFlaeche, rueckhalt, 3, 12,
             QStringLiteral("F3 Hofflächen und Pkw-Parkplätze ohne häufigen Fahrzeugwechsel"));
-
-    const QStringList stufen = ReinholdStufen(120, 0.2, {10, 15, 30, 60, 120, 240, 360});
 
     Gewaesser(rigole);
     rigole->BehandlungsText1 = QStringLiteral("Sedimentationsanlage vor der Rigole (Herstellerangabe)");
     rigole->BehandlungsTyp1 = 0;
     rigole->BehandlungsPunkte1 = 0.65;
-    rigole->SetRDatenTyp(vrdt_SNT);
-    rigole->SetSNTDauerstufen(stufen);
+    Bemessungsregen(rigole, 3);
     rigole->SetSharedParam(1, 5e-5);
+    rigole->SetZuschlagsfaktor(1.2);
     auto *r = rigole->SystemAs<TRigolenV>(viRV);
-    r->SetRDatenTyp(vrdt_SNT);
     r->b = 2.0;
     r->h = 1.0;
     r->s = 0.35;
-    r->fz = 1.2;
     r->BemessungM153 = true;
 
     Gewaesser(schacht);
-    schacht->SetRDatenTyp(vrdt_SNT);
-    schacht->SetSNTDauerstufen(stufen);
+    Bemessungsregen(schacht, 3);
     schacht->SetSharedParam(1, 1e-4);
+    schacht->SetZuschlagsfaktor(1.2);
     auto *s = schacht->SystemAs<TSchachtV>(viSV);
-    s->SetRDatenTyp(vrdt_SNT);
     s->rd = 1.0;
     s->rw = 0.1;
-    s->fz = 1.2;
     s->Zulauf = 0.5;
     s->rt = 5;
     s->st = 60;
     s->BemessungM153 = true;
 
-    rueckhalt->SetRDatenTyp(vrdt_SNT);
-    rueckhalt->SetSNTDauerstufen(ReinholdStufen(120, 0.5, {15, 30, 60, 120, 240}));
+    Bemessungsregen(rueckhalt, 2);
+    // Loam under the yard: too tight for infiltration, hence the retention with a throttle.
+    rueckhalt->SetSharedParam(1, 1e-6);
+    rueckhalt->SetZuschlagsfaktor(1.2);
+    rueckhalt->SetQdr(15);
     auto *rr = rueckhalt->SystemAs<TRegenRR>(viRH);
-    rr->SetRDatenTyp(vrdt_SNT);
-    rr->Qdr = 15;
     rr->Qdrv = 0;
     rr->Qt24 = 0;
     rr->tf = 0;
-    rr->fz = 1.2;
 
     TRinneRohrAbfluss *rinne = P.AddRinneRohrAbfluss();
     rinne->bezeichner = QStringLiteral("Kastenrinne Hofzufahrt");
@@ -248,14 +280,16 @@ void BaueGewerbe(TProjekt &P)
     halle->AddAbflussUID(rohr->uid);
 
     TUeberflutungsnachweis *u = P.Ueberflutungsnachweis();
+    // The active design is the trench of the hall roof.
+    P.SelectVersickerungItem(0);
+
     u->AGes = 3500;
     u->AFag = 2000;
     u->CFag = 0.85;
     u->D = 10;
     u->N = 30;
-    const double phi10 = 38.0 / 19.0;
-    u->rD30 = std::round(120 * phi10 * (std::pow(1.0 / 30.0, -0.25) - 0.369) * 10) / 10;
-    u->rD2 = std::round(120 * phi10 * (std::pow(0.5, -0.25) - 0.369) * 10) / 10;
+    u->rD30 = std::round(KostraSpende(10, 30) * 10) / 10;
+    u->rD2 = std::round(KostraSpende(10, 2) * 10) / 10;
 }
 
 class Beispielprojekte : public ::testing::Test
@@ -274,23 +308,32 @@ protected:
     }
     void TearDown() override { TRainTabControl::FolderProvider = nullptr; }
 
-    // A year of daily rain for the storage simulation: 2 mm every third day, 12 mm every
-    // eleventh (the simulation reads daily depths; the example ships no measured series).
-    void Tagesregen(TProjekt &P)
+    // The shipped rain data in the rain data folder, where the first start puts it; the project
+    // finds it there by its bare name.
+    void Regendaten(TProjekt &P)
     {
-        TRainTabControl &c = *P.RainTabControl();
-        const int von = RainFormat::DateToSerial(QDate(2001, 1, 1));
-        c.FileName = m_dir.filePath("Regenspenden/Beispiel.rns");
-        c.Von = von;
-        c.Bis = von + 366;
-        const QStringList leer;
-        ASSERT_TRUE(c.CreateRainFile(&leer));
-        QStringList data;
-        for (int i = 0; i <= 366; ++i) {
-            const double mm = i % 11 == 0 ? 12.0 : (i % 3 == 0 ? 2.0 : 0.0);
-            data << QStringLiteral("ND%1=%2").arg(von + i, 5, 10, QChar('0')).arg(mm);
+        const QString ziel = m_dir.filePath(QStringLiteral("Regenspenden/") + QString::fromLatin1(kRegendatei));
+        if (!QFileInfo::exists(ziel)) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(OB_SOURCE_DATA "/Regenspenden/") + QString::fromLatin1(kRegendatei), ziel));
         }
-        ASSERT_TRUE(c.WriteSection("DATA", data));
+        QFile(ziel).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        TRainTabControl &c = *P.RainTabControl();
+        c.SetFileName(P.Regenfilename);
+        ASSERT_TRUE(c.ReadRainInfo());
+        EXPECT_EQ(QFileInfo(c.FileName).fileName(), QString::fromLatin1(kRegendatei));
+    }
+
+    // The design rains of a variant as the editor's run takes them from the heavy-rain table.
+    QStringList Stufen(TProjekt &P, TVersickerungItem *V)
+    {
+        TKOSTABReader *reader = P.RainTabControl()->Reader.get();
+        EXPECT_EQ(reader->LoadBufferFromRainFile(V->GetSNTabellenName(), P.RainTabControl()->FileName), 0);
+        QStringList list;
+        for (const QString &stufe : V->GetSNTDauerstufen()) {
+            list << QStringLiteral("*");
+            EXPECT_TRUE(reader->GetDauerstufenList(stufe.section(QLatin1Char(';'), 0, 0).toInt(), list, false));
+        }
+        return list;
     }
 
     // Every part of a project: storage simulation, each variant's active design and its
@@ -298,12 +341,14 @@ protected:
     void BerechneAlles(TProjekt &P, const QString &Name)
     {
         SCOPED_TRACE(Name.toStdString());
+        Regendaten(P);
         if (P.Grosse > 0) {
-            Tagesregen(P);
             P.PrepareTankVariants();
             EXPECT_TRUE(P.SimulateStorage());
             EXPECT_TRUE(P.SimulationFinished);
             EXPECT_GT(P.GetAnlageResult(2)->Zaehltage, 300);
+            for (const auto &v : P.Verbraucher())
+                EXPECT_GT(v->GetBedarf(), 0) << v->Bezeichner.toStdString();
         }
         TVersickerungsItems *items = P.VersickerungsItems();
         for (int i = 0; i < items->GetItemCount(); ++i) {
@@ -312,7 +357,7 @@ protected:
             P.SelectVersickerungItem(i);
             TCustomVersickerung *sys = v->GetActiveSystem();
             ASSERT_TRUE(sys);
-            const QStringList stufen = v->GetSNTDauerstufen();
+            const QStringList stufen = Stufen(P, v);
             ASSERT_FALSE(stufen.isEmpty());
             if (auto *rr = dynamic_cast<TRegenRR *>(sys)) {
                 EXPECT_EQ(rr->BerechneRueckhaltung(stufen), 1) << AllMeldungen(*rr).toStdString();
@@ -360,8 +405,6 @@ TEST_F(Beispielprojekte, BuildCalculateAndSave)
         TProjekt p;
         pr.Baue(p);
         BerechneAlles(p, QString::fromLatin1(pr.Datei));
-        // The rain file of the test is no part of the example.
-        p.RainTabControl()->FileName.clear();
         const QString datei = m_dir.filePath(QString::fromLatin1(pr.Datei));
         ASSERT_TRUE(p.SaveProjektAs(datei));
         if (!ziel.isEmpty()) {
@@ -385,7 +428,6 @@ TEST_F(Beispielprojekte, ShippedExamplesEndToEnd)
         ASSERT_TRUE(p.LoadProjekt(quelle, message)) << message.toStdString();
         EXPECT_TRUE(p.UnreadableSystems.isEmpty()) << p.UnreadableSystems.join(", ").toStdString();
         BerechneAlles(p, QString::fromLatin1(name));
-        p.RainTabControl()->FileName.clear();
         const QString kopie = m_dir.filePath(QString::fromLatin1(name));
         ASSERT_TRUE(p.SaveProjektAs(kopie));
         const QByteArray gespeichert = Lies(kopie);
@@ -396,7 +438,6 @@ TEST_F(Beispielprojekte, ShippedExamplesEndToEnd)
         TProjekt q;
         ASSERT_TRUE(q.LoadProjekt(kopie, message)) << message.toStdString();
         BerechneAlles(q, QString::fromLatin1(name));
-        q.RainTabControl()->FileName.clear();
         const QString zweite = m_dir.filePath(QStringLiteral("2_") + QString::fromLatin1(name));
         ASSERT_TRUE(q.SaveProjektAs(zweite));
         EXPECT_TRUE(Lies(zweite) == gespeichert);

@@ -295,6 +295,41 @@ TEST(Varianten, SharedValuesWriteThroughIntoEverySystem)
     EXPECT_EQ(v->System(viCI)->GetRDatenTyp(), vrdt_SNT);
 }
 
+// A variant without a value of its own shows the value of the design that is calculated: a trench
+// with fz 1,2 in a variant whose first design (surface) never got one must not show 0, which the
+// page would replace by the default 1,15 and store over the trench's 1,2.
+TEST(Varianten, MissingVariantValueComesFromTheActiveDesign)
+{
+    const struct
+    {
+        double TVersickerungItem::*Own;
+        double TCustomVersickerung::*Field;
+        double (TVersickerungItem::*Get)();
+        double First, Active, Expected;
+    } cases[] = {
+        {&TVersickerungItem::Zuschlagsfaktor, &TCustomVersickerung::fz, &TVersickerungItem::GetZuschlagsfaktor, 0, 1.2, 1.2},
+        {&TVersickerungItem::Zuschlagsfaktor, &TCustomVersickerung::fz, &TVersickerungItem::GetZuschlagsfaktor, 1.1, 0, 1.1},
+        {&TVersickerungItem::Zuschlagsfaktor, &TCustomVersickerung::fz, &TVersickerungItem::GetZuschlagsfaktor, 1.1, 1.2, 1.2},
+        {&TVersickerungItem::Abminderungsfaktor, &TCustomVersickerung::fa, &TVersickerungItem::GetAbminderungsfaktor, 0, 0.9, 0.9},
+        {&TVersickerungItem::Qdr, &TCustomVersickerung::Qdr, &TVersickerungItem::GetQdr, 0, 15, 15},
+        {&TVersickerungItem::Vernetzungszufluss, &TCustomVersickerung::Vernetzungszufluss,
+         &TVersickerungItem::GetVernetzungszufluss, 0, 2, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.First << " / " << c.Active);
+        TProjekt p;
+        TVersickerungItem *v = p.VersickerungsItems()->GetItem(0);
+        v->VIndex = viRV;
+        v->*c.Own = 0;
+        v->Systeme().front()->*c.Field = c.First;
+        v->System(viRV)->*c.Field = c.Active;
+        EXPECT_DOUBLE_EQ((v->*c.Get)(), c.Expected);
+        // Reading the value changes no design.
+        EXPECT_DOUBLE_EQ(v->System(viRV)->*c.Field, c.Active);
+        EXPECT_DOUBLE_EQ(v->Systeme().front()->*c.Field, c.First);
+    }
+}
+
 TEST(Varianten, ActiveSystemAndProjectAccessors)
 {
     TProjekt p;

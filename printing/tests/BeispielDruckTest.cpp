@@ -1,5 +1,6 @@
 // The shipped example projects as a report prints them.
 
+#include "BeispielRegen.h"
 #include "PrintTestSupport.h"
 
 #include "Utanlage.h"
@@ -44,7 +45,7 @@ TEST(BeispielDruck, CommercialPlotAfterTheDesign)
         << message.toStdString();
     TVersickerungItem *v = p.AktiveVariante();
     TCustomVersickerung *s = v->GetActiveSystem();
-    ASSERT_TRUE(s->Berechne(false, true, v->GetSNTDauerstufen(), {}));
+    ASSERT_TRUE(s->Berechne(false, true, BeispielBemessungsregen(v), {}));
     p.VersickerungBerechnet = true; // as the editor's run sets it
     TOB5PrintControl c;
     c.BeginJob(&p, 7);

@@ -1,6 +1,7 @@
 // The parameter tables, type list, illustration index and mail template that ship in data/ must be
 // readable in the forms their readers expect, or a first start shows error lists and empty choices.
 
+#include "uDGIndabmess.h"
 #include "uVCLTools.h"
 #include "uVCLToolsData.h"
 
@@ -198,4 +199,49 @@ TEST(ShippedData, MailTemplateIsWindows1252WithThePlaceholders)
     EXPECT_TRUE(text.contains(QStringLiteral("Grüßen")));
     for (const char *placeholder : {"<%MESSAGES%>", "<%VERSION%>", "<%USERNAME%>", "<%COMPANY%>", "<%USAGE%>"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(placeholder))) << placeholder;
+}
+
+// Both element tables of the page "DG" carry elements: the crate catalogue for the crate type and
+// the tunnel element file for the manufacturer tank type. Each element has a size and a storage
+// coefficient of a real element, and the files say that they are examples to be replaced.
+TEST(ShippedData, ElementTablesOfCrateAndTunnelTypesOfferExampleElements)
+{
+    const struct
+    {
+        const char *File;
+        bool Tunnel;
+        double SkMin, SkMax;
+    } tables[] = {{"Elemente.dat", false, 0.8, 0.97}, {"sorbex.dat", true, 0.45, 0.7}};
+    for (const auto &t : tables) {
+        SCOPED_TRACE(t.File);
+        QFile f(SystemFile(t.File));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringDecoder decoder("windows-1252");
+        const QString text = decoder(f.readAll());
+        EXPECT_TRUE(text.startsWith(QStringLiteral("// Beispielelemente"))) << text.left(80).toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("ersetzen")));
+        const std::vector<TDGIndabmess> elements = LoadElementTable(SystemFile(t.File), t.Tunnel);
+        // The crate list begins with the entry for dimensions typed by hand.
+        const size_t first = t.Tunnel ? 0 : 1;
+        ASSERT_GE(elements.size(), first + 2);
+        for (size_t i = first; i < elements.size(); ++i) {
+            const TDGIndabmess &e = elements[i];
+            SCOPED_TRACE(e.Bezeichner.toStdString());
+            EXPECT_GT(e.Id, 0);
+            EXPECT_GE(e.Laenge, 0.5);
+            EXPECT_LE(e.Laenge, 2.5);
+            EXPECT_GE(e.Breite, 0.3);
+            EXPECT_LE(e.Breite, 1.5);
+            EXPECT_GE(e.Hoehe, 0.3);
+            EXPECT_LE(e.Hoehe, 1.0);
+            EXPECT_GE(e.SK, t.SkMin);
+            EXPECT_LE(e.SK, t.SkMax);
+            // The caption names the size in cm as the numbers give it.
+            EXPECT_TRUE(e.Bezeichner.contains(QStringLiteral("%1 x %2 x %3 cm")
+                                                  .arg(qRound(e.Laenge * 100))
+                                                  .arg(qRound(e.Breite * 100))
+                                                  .arg(qRound(e.Hoehe * 100))));
+            EXPECT_FALSE(e.Formular.isEmpty());
+        }
+    }
 }

@@ -6,6 +6,7 @@
 // Reinhold rain factor of the fixture's rain (r15(1) = 120 l/(s*ha), n = 0,2):
 //   phi(D) = 38 / (D + 9) * (0,2^-0,25 - 0,369) = 38 / (D + 9) * 1,126347, r(D) = 120 * phi(D).
 
+#include "BeispielRegen.h"
 #include "DruckEndeZuEnde.h"
 
 #include "uCisternoV.h"
@@ -258,7 +259,7 @@ protected:
             QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), message))
             << message.toStdString();
         TVersickerungItem *v = P.AktiveVariante();
-        ASSERT_TRUE(v->GetActiveSystem()->Berechne(false, true, v->GetSNTDauerstufen(), {}));
+        ASSERT_TRUE(v->GetActiveSystem()->Berechne(false, true, BeispielBemessungsregen(v), {}));
         P.VersickerungBerechnet = true;
     }
 

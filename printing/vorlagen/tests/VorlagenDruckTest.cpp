@@ -1,5 +1,6 @@
 // The shipped templates printed with the example projects: the numbers a reader checks.
 
+#include "BeispielRegen.h"
 #include "VorlagenDruck.h"
 
 #include "Utanlage.h"
@@ -26,25 +27,26 @@ TEST_F(VorlagenDruck, CommercialPlotTrench)
         << message.toStdString();
     TVersickerungItem *v = p.AktiveVariante();
     TCustomVersickerung *s = v->GetActiveSystem();
-    ASSERT_TRUE(s->Berechne(false, true, v->GetSNTDauerstufen(), {}));
+    ASSERT_TRUE(s->Berechne(false, true, BeispielBemessungsregen(v), {}));
     p.VersickerungBerechnet = true; // as the editor's run sets it
     const QString Text = Drucke(p, {QStringLiteral("Rigolenversickerung.obv"), QStringLiteral("Vers-Auffangfl.obv")});
-    // The governing step of the heavy-rain table is D = 30 min with r = 131,7 l/(s*ha). With
-    // Au = 0,9 * 1200 m² = 1080 m², b = 2 m, h = 1 m, s = 0,35, fz = 1,2 and kf = 5E-5 m/s:
-    // L = Au * 1E-7 * r / (b*h*s / (D*60*fz) + (b + h/2) * kf/2)
-    //   = 0,0142236 / (0,7/2160 + 2,5 * 2,5E-5) = 0,0142236 / 3,8657E-4 = 36,79 m;
-    // storage volume L*b*h*s = 25,76 m³, excavation L*b*h = 73,59 m³.
+    // The example's heavy-rain table (KOSTRA-DWD-2020 Rasterfeld 49125, T = 5 a) has at
+    // D = 60 min hN = 13,5 + 22,6 / ln 100 * ln 5 = 21,40 mm, r = 166,6 / 60 * 21,40 = 59,4 l/(s*ha),
+    // which governs. With Au = 0,9 * 1200 m² = 1080 m², b = 2 m, h = 1 m, s = 0,35, fz = 1,2 and
+    // kf = 5E-5 m/s: L = Au * 1E-7 * r / (b*h*s / (D*60*fz) + (b + h/2) * kf/2)
+    //   = 6,4152E-3 / (0,7/4320 + 2,5 * 2,5E-5) = 6,4152E-3 / 2,24537E-4 = 28,57 m;
+    // storage volume L*b*h*s = 20,00 m³, excavation L*b*h = 57,14 m³.
     const auto Zeile = [&](const QString &Muster) {
         return Text.contains(QRegularExpression(Muster));
     };
-    EXPECT_TRUE(Zeile(QStringLiteral("Erforderliche Rigolenlänge L\\s+36,8 m"))) << Text.toStdString();
-    EXPECT_TRUE(Zeile(QStringLiteral("Speichervolumen der Rigole\\s+25,76 m³")));
-    EXPECT_TRUE(Zeile(QStringLiteral("Aushubvolumen der Rigole\\s+73,59 m³")));
+    EXPECT_TRUE(Zeile(QStringLiteral("Erforderliche Rigolenlänge L\\s+28,6 m"))) << Text.toStdString();
+    EXPECT_TRUE(Zeile(QStringLiteral("Speichervolumen der Rigole\\s+20,00 m³")));
+    EXPECT_TRUE(Zeile(QStringLiteral("Aushubvolumen der Rigole\\s+57,14 m³")));
     EXPECT_TRUE(Zeile(QStringLiteral("Angeschlossene befestigte Fläche Au\\s+1080 \\(AE=1200\\) m²")));
-    // Rows of the design steps: D = 30 governs; D = 60 gives
-    // 1080E-7 * 74,4 / (0,7/4320 + 6,25E-5) = 8,0352E-3 / 2,2454E-4 = 35,79 m.
-    EXPECT_TRUE(Zeile(QStringLiteral("30,00\\s+131,70\\s+0,20\\s+36,79 m")));
-    EXPECT_TRUE(Zeile(QStringLiteral("60,00\\s+74,40\\s+0,20\\s+35,79 m")));
+    // Rows of the design steps: D = 60 governs; D = 90 (r = 44,4) gives
+    // 1080E-7 * 44,4 / (0,7/6480 + 6,25E-5) = 4,7952E-3 / 1,70525E-4 = 28,12 m.
+    EXPECT_TRUE(Zeile(QStringLiteral("60,00\\s+59,40\\s+0,20\\s+28,57 m")));
+    EXPECT_TRUE(Zeile(QStringLiteral("90,00\\s+44,40\\s+0,20\\s+28,12 m")));
     // The area list: the hall roof with its runoff coefficient gives the same Au.
     EXPECT_TRUE(Zeile(QStringLiteral("1\\s+Hallendach\\s+Gebäudefläche\\s+1200\\s+90,0\\s+1080")));
     // Page header of each sheet: the design's name and the file number.
@@ -60,7 +62,7 @@ TEST_F(VorlagenDruck, OneFamilyHouseSwale)
         << message.toStdString();
     TVersickerungItem *v = p.AktiveVariante();
     TCustomVersickerung *s = v->GetActiveSystem();
-    ASSERT_TRUE(s->Berechne(false, true, v->GetSNTDauerstufen(), {}));
+    ASSERT_TRUE(s->Berechne(false, true, BeispielBemessungsregen(v), {}));
     p.VersickerungBerechnet = true; // as the editor's run sets it
     const QString Text = Drucke(p, {QStringLiteral("Muldenversickerung.obv"), QStringLiteral("Verbraucherliste.obv"),
                                     QStringLiteral("Auffangflaechen.obv")});
@@ -68,18 +70,20 @@ TEST_F(VorlagenDruck, OneFamilyHouseSwale)
         return Text.contains(QRegularExpression(Muster));
     };
     // The swale is designed for its area at a given depth z = 0,30 m. With V = As * z in
-    // V = ((Au + As) * 1E-7 * r - As * kf/2) * D * 60 * fz, at the governing D = 60 min,
-    // r = 74,4 l/(s*ha), Au = 150 * 0,8 * 0,9 + 40 * 0,75 = 138 m², kf = 2E-5 m/s, fz = 1,2:
-    // As = Au * 1E-7 * r * 4320 / (z - 1E-7 * r * 4320 + kf/2 * 4320)
-    //    = 4,43543 / (0,3 - 0,0321408 + 0,0432) = 14,26 m², V = 14,26 * 0,3 = 4,3 m³.
-    EXPECT_TRUE(Zeile(QStringLiteral("Versickerungsfläche As\\s+14,3 m²"))) << Text.toStdString();
-    EXPECT_TRUE(Zeile(QStringLiteral("Erforderliches Muldenvolumen V\\s+4,3 m³")));
+    // V = ((Au + As) * 1E-7 * r - As * kf/2) * D * 60 * fz, at the governing D = 180 min of the
+    // example's heavy-rain table (T = 5 a: hN = 29,09 mm, r = 166,6 / 180 * 29,09 = 26,9 l/(s*ha)),
+    // Au = 150 * 0,8 * 0,9 + 40 * 0,75 = 138 m², kf = 2E-5 m/s, fz = 1,2:
+    // As = Au * 1E-7 * r * 12960 / (z - 1E-7 * r * 12960 + kf/2 * 12960)
+    //    = 4,81101 / (0,3 - 0,0348624 + 0,1296) = 12,19 m², V = 12,19 * 0,3 = 3,7 m³.
+    EXPECT_TRUE(Zeile(QStringLiteral("Versickerungsfläche As\\s+12,2 m²"))) << Text.toStdString();
+    EXPECT_TRUE(Zeile(QStringLiteral("Erforderliches Muldenvolumen V\\s+3,7 m³")));
     // Emptying time of the swale: 2 * z / kf = 2 * 0,30 / 2E-5 s = 30000 s = 8,3 h.
     EXPECT_TRUE(Zeile(QStringLiteral("Entleerungszeit\\s+8,3 h")));
     EXPECT_TRUE(Zeile(QStringLiteral("Angeschlossene befestigte Fläche Au\\s+138 \\(AE=190\\) m²")));
-    EXPECT_TRUE(Zeile(QStringLiteral("60,00\\s+74,40\\s+0,20\\s+14,26 m²")));
-    // D = 30: 138E-7 * 131,7 * 2160 / (0,3 - 1E-7 * 131,7 * 2160 + 1E-5 * 2160) = 3,92578 / 0,29316 = 13,39 m².
-    EXPECT_TRUE(Zeile(QStringLiteral("30,00\\s+131,70\\s+0,20\\s+13,39 m²")));
+    EXPECT_TRUE(Zeile(QStringLiteral("180,00\\s+26,90\\s+0,20\\s+12,19 m²")));
+    // D = 30 (r = 96,5): 138E-7 * 96,5 * 2160 / (0,3 - 1E-7 * 96,5 * 2160 + 1E-5 * 2160)
+    //   = 2,87647 / 0,300756 = 9,56 m².
+    EXPECT_TRUE(Zeile(QStringLiteral("30,00\\s+96,50\\s+0,20\\s+9,56 m²")));
     // Consumers: 4 persons at 24 l a day are 0,096 m³ a day.
     EXPECT_TRUE(Zeile(QStringLiteral("1\\s+WC-Spülung Haushalt\\s+WC-Spülung\\s+4\\s+24,0000\\s+0,0960")));
     EXPECT_TRUE(Zeile(QStringLiteral("2\\s+Waschmaschine\\s+Waschmaschine\\s+4\\s+12,0000\\s+0,0480")));
@@ -101,7 +105,7 @@ TEST_F(VorlagenDruck, EveryShippedSheetPrintsWithTheCommercialExample)
     ASSERT_TRUE(p.LoadProjekt(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Gewerbegrundstueck.OB5"), message))
         << message.toStdString();
     TVersickerungItem *v = p.AktiveVariante();
-    ASSERT_TRUE(v->GetActiveSystem()->Berechne(false, true, v->GetSNTDauerstufen(), {}));
+    ASSERT_TRUE(v->GetActiveSystem()->Berechne(false, true, BeispielBemessungsregen(v), {}));
     p.VersickerungBerechnet = true;
     QStringList Vorlagen = QDir(VorlagenOrdner()).entryList({QStringLiteral("*.obv"), QStringLiteral("*.OBV")}, QDir::Files, QDir::Name);
     ASSERT_GE(Vorlagen.size(), 70);
