@@ -219,8 +219,7 @@ void BaueGewerbe(TProjekt &P)
     TDach *neben = Flaeche(P, QStringLiteral("Nebengebäude"), 300, 90, daGebaeude, schacht, 2, 8,
                            QStringLiteral("F2 Dach- und Terrassenflächen in Wohn- und vergleichbaren Gewerbegebieten"));
     neben->AnschlussUFN = true;
-    neben->Anschluss = true;
-    neben->Filter = 90;
+    neben->Anschluss = true; // feeds the tank
     Flaeche(P, QStringLiteral("Hof und Stellplätze"), 2000, 85, daFlaeche, rueckhalt, 3, 12,
             QStringLiteral("F3 Hofflächen und Pkw-Parkplätze ohne häufigen Fahrzeugwechsel"));
 

@@ -315,7 +315,9 @@ TEST_F(DruckBildVorlagen, RowsASheetCarries)
         {"Bordspitzrinne.obv", "Zuschlagsfaktor", 0},
         {"Bordspitzrinne.obv", "Dauerstufenbereich", 1},
         {"Pumpschacht.obv", "Zuschlagsfaktor", 0},
-        {"Pumpschacht.obv", "Wiederkehrzeit", 1},
+        // The example designs with a heavy-rain table: the sheet names the return period in its
+        // own row and in the block of the table's design rain.
+        {"Pumpschacht.obv", "Wiederkehrzeit", 2},
         {"Rigolenversickerung.obv", "Zuschlagsfaktor fz", 1},
     };
     for (const auto &F : Faelle) {

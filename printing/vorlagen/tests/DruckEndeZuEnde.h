@@ -80,11 +80,15 @@ protected:
             return nullptr;
         }
         m_editor->Projekt()->SelectVersickerungItem(Variante);
-        return m_editor->Projekt()->AktiveVariante();
+        // The designs of these tests use the program's default surcharge (the example ships 1,2).
+        TVersickerungItem *v = m_editor->Projekt()->AktiveVariante();
+        v->SetZuschlagsfaktor(1.15);
+        return v;
     }
     // The design reads its rain from the column Spalte of the heavy-rain table "Musterstadt".
     static void Starkregenspalte(TVersickerungItem *v, const char *Spalte)
     {
+        v->SetRDatenTyp(vrdt_SNT);
         v->SetSNTabellenName(QStringLiteral("Musterstadt"));
         v->SetSNTDauerstufen({QString::fromLatin1(Spalte)});
     }
