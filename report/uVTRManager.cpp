@@ -4,6 +4,7 @@
 #include "uPathCase.h"
 #include "uVTRComposite.h"
 #include "uVTRPrintable.h"
+#include "uVTRPrinter.h"
 #include "uVTRRichText.h"
 #include "uWindowMessages.h"
 
@@ -356,14 +357,34 @@ int TReportManager::PreviewVorlagenListe(QWidget *Form, const QString &Liste, do
     return 1;
 }
 
-void TReportManager::PrintVorlagen(bool Flag)
+bool TReportManager::PrintVorlagen(bool Flag, TVTROutputDevice *Output)
 {
+    m_printError.clear();
     if (m_current) {
+        // The current report is a job of its own, whatever the flag says: it begins and ends
+        // its document.
         ConnectEvents();
-        m_current->PrintReport(Flag);
-    } else if (Flag) {
-        m_list->ReportTitle = QStringLiteral("Ombrix Berechnungsergebnisse");
-        m_list->Reports = m_reports;
-        m_list->Print();
+        if (m_current->PrintReport(false, Output))
+            return true;
+        m_printError = m_current->PrintError();
+        return false;
     }
+    if (!Flag)
+        return false;
+    m_list->ReportTitle = QStringLiteral("Ombrix Berechnungsergebnisse");
+    m_list->Reports = m_reports;
+    if (Output) {
+        TVTRPrinter Device;
+        Device.SetDestination(TVTRPrinter::dsPrinter);
+        Device.SetOutputDevice(Output);
+        m_list->Generate(Device);
+        m_printError = Device.ErrorText();
+        if (m_printError.isEmpty())
+            m_printError = Output->ErrorText();
+        return m_printError.isEmpty();
+    }
+    if (m_list->Print())
+        return true;
+    m_printError = QStringLiteral("Die Druckvorlagen konnten nicht gedruckt werden.");
+    return false;
 }

@@ -17,6 +17,7 @@
 
 class QWidget;
 class TVTRCompositeReport;
+class TVTROutputDevice;
 
 // The container form of a template. It is never shown; it owns the report read with it (and
 // through the report its bands and elements). Properties it cannot read are skipped one by one and
@@ -112,7 +113,11 @@ public:
     int PreviewVorlagenListe(QWidget *Form, const QString &Liste, double Width, double Length,
                              int PaperSize, int OutputBin, int PrinterIndex,
                              TPrinterOrientation Orientation);
-    void PrintVorlagen(bool Flag);
+    // Prints the current report as a job of its own or, without one and with Flag set, the
+    // loaded list as one job; into Output instead of the printer when given. False with
+    // PrintError set when nothing was printed.
+    bool PrintVorlagen(bool Flag, TVTROutputDevice *Output = nullptr);
+    QString PrintError() const { return m_printError; }
     void ConnectEvents(TVTRRep *Report = nullptr, TComponent *OwnerForm = nullptr);
     void ClearVorlagen();
     void ClearHiddenForm();
@@ -136,4 +141,5 @@ private:
     std::vector<TVTRRep *> m_reports;
     std::vector<std::unique_ptr<THiddenform>> m_forms;
     QStringList m_missing;
+    QString m_printError;
 };

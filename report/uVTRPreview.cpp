@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -258,7 +259,7 @@ QToolButton *TextButton(QWidget *Parent, const QString &Text)
 TVTRStandardPreview::TVTRStandardPreview(QWidget *Owner, TVTRPrinter *Printer)
     : QWidget(Owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint
                          | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      m_owner(Owner), m_printer(Printer), m_preview(new TVTRPreview(this))
+      m_owner(Owner), m_preview(new TVTRPreview(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Druckvorschau"));
@@ -377,10 +378,15 @@ void TVTRStandardPreview::ShowFirstPage()
     UpdateCaption();
 }
 
+TVTRPrinter *TVTRStandardPreview::Device() const
+{
+    return m_preview->Printer();
+}
+
 void TVTRStandardPreview::UpdateCaption()
 {
     const int N = m_preview->PageNumber();
-    const int Count = m_printer && m_preview->Printer() ? m_printer->PageCount() : 0;
+    const int Count = Device() ? Device()->PageCount() : 0;
     Panel3->setText(QString::number(N));
     if (Count > 0) {
         setWindowTitle(QStringLiteral("Druckvorschau der Seite %1 von %2").arg(N).arg(Count));
@@ -413,8 +419,8 @@ void TVTRStandardPreview::NextPageClick()
 
 void TVTRStandardPreview::LastPageClick()
 {
-    if (m_printer)
-        m_preview->SetPageNumber(m_printer->PageCount());
+    if (TVTRPrinter *P = Device())
+        m_preview->SetPageNumber(P->PageCount());
     UpdateCaption();
 }
 
@@ -426,20 +432,46 @@ void TVTRStandardPreview::CBZoomChange(int Index)
 
 void TVTRStandardPreview::PrintClick()
 {
-    if (!m_printer)
+    TVTRPrinter *P = Device();
+    if (!P)
         return;
-    if (m_printer->CanReprint()) {
-        m_printer->Reprint();
-        close();
-    } else {
-        m_printer->PrintStoredPages();
+    const bool List = P->CanReprint();
+    QString Error;
+    if (VTRPrintsToPdf(P->JobPrinterIndex)) {
+        // Without a printer of the system, or with the PDF file chosen as printer, the pages go
+        // into a PDF file, as the print dialog offers it.
+        if (P->Status() != TVTRPrinter::psFinished) {
+            Error = QStringLiteral("Die Seiten werden noch erstellt. Bitte warten Sie, bis die Vorschau vollständig ist.");
+        } else {
+            QString Name = P->Title.trimmed();
+            Name.remove(QRegularExpression(QStringLiteral("[\\/:*?\"<>|()]")));
+            Name = Name.trimmed().isEmpty() ? QStringLiteral("Ausdruck") : Name.trimmed();
+            const QString File = VTRChoosePdfFile(this, Name + QStringLiteral(".pdf"));
+            if (File.isEmpty())
+                return;
+            TVTRPdfDevice Pdf(File);
+            if (!P->PrintStoredPages(&Pdf))
+                Error = P->ErrorText();
+        }
+    } else if (List) {
+        Error = P->Reprint().join(QLatin1Char('\n'));
+    } else if (!P->PrintStoredPages()) {
+        Error = P->ErrorText();
     }
+    if (!Error.isEmpty()) {
+        StdMeldung()->ShowHinweis(QStringLiteral("Drucken"), QStringLiteral("Der Ausdruck ist fehlgeschlagen."),
+                                  Error, QString(), smfOk);
+        return;
+    }
+    // A list prints every report anew and the window goes; a single report stays on view.
+    if (List)
+        close();
 }
 
 void TVTRStandardPreview::Timer1Timer()
 {
     try {
-        if (m_printer && m_printer->ShowingPreview()) {
+        if (Device() && Device()->ShowingPreview()) {
             Timer1->stop();
             Animate1->hide();
             UpdateCaption();

@@ -120,8 +120,10 @@ protected:
 
 private:
     bool HandleKey(int Key, Qt::KeyboardModifiers Modifiers);
+    // The device the window shows, none once it is gone (the preview control forgets a freed
+    // device; the window asks it every time instead of keeping a pointer of its own).
+    TVTRPrinter *Device() const;
     QPointer<QWidget> m_owner;
-    TVTRPrinter *m_printer;
     TVTRPreview *m_preview;
 };
 

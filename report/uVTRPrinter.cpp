@@ -1,11 +1,14 @@
 #include "uVTRPrinter.h"
 
 #include "uVTRPreview.h"
+#include "uVTRPrinterList.h"
 
 #include "uVTRRep.h"
 #include "uWindowMessages.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -14,6 +17,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <cmath>
 
@@ -723,23 +727,33 @@ void TVTRPrinter::SetShowingPreview(bool Flag)
     m_showingPreview = Flag;
 }
 
-bool TVTRPrinter::PrintStoredPages()
+bool TVTRPrinter::PrintStoredPages(TVTROutputDevice *Output)
 {
-    if (OnPrint) {
-        OnPrint();
-        return true;
+    m_error.clear();
+    if (OnPrint && !Output) {
+        m_error = OnPrint();
+        return m_error.isEmpty();
     }
-    const bool HasDevice = m_device || (m_printersAvailable && m_printer);
-    if (m_status != psFinished || !HasDevice)
+    if (m_status != psFinished) {
+        m_error = QStringLiteral("Die Seiten sind noch nicht fertig erstellt.");
         return false;
-    TVTROutputDevice *D = m_device ? m_device : Device();
-    if (m_deviceStarted)
-        D->AbortDocument();
-    if (!m_device)
+    }
+    TVTROutputDevice *D = Output ? Output : m_device;
+    if (!D) {
+        if (!m_printersAvailable || !m_printer) {
+            m_error = QStringLiteral("Es ist kein Drucker eingerichtet.");
+            return false;
+        }
+        D = Device();
         m_settings.ApplyToPrinter();
+    }
+    if (!Output && m_deviceStarted)
+        D->AbortDocument();
     D->SetPaper(GetPageWidth(), GetPageLength());
     if (!D->BeginDocument(Title)) {
         m_error = D->ErrorText();
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("Der Ausdruck konnte nicht begonnen werden.");
         return false;
     }
     m_cancelled = false;
@@ -766,10 +780,31 @@ bool TVTRPrinter::PrintStoredPages()
         if (N < Count)
             D->NewDevicePage();
     }
+    if (m_cancelled) {
+        D->AbortDocument();
+        m_error = QStringLiteral("Der Ausdruck wurde abgebrochen.");
+        return false;
+    }
     const bool Ok = D->EndDocument();
-    if (!Ok)
+    if (!Ok) {
         m_error = D->ErrorText();
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("Der Ausdruck konnte nicht abgeschlossen werden.");
+    }
     return Ok;
+}
+
+bool VTRPrintsToPdf(int PrinterIndex)
+{
+    const int Count = int(SystemPrinters().Printers().size());
+    return Count == 0 || PrinterIndex == Count;
+}
+
+QString VTRChoosePdfFile(QWidget *Parent, const QString &Suggestion)
+{
+    const QString Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileDialog::getSaveFileName(Parent, QStringLiteral("PDF-Datei speichern unter"),
+                                        QDir(Folder).filePath(Suggestion), QStringLiteral("PDF-Dateien (*.pdf)"));
 }
 
 TVTRPrinter &SharedReportPrinter()

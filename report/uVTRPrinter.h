@@ -232,19 +232,23 @@ public:
     std::function<void()> PreviewHandler;
     void SetShowingPreview(bool Flag);
     bool ShowingPreview() const { return m_showingPreview; }
-    bool PrintStoredPages();
+    // Prints the finished pages on the printer, or into Output when given; false with
+    // ErrorText set when nothing could be printed. Without Output, OnPrint takes its place.
+    bool PrintStoredPages(TVTROutputDevice *Output = nullptr);
     bool CanReprint() const { return OnReprint && !ReprintReports.isEmpty(); }
-    void Reprint()
-    {
-        if (OnReprint)
-            OnReprint();
-    }
+    // Prints every report of the list anew; the texts of the reports that failed.
+    QStringList Reprint() { return OnReprint ? OnReprint() : QStringList(); }
 
     std::function<void()> AfterPrint;
     std::function<void()> AfterPreview;
-    std::function<void()> OnPrint;   // replaces printing the stored pages (a report prints anew)
-    std::function<void()> OnReprint;
+    // Replaces printing the stored pages (a report prints anew); gives the error text, empty when
+    // printed.
+    std::function<QString()> OnPrint;
+    std::function<QStringList()> OnReprint;
     QList<QObject *> ReprintReports;
+    // The printer index the job was set up for (-1 the default printer); tells the preview
+    // whether its print goes into a PDF file.
+    int JobPrinterIndex = -1;
 
     // Messages of the job (German texts).
     static QString NotReadyMessage();
@@ -279,6 +283,12 @@ private:
     bool m_deviceStarted = false;
     QString m_error;
 };
+
+// Whether a job for a printer index goes into a PDF file: the entry after the system's printers
+// (the dialogs' "PDF-Datei"), and every job when the system has no printer.
+bool VTRPrintsToPdf(int PrinterIndex);
+// Asks where a PDF file goes (empty when the user cancels).
+QString VTRChoosePdfFile(QWidget *Parent, const QString &Suggestion);
 
 // The printer index that the application chose for all reports (-1 = the default printer).
 void SetVTRApplicationPrinterIndex(int Index);

@@ -19,6 +19,7 @@
 class QPainter;
 class QRect;
 class TVTRPrinter;
+class TVTROutputDevice;
 class QWidget;
 
 // Colours as the templates store them (RGB in the low three bytes, system colours with the high
@@ -412,8 +413,11 @@ public:
     // Jobs (uVTRRep_Jobs.cpp), each on a device of its own: print on the printer (false when
     // nothing was printed), preview in a window over Form until it closes, the print dialog
     // (true when confirmed) and what a confirmed dialog stores.
-    bool PrintReport(bool Composite = false);
+    // Prints the report as a job of its own on the printer, or into Output when given; false
+    // with PrintError set when it could not be printed.
+    bool PrintReport(bool Composite = false, TVTROutputDevice *Output = nullptr);
     bool Print() { return PrintReport(false); }
+    QString PrintError() const { return m_printError; }
     void PreviewModal(QWidget *Form);
     bool PrinterSetup();
     void ApplyPrinterSetup(int Copies, int PrinterIndex, TPrinterOrientation Orientation,
@@ -442,6 +446,7 @@ private:
     bool m_resizing = false;
     bool m_destroying = false;
     int m_footerDonePage = 0; // page whose footer a report before this one printed
+    QString m_printError;     // why the last PrintReport printed nothing
 };
 
 // Registers the stored classes of templates: report, bands and the printable elements.

@@ -407,7 +407,10 @@ void TVTRController::CheckGroups()
 {
     bool Cascade = false;
     for (TGroupState &S : m_groupState) {
+        // Once per record: COUNT in a group expression counts the records.
+        S.Evaluator->SetAggregating(true);
         const TVTREvValue V = S.Evaluator->Evaluate();
+        S.Evaluator->SetAggregating(false);
         if (!S.Evaluated || Cascade) {
             S.Last = V;
             S.Evaluated = true;
@@ -435,8 +438,19 @@ void TVTRController::Execute()
     }
     TVTRRep &R = *ParentReport;
     const auto Cancelled = [&] { return R.Printer && R.Printer->Cancelled(); };
+    // A group's footer closes it: last group first, only the groups marked changed.
+    const auto GroupFooters = [&] {
+        for (size_t i = Groups.size(); i-- > 0;)
+            if (m_groupState[i].Changed && Groups[i]->FooterBand()) {
+                Groups[i]->FooterBand()->CheckSpace();
+                R.PrintBandOfType(Groups[i]->FooterBand());
+            }
+    };
     DetailNumber = 0;
-    CheckGroups();
+    for (TGroupState &S : m_groupState) {
+        S.Evaluated = false;
+        S.Changed = false;
+    }
     ProcessMessages();
     if (Cancelled())
         return;
@@ -447,6 +461,7 @@ void TVTRController::Execute()
     if (R.PageNumber == 1)
         R.PrintBandOfType(FirstOfType(R, rbColumnHeader));
     bool MoreData = true;
+    bool AnyRecord = false;
     if (R.OnNeedRecord)
         R.OnNeedRecord(R, MoreData, true);
     while (MoreData) {
@@ -457,28 +472,38 @@ void TVTRController::Execute()
         ProcessMessages();
         if (Cancelled())
             return;
+        if (!MoreData)
+            break;
+        // The groups are looked at with each record: a changed expression closes the groups
+        // that end here (their footers) and opens the new ones (their headers).
+        CheckGroups();
+        if (AnyRecord)
+            GroupFooters();
         for (size_t i = 0; i < Groups.size(); ++i)
             if (m_groupState[i].Changed) {
                 Groups[i]->CheckSpace();
                 R.PrintBandOfType(Groups[i]);
             }
-        if (MoreData) {
-            if (DetailBand)
-                DetailBand->CheckSpace();
-            NotifyClients(0);
-            R.PrintBandOfType(DetailBand);
-            for (TVTRCustomBand *B : std::vector<TVTRCustomBand *>(R.BandList()))
-                if (B != DetailBand && B->BandType() == rbDetail)
-                    R.PrintBandOfType(B);
-        }
+        if (DetailBand)
+            DetailBand->CheckSpace();
+        NotifyClients(0);
+        R.PrintBandOfType(DetailBand);
+        for (TVTRCustomBand *B : std::vector<TVTRCustomBand *>(R.BandList()))
+            if (B != DetailBand && B->BandType() == rbDetail) {
+                // A plain band that does not fit moves to the next page whole, like the detail
+                // band; list bands check each of their rows themselves.
+                if (B->DetailBandType == rbNoneDetail)
+                    B->CheckSpace();
+                R.PrintBandOfType(B);
+            }
+        AnyRecord = true;
     }
-    for (TGroupState &S : m_groupState)
-        S.Changed = !S.Changed;
-    for (size_t i = Groups.size(); i-- > 0;)
-        if (m_groupState[i].Changed && Groups[i]->FooterBand()) {
-            Groups[i]->FooterBand()->CheckSpace();
-            R.PrintBandOfType(Groups[i]->FooterBand());
-        }
+    // After the last record every open group ends.
+    if (AnyRecord) {
+        for (TGroupState &S : m_groupState)
+            S.Changed = true;
+        GroupFooters();
+    }
     if (FooterBand) {
         FooterBand->CheckSpace();
         R.PrintBandOfType(FooterBand);
@@ -570,17 +595,29 @@ void TVTRRep::GenerateReport(bool Composite, int Index)
             OnCanvasReady(Printer->GetCanvas());
         if (Composite) {
             if (Index == 1) {
+                // The job began the page: the first report puts its page header on it, and its
+                // columns start below that (and below the title on page 1), as on a page it
+                // began itself.
                 if (TVTRCustomBand *Header = FirstOfType(*this, rbPageHeader))
                     Header->PrintBand();
+                ColumnTop = CurrentY;
+                if (PageNumber == 1)
+                    if (TVTRCustomBand *Title = FirstOfType(*this, rbTitle))
+                        ColumnTop += Rnd(Title->NativeHeight());
             } else if (Index > 1) {
-                // The report before this one closed its last page with its footer.
+                // The report before this one closed its last page with its footer. This one
+                // starts on a page of its own, also with several columns: the column beside the
+                // previous report's text is not free.
                 m_footerDonePage = PageNumber;
+                CurrentColumn = qMax(1, Page.Columns());
                 NewColumn();
             }
         }
         m_controller.Execute();
         if (Composite)
             if (TVTRCustomBand *Footer = FirstOfType(*this, rbPageFooter)) {
+                // The footer spans the page, whichever column the report ended in.
+                ColumnLeft = Rnd(Page.NativeValue(TVTRPage::dLeftMargin));
                 CurrentY = Rnd(Page.NativeValue(TVTRPage::dLength) - FooterHeight
                                - Page.NativeValue(TVTRPage::dBottomMargin));
                 Footer->PrintBand();

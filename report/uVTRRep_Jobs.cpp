@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 
 #include <cmath>
+#include <exception>
 
 namespace {
 // Waits, handling window messages, until the device's preview is closed or the program ends.
@@ -60,20 +61,34 @@ private:
 // One report
 // ---------------------------------------------------------------------------------------------
 
-bool TVTRRep::PrintReport(bool Composite)
+bool TVTRRep::PrintReport(bool Composite, TVTROutputDevice *Output)
 {
-    if (!Idle)
+    // A report that prints itself begins and ends a document of its own; only a composite job
+    // runs reports without one (on the job's device), so the flag cannot make this a part of
+    // one.
+    Q_UNUSED(Composite);
+    m_printError.clear();
+    if (!Idle) {
+        m_printError = QStringLiteral("Der Bericht wird gerade erstellt. Bitte warten Sie, bis er fertig ist.");
         return false;
+    }
     // A print asked for from the report's own open preview runs on a device of its own; the
     // preview's device stays as it is until the preview closes.
     auto Device = std::make_unique<TVTRPrinter>();
-    if (!Device->PrintersAvailable() || !Device->Printer())
+    if (Output) {
+        Device->SetOutputDevice(Output);
+    } else if (!Device->PrintersAvailable() || !Device->Printer()) {
+        m_printError = QStringLiteral("Es ist kein Drucker eingerichtet.");
         return false;
+    }
     TLentDevice Lent(*this, Device.get());
     Device->SetDestination(TVTRPrinter::dsPrinter);
     TakePaper(*Device, *this);
-    GenerateReport(Composite, 0);
-    return Device->ErrorText().isEmpty();
+    GenerateReport(false, 0);
+    m_printError = Device->ErrorText();
+    if (m_printError.isEmpty() && Output)
+        m_printError = Output->ErrorText();
+    return m_printError.isEmpty();
 }
 
 void TVTRRep::PreviewModal(QWidget *Form)
@@ -83,7 +98,11 @@ void TVTRRep::PreviewModal(QWidget *Form)
     auto Device = std::make_unique<TVTRPrinter>();
     TLentDevice Lent(*this, Device.get());
     Device->SetDestination(TVTRPrinter::dsPageStore);
-    Device->OnPrint = [this] { Print(); };
+    Device->OnPrint = [this] {
+        Print();
+        return m_printError;
+    };
+    Device->JobPrinterIndex = PrinterSettings.PrinterIndex;
     Device->Title = ReportTitle;
     TakePaper(*Device, *this);
     Device->Preview(Form);
@@ -204,18 +223,30 @@ void TVTRCompositeReport::Preview(QWidget *Form)
     for (size_t I = 0; I < Reports.size(); ++I)
         Device.ReprintReports.append(nullptr);
     const std::vector<TVTRRep *> List = Reports;
-    // A reprint prints every report as a job of its own; one that fails does not stop the rest.
+    // A reprint prints every report as a job of its own; one that fails does not stop the rest,
+    // and the caller learns which failed.
     Device.OnReprint = [List] {
+        QStringList Failed;
         for (TVTRRep *R : List) {
+            QString Error;
             try {
                 R->Printer = nullptr;
-                R->Print();
+                if (!R->Print())
+                    Error = R->PrintError();
+            } catch (const std::exception &E) {
+                Error = QString::fromUtf8(E.what());
             } catch (...) {
+                Error = QStringLiteral("unbekannter Fehler");
             }
+            if (!Error.isEmpty())
+                Failed.append(R->ReportTitle + QStringLiteral(": ") + Error);
         }
+        return Failed;
     };
-    if (!Reports.empty())
+    if (!Reports.empty()) {
         TakePaper(Device, *Reports.front());
+        Device.JobPrinterIndex = Reports.front()->PrinterSettings.PrinterIndex;
+    }
     Device.Title = ReportTitle;
     Device.Preview(Form);
     QCoreApplication::processEvents();

@@ -356,6 +356,92 @@ TEST_F(Generation, ReportsOfOneJobGiveEveryPageOneFooter)
     EXPECT_EQ(P.PageCount(), 3);
 }
 
+// A group header prints when its expression changes, its footer when the group ends: before the
+// next header and after the last record. COUNT counts the records (1, 2, ...), so DIV(COUNT, 3)
+// is 0 for records 1 and 2 and 1 for records 3 to 5.
+TEST_F(Generation, GroupHeaderOpensAndFooterClosesEachGroup)
+{
+    TVTRGroup *Group = Rep.CreateGroup();
+    Group->SetComponentName(QStringLiteral("GH"));
+    Group->Size.SetNativeValue(TVTRBandSize::dHeight, 100);
+    VTRPlaceElement(Rep, Group, std::make_unique<TProbe>(Log, "GH"));
+    TVTRBand *Footer = Band(rbGroupFooter, 100, "GF");
+    Group->SetFooterBand(Footer);
+    Band(rbDetail, 100, "D");
+    const struct
+    {
+        const char *Expression;
+        int Records;
+        std::vector<QString> Bands;
+    } Cases[] = {
+        {"DIV(COUNT, 3)", 5, {"GH", "D", "D", "GF", "GH", "D", "D", "D", "GF"}},
+        {"1", 3, {"GH", "D", "D", "D", "GF"}},
+        {"1", 0, {}},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(std::string(C.Expression) + " / " + std::to_string(C.Records));
+        Group->SetExpression(QString::fromLatin1(C.Expression));
+        Records(C.Records);
+        Run();
+        std::vector<QString> Printed;
+        for (const THit &H : Log)
+            Printed.push_back(H.Band);
+        EXPECT_EQ(Printed, C.Bands);
+    }
+}
+
+// A job of two-column reports: the first report's second column starts below its page header on
+// the page the job began, never at the paper's top edge; a report after it starts on a page of
+// its own, not in the column beside the first report's text.
+TEST_F(Generation, TwoColumnReportsOfOneJobKeepClearOfHeadersAndOfEachOther)
+{
+    Rep.Page.SetColumns(2);
+    Band(rbPageHeader, 100, "PH");
+    Band(rbDetail, 1000, "D");
+    Band(rbPageFooter, 100, "PF");
+    Records(3);
+    TVTRRep Second;
+    Second.Page.SetPaperSize(A4);
+    const double Native[] = {100, 2970, 100, 2100, 100, 100, 100};
+    for (int i = 0; i < 7; ++i)
+        Second.Page.SetNativeValue(i, Native[i]);
+    Second.Page.SetColumns(2);
+    TVTRBand *D2 = Second.CreateBand(rbDetail);
+    D2->Size.SetNativeValue(TVTRBandSize::dHeight, 500);
+    VTRPlaceElement(Second, D2, std::make_unique<TProbe>(Log, "D2"));
+    Second.OnNeedRecord = [&Second](TVTRRep &, bool &More, bool First) {
+        if (!First)
+            More = Second.GetDetailNumber() <= 1;
+    };
+
+    TVTRPrinter P;
+    ASSERT_TRUE(P.BeginDoc());
+    ASSERT_TRUE(P.NewPage());
+    double Y = 100;
+    int Page = 1, Column = 1; // the job started page 1 itself
+    for (TVTRRep *R : {&Rep, &Second}) {
+        R->Printer = &P;
+        R->CurrentY = qint32(Y);
+        R->PageNumber = Page;
+        R->CurrentColumn = Column;
+        R->GenerateReport(true, R == &Rep ? 1 : 2);
+        Y = R->CurrentY;
+        Page = R->PageNumber;
+        Column = R->CurrentColumn;
+        R->Printer = nullptr;
+    }
+    P.EndDoc();
+    // Column width (2100 - 100 - 100 - 100) / 2 = 900, column 2 at 100 + 900 + 100 = 1100. The
+    // page ends for the details at 2970 - 100 - 100 = 2770: two details of 1000 from 200 fit in
+    // a column, the third goes to column 2 below the page header (y 200). The second report
+    // starts page 2 in column 1 at the top margin (it has no page header).
+    const std::vector<THit> Expected = {
+        {"PH", 1, 100, 100}, {"D", 1, 100, 200},  {"D", 1, 100, 1200}, {"D", 1, 1100, 200},
+        {"PF", 1, 100, 2770}, {"D2", 2, 100, 100}};
+    EXPECT_EQ(Log, Expected);
+    EXPECT_EQ(P.PageCount(), 2);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text through the whole chain into a PDF
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "uVTRPreview.h"
 #include "uVTRPrintable.h"
 #include "uVTRPrinter.h"
+#include "uVTRPrinterList.h"
 #include "uVTRRep.h"
 
 #include "uStdMeldungRecorder.h"
@@ -14,16 +15,27 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <map>
 
 namespace {
+
+// A printer of the system by its name.
+TPrinterEntry Drucker(const QString &Name)
+{
+    TPrinterEntry E;
+    E.Name = Name;
+    return E;
+}
 
 // Notes on which page each band printed.
 class TPageProbe : public TVTRPrintable
@@ -293,15 +305,123 @@ TEST_F(Jobs, PreviewOfAListWithoutAnyTemplateFails)
     EXPECT_TRUE(Meldungen.Last().Meldung.contains(QStringLiteral("y.obv")));
 }
 
+// Answers the next file dialog with File, as a user types the name and presses Save.
+void AnswerFileDialog(const QString &File, int Tries = 1000)
+{
+    QTimer::singleShot(10, [File, Tries] {
+        auto *D = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!D) {
+            if (Tries > 0)
+                AnswerFileDialog(File, Tries - 1);
+            return;
+        }
+        D->selectFile(File);
+        QMetaObject::invokeMethod(D, "accept", Qt::DirectConnection);
+    });
+}
+
+// Without a printer in the system the list preview's "Drucken" puts every report of the list into
+// the one PDF file the user names, then the window closes.
 TEST_F(Jobs, ReprintFromTheListPreviewPrintsEveryReportAndClosesIt)
 {
+    if (!PdfTextTool::Available())
+        GTEST_SKIP() << "pdftotext fehlt";
+    SetSystemPrinters(std::make_unique<TFixedPrinterList>(QList<TPrinterEntry>{}));
     WriteTemplate(QStringLiteral("a.obv"));
+    WriteTemplate(QStringLiteral("b.obv"));
     TReportManager M;
     Supply(M);
     QString Caption;
-    CloseThePreviewWhenShown(Caption, true);
-    EXPECT_EQ(M.PreviewVorlagenListe(nullptr, Path("a.obv"), 210, 297, 9, 0, -1, poPortrait), 1);
-    EXPECT_EQ(Caption, QStringLiteral("Druckvorschau der Seite 1 von 1"));
+    bool OpenAfterPrint = true;
+    QTimer::singleShot(0, [&] {
+        const auto Try = [&](auto &&Self) -> void {
+            for (QWidget *W : QApplication::topLevelWidgets())
+                if (auto *P = dynamic_cast<TVTRStandardPreview *>(W); P && P->isVisible()
+                    && P->Preview()->Printer() && P->Preview()->Printer()->Status() == TVTRPrinter::psFinished) {
+                    P->UpdateCaption();
+                    Caption = P->windowTitle();
+                    AnswerFileDialog(Path("liste.pdf"));
+                    QTest::mouseClick(P->SpeedButton5, Qt::LeftButton);
+                    OpenAfterPrint = P->isVisible();
+                    if (OpenAfterPrint)
+                        P->close();
+                    return;
+                }
+            QTimer::singleShot(10, [Self] { Self(Self); });
+        };
+        Try(Try);
+    });
+    EXPECT_EQ(M.PreviewVorlagenListe(nullptr, Path("a.obv") + ";" + Path("b.obv"), 210, 297, 9, 0, -1, poPortrait), 1);
+    SetSystemPrinters(nullptr);
+    EXPECT_EQ(Caption, QStringLiteral("Druckvorschau der Seite 1 von 2"));
+    EXPECT_FALSE(OpenAfterPrint);
+    EXPECT_EQ(Meldungen.Count(), 0);
+    const QStringList Pages = PdfTextTool::Read(Path("liste.pdf")).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(Pages.size(), 2);
+    EXPECT_TRUE(Pages[0].contains(QStringLiteral("Ombrix (a.obv)"))) << Pages[0].toStdString();
+    EXPECT_TRUE(Pages[1].contains(QStringLiteral("Ombrix (b.obv)"))) << Pages[1].toStdString();
+    EXPECT_TRUE(Pages[1].contains(QStringLiteral("Kopfzeile Seite 2"))) << Pages[1].toStdString();
+}
+
+// A list whose reports cannot be printed says so and stays open, instead of closing as if it had
+// printed.
+TEST_F(Jobs, AListPreviewThatCannotPrintSaysSoAndStaysOpen)
+{
+    TVTRPrinter Probe;
+    if (Probe.PrintersAvailable())
+        GTEST_SKIP() << "ein Drucker ist eingerichtet";
+    // The list names a printer the system no longer reaches.
+    SetSystemPrinters(std::make_unique<TFixedPrinterList>(QList<TPrinterEntry>{Drucker(QStringLiteral("Büro"))}));
+    WriteTemplate(QStringLiteral("a.obv"));
+    TReportManager M;
+    Supply(M);
+    bool OpenAfterPrint = false;
+    QTimer::singleShot(0, [&] {
+        const auto Try = [&](auto &&Self) -> void {
+            for (QWidget *W : QApplication::topLevelWidgets())
+                if (auto *P = dynamic_cast<TVTRStandardPreview *>(W); P && P->isVisible()
+                    && P->Preview()->Printer() && P->Preview()->Printer()->Status() == TVTRPrinter::psFinished) {
+                    QTest::mouseClick(P->SpeedButton5, Qt::LeftButton);
+                    OpenAfterPrint = P->isVisible();
+                    P->close();
+                    return;
+                }
+            QTimer::singleShot(10, [Self] { Self(Self); });
+        };
+        Try(Try);
+    });
+    EXPECT_EQ(M.PreviewVorlagenListe(nullptr, Path("a.obv"), 210, 297, 9, 0, 0, poPortrait), 1);
+    SetSystemPrinters(nullptr);
+    EXPECT_TRUE(OpenAfterPrint);
+    ASSERT_EQ(Meldungen.Count(), 1);
+    EXPECT_EQ(Meldungen.Last().Meldung, QStringLiteral("Der Ausdruck ist fehlgeschlagen."));
+    EXPECT_TRUE(Meldungen.Last().Auswirkung.contains(QStringLiteral("Ombrix (a.obv)")))
+        << Meldungen.Last().Auswirkung.toStdString();
+}
+
+// The current template prints as a job of its own also when the list flag is set: it begins
+// and ends its document and nothing of a list is asked for.
+TEST_F(Jobs, TheCurrentTemplatePrintsAsAJobOfItsOwnWhateverTheListFlag)
+{
+    if (!PdfTextTool::Available())
+        GTEST_SKIP() << "pdftotext fehlt";
+    WriteTemplate(QStringLiteral("a.obv"));
+    TReportManager M;
+    Supply(M);
+    M.LoadVorlage(Path("a.obv"));
+    ASSERT_NE(M.CurrentReport(), nullptr);
+    for (const bool Flag : {false, true}) {
+        SCOPED_TRACE(Flag);
+        const QString File = Path(Flag ? "liste.pdf" : "einzeln.pdf");
+        {
+            TVTRPdfDevice Pdf(File);
+            EXPECT_TRUE(M.PrintVorlagen(Flag, &Pdf)) << M.PrintError().toStdString();
+        }
+        const QString Info = RunTool(QStringLiteral("pdfinfo"), {File});
+        EXPECT_TRUE(Info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b")))) << Info.toStdString();
+        EXPECT_TRUE(PdfTextTool::Read(File).contains(QStringLiteral("Kopfzeile Seite 1")));
+        EXPECT_TRUE(M.CurrentReport()->Idle);
+    }
 }
 
 TEST_F(Jobs, ModalPreviewOfTheCurrentTemplate)

@@ -4,13 +4,20 @@
 #include "uVTRPreview.h"
 
 #include "uVTRPrinter.h"
+#include "uVTRPrinterList.h"
+
+#include "uStdMeldungRecorder.h"
+
+#include "PdfText.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -19,6 +26,14 @@
 #include <cmath>
 
 namespace {
+
+// A printer of the system by its name.
+TPrinterEntry Drucker(const QString &Name)
+{
+    TPrinterEntry E;
+    E.Name = Name;
+    return E;
+}
 
 // Draws a page whose number can be seen: a big digit and a bar whose length grows with it.
 void DrawPage(TVTRPrinter &P, int N)
@@ -50,6 +65,23 @@ void Settle()
 {
     for (int I = 0; I < 5; ++I)
         QCoreApplication::processEvents();
+}
+
+// Answers the next file dialog with File, as a user types the name and presses Save; notes the
+// dialog's title.
+void AnswerFileDialog(const QString &File, QString *Title, int Tries = 1000)
+{
+    QTimer::singleShot(10, [File, Title, Tries] {
+        auto *D = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!D) {
+            if (Tries > 0)
+                AnswerFileDialog(File, Title, Tries - 1);
+            return;
+        }
+        *Title = D->windowTitle();
+        D->selectFile(File);
+        QMetaObject::invokeMethod(D, "accept", Qt::DirectConnection);
+    });
 }
 
 class PreviewWindow : public ::testing::Test
@@ -193,9 +225,14 @@ TEST_F(PreviewWindow, TheBusySignStopsAtTheFirstTimerTick)
 
 TEST_F(PreviewWindow, PrintingAReportListClosesTheWindowASingleReportKeepsIt)
 {
+    // A printer in the system: the preview prints on it (no PDF file is asked for).
+    SetSystemPrinters(std::make_unique<TFixedPrinterList>(QList<TPrinterEntry>{Drucker(QStringLiteral("Büro"))}));
     Generate(Printer, 1);
     int Printed = 0, Reprinted = 0;
-    Printer.OnPrint = [&] { ++Printed; };
+    Printer.OnPrint = [&] {
+        ++Printed;
+        return QString();
+    };
     TVTRStandardPreview *W = Open();
     QTest::mouseClick(W->SpeedButton5, Qt::LeftButton);
     Settle();
@@ -204,12 +241,16 @@ TEST_F(PreviewWindow, PrintingAReportListClosesTheWindowASingleReportKeepsIt)
 
     QObject Report;
     Printer.ReprintReports = {&Report};
-    Printer.OnReprint = [&] { ++Reprinted; };
+    Printer.OnReprint = [&] {
+        ++Reprinted;
+        return QStringList();
+    };
     QTest::mouseClick(W->SpeedButton5, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Settle();
     EXPECT_EQ(Reprinted, 1);
     EXPECT_TRUE(Window.isNull());
+    SetSystemPrinters(nullptr);
 }
 
 TEST_F(PreviewWindow, ClosingDuringGenerationCancelsIt)
@@ -236,7 +277,10 @@ TEST_F(PreviewWindow, PaintsThePageAsASheetWithFrameAndShadow)
     QTest::mouseClick(W->Next, Qt::LeftButton);
     Settle();
     const QImage Shot = W->grab().toImage();
-    Shot.save(QStringLiteral("/tmp/i25b_preview.png"));
+    // The picture to look at goes into the test's own folder.
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    ASSERT_TRUE(Shot.save(Dir.filePath(QStringLiteral("preview.png"))));
     const QImage Page = W->Preview()->Image()->grab().toImage();
     const int Wd = Page.width(), H = Page.height();
     ASSERT_GT(Wd, 100);
@@ -257,6 +301,60 @@ TEST_F(PreviewWindow, PaintsThePageAsASheetWithFrameAndShadow)
         for (int Px = int(200 * Scale); Px < int(1000 * Scale); ++Px)
             Dark += qGray(Page.pixel(Px, Py)) < 100;
     EXPECT_GT(Dark, 200);
+}
+
+// Without a printer in the system "Drucken" writes the pages on view into a PDF file, as the print
+// dialog's "PDF-Datei" does, instead of printing nothing and saying nothing; a single report's
+// window stays open.
+TEST_F(PreviewWindow, WithoutAPrinterPrintWritesTheShownPagesIntoAPdfFile)
+{
+    if (!PdfTextTool::Available())
+        GTEST_SKIP() << "pdftotext fehlt";
+    SetSystemPrinters(std::make_unique<TFixedPrinterList>(QList<TPrinterEntry>{}));
+    TStdMeldungRecorder Meldungen;
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    Generate(Printer, 2);
+    int Printed = 0;
+    Printer.OnPrint = [&] {
+        ++Printed;
+        return QString();
+    };
+    TVTRStandardPreview *W = Open();
+    QString Title;
+    AnswerFileDialog(Dir.filePath(QStringLiteral("vorschau.pdf")), &Title);
+    QTest::mouseClick(W->SpeedButton5, Qt::LeftButton);
+    Settle();
+    SetSystemPrinters(nullptr);
+    EXPECT_EQ(Title, QStringLiteral("PDF-Datei speichern unter"));
+    EXPECT_EQ(Printed, 0);
+    EXPECT_EQ(Meldungen.Count(), 0);
+    const QStringList Pages = PdfTextTool::Read(Dir.filePath(QStringLiteral("vorschau.pdf")))
+                                  .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(Pages.size(), 2);
+    EXPECT_TRUE(Pages[0].contains(QStringLiteral("Seite 1"))) << Pages[0].toStdString();
+    EXPECT_TRUE(Pages[1].contains(QStringLiteral("Seite 2"))) << Pages[1].toStdString();
+    EXPECT_FALSE(Window.isNull());
+}
+
+// The program quits with a preview open: the device goes before the window. The window then
+// shows what it has and asks the gone device nothing (its timer, caption, navigation and print).
+TEST(PreviewWindowDevice, TheWindowForgetsADeviceThatIsGone)
+{
+    auto Device = std::make_unique<TVTRPrinter>();
+    Device->SetPaperSize(A4);
+    Generate(*Device, 3);
+    QPointer<TVTRStandardPreview> W = new TVTRStandardPreview(nullptr, Device.get());
+    W->ShowFirstPage();
+    Settle();
+    Device.reset();
+    W->Timer1Timer();
+    W->LastPageClick();
+    W->PrintClick();
+    W->UpdateCaption();
+    EXPECT_EQ(W->windowTitle(), QStringLiteral("Druckvorschau der Seite 1"));
+    EXPECT_EQ(W->Preview()->Printer(), nullptr);
+    delete W.data();
 }
 
 } // namespace
