@@ -8,8 +8,9 @@
 #include <functional>
 #include <memory>
 
-// Runs Action on the active modal widget as soon as one appears (polling, at most ~5 s).
-inline void WhenModal(std::function<void(QWidget *)> Action, int Tries = 500)
+// Runs Action on the active modal widget as soon as one appears (polling, at most ~30 s: a busy
+// machine opens a window late).
+inline void WhenModal(std::function<void(QWidget *)> Action, int Tries = 3000)
 {
     QTimer::singleShot(10, [Action = std::move(Action), Tries]() mutable {
         if (QWidget *w = QApplication::activeModalWidget()) {

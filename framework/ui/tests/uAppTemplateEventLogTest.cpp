@@ -186,7 +186,8 @@ TEST(EventLogViewer, DefaultFileIsTodaysLogInTheLogFolder)
     EXPECT_EQ(TEventLogFrm::DefaultLogFile("OMBRIX"), written);
     TEventLogFrm form(nullptr);
     EXPECT_EQ(form.LV->topLevelItemCount(), 0); // loads after its timer
-    QTest::qWait(300);
+    // Waits for the load itself, not for a fixed time: on a busy machine the timer fires late.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.LV->topLevelItemCount() > 0; }, 30000));
     EXPECT_EQ(form.LV->topLevelItemCount(), 10);
     QFile::remove(written);
 }

@@ -27,8 +27,8 @@ TEST(MessageBoxChannel, EventFromAnotherThreadIsShownOnTheGuiThread)
         EventHandler()->AddEventEx("Mailto - Error", "Versand fehlgeschlagen", 3, 7, LOG_ERR);
     });
     worker.join(); // the worker does not wait for the box
-    for (int i = 0; i < 300 && text.isEmpty(); ++i)
-        QTest::qWait(10);
+    // Waits for the box itself (a busy machine shows it late), not for a fixed time.
+    QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000);
     EXPECT_TRUE(onGuiThread);
     EXPECT_EQ(text, "Mailto - Error: Versand fehlgeschlagen\r\n(Kategorie 3, ID 7)");
     EXPECT_EQ(icon, QMessageBox::Critical);
