@@ -75,9 +75,13 @@ public:
 
     // A print request: prepares the job and its job driver, whose engine events come to this
     // filler; then the dialog-driven print or a preview in Form, after which the driver is freed.
-    void SetupDruckauftrag(const QString &TemplateList, TProjekt *Projekt, int PrintClass,
+    // False (with a message to the user) while a job is still under way: a preview open from an
+    // earlier request keeps its job until it is closed.
+    bool SetupDruckauftrag(const QString &TemplateList, TProjekt *Projekt, int PrintClass,
                            TNeedDataCallback NeedData, TPrintCallback PrintCallback, int RecordCount);
-    void SetupDruckauftrag(const TPrintInfoRecord &Request);
+    bool SetupDruckauftrag(const TPrintInfoRecord &Request);
+    // Whether a job's dialog or preview is under way.
+    bool JobLaeuft() const { return m_laeuft; }
     void PrintDruckauftrag();
     void PreviewDruckauftrag(QWidget *Form);
     void FreePrinter();
@@ -181,6 +185,7 @@ private:
     QString Starkregentext(const QString &Tabelle);
 
     std::unique_ptr<TOBPrinter> m_printer;
+    bool m_laeuft = false;
     const void *m_report = nullptr; // the report asking for records (handed to the request)
     TProjekt *m_projekt = nullptr;
     int m_printClass = 0;

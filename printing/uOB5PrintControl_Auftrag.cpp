@@ -3,6 +3,7 @@
 
 #include "uOB5PrintControl.h"
 
+#include "uEventClasses.h"
 #include "uOB5Cls.h"
 #include "uOBPrinter.h"
 #include "uVTRManager.h"
@@ -87,10 +88,19 @@ void TOB5PrintControl::ConnectReportManager(TReportManager &Manager)
     Manager.OnNeedRecord = NeedRecordHandler(*this, m_report);
 }
 
-void TOB5PrintControl::SetupDruckauftrag(const QString &TemplateList, TProjekt *Projekt, int PrintClass,
+bool TOB5PrintControl::SetupDruckauftrag(const QString &TemplateList, TProjekt *Projekt, int PrintClass,
                                          TNeedDataCallback NeedData, TPrintCallback PrintCallback,
                                          int RecordCount)
 {
+    // A job under way (a preview waiting for the user) still uses its driver, its reports and
+    // this filler's state: a second request must not take them from under it.
+    if (m_laeuft) {
+        StdMeldung()->ShowHinweis(QStringLiteral("Drucken"), QStringLiteral("Es läuft bereits ein Druckauftrag."),
+                                  QStringLiteral("Schließen Sie zuerst die geöffnete Druckvorschau; danach kann "
+                                                 "erneut gedruckt werden."),
+                                  QString(), smfOk);
+        return false;
+    }
     FreePrinter();
     m_printer = std::make_unique<TOBPrinter>();
     TOBPrinter &D = *m_printer;
@@ -104,9 +114,10 @@ void TOB5PrintControl::SetupDruckauftrag(const QString &TemplateList, TProjekt *
     this->TemplateList = TemplateList;
     D.SetVorlage(TemplateList);
     D.Projekt = Projekt;
+    return true;
 }
 
-void TOB5PrintControl::SetupDruckauftrag(const TPrintInfoRecord &Request)
+bool TOB5PrintControl::SetupDruckauftrag(const TPrintInfoRecord &Request)
 {
     TPrintCallback Print;
     if (Request.OnPrintField)
@@ -117,30 +128,53 @@ void TOB5PrintControl::SetupDruckauftrag(const TPrintInfoRecord &Request)
     TNeedDataCallback Need;
     if (Request.OnNeedData)
         Need = [this, F = Request.OnNeedData](bool &MoreData, bool First) { F(m_report, MoreData, First); };
-    SetupDruckauftrag(Request.Sheets, Request.Projekt, Request.PrintClass, std::move(Need), std::move(Print),
-                      Request.RecordCount);
+    return SetupDruckauftrag(Request.Sheets, Request.Projekt, Request.PrintClass, std::move(Need),
+                             std::move(Print), Request.RecordCount);
 }
+
+namespace {
+// Marks a job as under way for as long as it runs (its dialog, its preview loop).
+struct TLaufend
+{
+    explicit TLaufend(bool &Flag) : m_flag(Flag) { m_flag = true; }
+    ~TLaufend() { m_flag = false; }
+    bool &m_flag;
+};
+} // namespace
 
 void TOB5PrintControl::PrintDruckauftrag()
 {
+    if (m_laeuft)
+        return;
     m_priceSum = 0;
-    if (m_printer)
-        m_printer->Execute();
+    {
+        TLaufend Laeuft(m_laeuft);
+        if (m_printer)
+            m_printer->Execute();
+    }
     FreePrinter();
     EndJob();
 }
 
 void TOB5PrintControl::PreviewDruckauftrag(QWidget *Form)
 {
+    if (m_laeuft)
+        return;
     m_priceSum = 0;
-    if (m_printer)
-        m_printer->PreviewVorlage(Form);
+    {
+        TLaufend Laeuft(m_laeuft);
+        if (m_printer)
+            m_printer->PreviewVorlage(Form);
+    }
     FreePrinter();
     EndJob();
 }
 
 void TOB5PrintControl::FreePrinter()
 {
+    // Never under a running job: its preview still shows the driver's reports.
+    if (m_laeuft)
+        return;
     try {
         m_printer.reset();
     } catch (...) {

@@ -358,13 +358,17 @@ void TOBPrinter::Execute()
         Ausfuehren(Auswahl, Ordner);
     } catch (const std::exception &E) {
         EventHandler()->HandleException(&E, nullptr, 4, QStringLiteral("PrintDialog"));
+        // A print that failed is said, not only logged: the user would wait for paper.
+        StdMeldung()->ShowHinweis(QStringLiteral("Drucken"), QStringLiteral("Der Ausdruck ist fehlgeschlagen."),
+                                  QString::fromUtf8(E.what()), QString(), smfOk);
     }
 }
 
 bool TOBPrinter::DruckeEinzeln(TVTRRep &Report, const QString &Eintrag)
 {
     if (!IstPdfDrucker(Report.PrinterSettings.PrinterIndex)) {
-        m_manager->PrintVorlagen(false);
+        if (!m_manager->PrintVorlagen(false))
+            throw std::runtime_error(m_manager->PrintError().toStdString());
         return true;
     }
     const QString Datei = PdfDateiWahl ? PdfDateiWahl(Vorschaufenster(), QFileInfo(Eintrag).completeBaseName()
@@ -395,7 +399,8 @@ bool TOBPrinter::DruckeListe(const QString &Titel)
     if (!IstPdfDrucker(Drucker)) {
         // Each copy is a job of its own, as without combining.
         for (int k = 0; k < Copies; ++k)
-            m_manager->PrintVorlagen(true);
+            if (!m_manager->PrintVorlagen(true))
+                throw std::runtime_error(m_manager->PrintError().toStdString());
         return true;
     }
     const QString Datei = PdfDateiWahl ? PdfDateiWahl(Vorschaufenster(), Titel + QStringLiteral(".pdf")) : QString();

@@ -30,7 +30,9 @@ void THauptform::HandlePrintRequest(const TPrintInfoRecord &Request)
     // The request lives on the sender's stack; the job works on a copy of its own.
     const TPrintInfoRecord job = Request;
     CreatePrintControl();
-    m_printControl->SetupDruckauftrag(job);
+    // Refused (and said) while the preview of an earlier request is still open.
+    if (!m_printControl->SetupDruckauftrag(job))
+        return;
     if (job.Preview)
         m_printControl->PreviewDruckauftrag(TOBPrinter::VorschauFenster ? TOBPrinter::VorschauFenster() : this);
     else

@@ -167,4 +167,60 @@ TEST_F(ShellPrint, PreviewRequestOpensThePreview)
     for (qsizetype i = before; i < Recorder.Records.size(); ++i)
         ADD_FAILURE() << Recorder.Records[i].Caption.toStdString() << ": " << Recorder.Records[i].Meldung.toStdString();
 }
+// The preview of a request waits for the user while the main window is usable again. A second
+// request then is refused with a message; the open preview keeps its reports and pages, and
+// after it closed a request is taken again.
+TEST_F(ShellPrint, SecondRequestDuringAPreviewIsRefusedAndThePreviewKeepsItsJob)
+{
+    auto started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    Request.Preview = true;
+    bool secondSent = false;
+    int pagesAfter = 0;
+    QString captionAfter;
+    qsizetype messagesBefore = 0;
+    std::function<void()> look = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *pv = dynamic_cast<TVTRStandardPreview *>(w); pv && pv->isVisible() && pv->Preview()->Printer()
+                && pv->Preview()->Printer()->Status() == TVTRPrinter::psFinished) {
+                messagesBefore = Recorder.Records.size();
+                secondSent = SendPrintRequest(Request);
+                QCoreApplication::processEvents();
+                // The preview still shows its device and its page; its window caption follows it.
+                pv->NextPageClick();
+                pv->UpdateCaption();
+                captionAfter = pv->windowTitle();
+                pagesAfter = pv->Preview()->Printer() ? pv->Preview()->Printer()->PageCount() : -1;
+                pv->close();
+                return;
+            }
+        QTimer::singleShot(20, look);
+    };
+    QTimer::singleShot(0, look);
+    ASSERT_TRUE(SendPrintRequest(Request));
+    EXPECT_TRUE(secondSent);
+    EXPECT_EQ(pagesAfter, 1);
+    EXPECT_EQ(captionAfter, QStringLiteral("Druckvorschau der Seite 1 von 1"));
+    ASSERT_EQ(Recorder.Records.size(), messagesBefore + 1);
+    EXPECT_EQ(Recorder.Records.last().Meldung, QStringLiteral("Es läuft bereits ein Druckauftrag."));
+    EXPECT_EQ(form->PrintControl()->Printer(), nullptr);
+    EXPECT_FALSE(form->PrintControl()->JobLaeuft());
+
+    // Once the preview is closed a request is taken again.
+    bool shownAgain = false;
+    std::function<void()> again = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *pv = dynamic_cast<TVTRStandardPreview *>(w); pv && pv->isVisible() && pv->Preview()->Printer()
+                && pv->Preview()->Printer()->Status() == TVTRPrinter::psFinished) {
+                shownAgain = true;
+                pv->close();
+                return;
+            }
+        QTimer::singleShot(20, again);
+    };
+    QTimer::singleShot(0, again);
+    ASSERT_TRUE(SendPrintRequest(Request));
+    EXPECT_TRUE(shownAgain);
+}
 } // namespace
