@@ -28,7 +28,7 @@ TEST(MessageBoxChannel, EventFromAnotherThreadIsShownOnTheGuiThread)
     });
     worker.join(); // the worker does not wait for the box
     // Waits for the box itself (a busy machine shows it late), not for a fixed time.
-    QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000));
     EXPECT_TRUE(onGuiThread);
     EXPECT_EQ(text, "Mailto - Error: Versand fehlgeschlagen\r\n(Kategorie 3, ID 7)");
     EXPECT_EQ(icon, QMessageBox::Critical);
