@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 
 const QStringList VTRAlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"};
 
@@ -417,7 +418,17 @@ void TVTRCustomLabel::FormatLines()
         return;
     m_lines.clear();
     const int W = m_width;
-    const auto Fits = [&](const QString &S) { return MeasureWidth(S) <= W; };
+    // While printing, a line must also fit as the output device sets it: its font is not the
+    // screen's scaled, and a line that just fits on screen may stand out of the label on paper.
+    std::optional<QFontMetricsF> DeviceMetrics;
+    double DeviceWidth = 0;
+    if (m_printing && m_printer && m_printer->FactorX() > 0 && !AutoSize) {
+        DeviceMetrics.emplace(DeviceFont(EffectiveFont(), m_printer->FactorY() * 254.0));
+        DeviceWidth = m_printer->SizeToDeviceX(NWidth());
+    }
+    const auto Fits = [&](const QString &S) {
+        return MeasureWidth(S) <= W && (!DeviceMetrics || DeviceMetrics->horizontalAdvance(S) <= DeviceWidth);
+    };
     QStringList Paragraphs;
     if (m_caption.isEmpty())
         Paragraphs = m_inputLines;
