@@ -255,7 +255,9 @@ void BaueGewerbe(TProjekt &P)
     rueckhalt->SetQdr(15);
     auto *rr = rueckhalt->SystemAs<TRegenRR>(viRH);
     rr->Qdrv = 0;
-    rr->Qt24 = 0;
+    // Dry-weather flow of the yard's drainage (wash-down water of the loading area); the page
+    // takes only a value above 0.
+    rr->Qt24 = 0.1;
     rr->tf = 0;
 
     TRinneRohrAbfluss *rinne = P.AddRinneRohrAbfluss();
