@@ -150,7 +150,7 @@ bool ParseDayValue(QStringView Text, double &Value)
 
 // "DATA~ND" at the start without regard to case. c | 0x20 equals a lower-case ASCII letter only
 // for that letter in either case.
-bool IsDayLine(const QString &Line)
+bool IsDayLine(QStringView Line)
 {
     if (Line.size() < 7)
         return false;
@@ -439,12 +439,13 @@ void TRainTabControl::BuildDayIndex()
     m_daysValid = true;
     if (!IniFile)
         return;
-    const QStringList &lines = IniFile->Lines();
     constexpr qsizetype prefix = 7; // "DATA~ND"
     std::vector<std::pair<int, double>> entries;
-    entries.reserve(size_t(lines.size()));
+    const int count = IniFile->Count();
+    entries.reserve(size_t(count));
     int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
-    for (const QString &line : lines) {
+    for (int i = 0; i < count; ++i) {
+        const QStringView line = IniFile->LineAt(i);
         if (!IsDayLine(line))
             continue;
         // The usual line: digits, "=", a value without surrounding blanks.
@@ -458,10 +459,10 @@ void TRainTabControl::BuildDayIndex()
             eq = line.indexOf(QLatin1Char('='), prefix);
             if (eq < 0)
                 continue;
-            if (!ParseDayKey(QStringView(line).mid(prefix, eq - prefix), key))
+            if (!ParseDayKey(line.mid(prefix, eq - prefix), key))
                 continue;
         }
-        QStringView value = QStringView(line).mid(eq + 1);
+        QStringView value = line.mid(eq + 1);
         if (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()))
             value = value.trimmed();
         double v = std::numeric_limits<double>::quiet_NaN();

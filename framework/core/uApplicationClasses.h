@@ -116,7 +116,10 @@ public:
 
     // The lines in their sorted order.
     const QStringList &Lines();
-    int Count() const { return int(m_lines.size()); }
+    // The line at Index (0 <= Index < Count()) in the sorted order; valid until the next change,
+    // Reload or call of Lines().
+    QStringView LineAt(int Index);
+    int Count() const { return int(LineCount()); }
 
     // Classic conversion outcome (see the constructor).
     bool Converted() const { return m_converted; }
@@ -145,8 +148,22 @@ private:
     bool ConvertClassic(const QString &NewExt, const QString &ClassicMarker, QString &FileName);
     // The lines as the file holds them: Windows-1252, CR LF.
     QByteArray FileBytes();
+    // Lines of either form.
+    qsizetype LineCount() const { return m_packed ? qsizetype(m_views.size()) : m_lines.size(); }
+    QStringView View(qsizetype Index) const
+    {
+        return m_packed ? m_views[size_t(Index)] : QStringView(m_lines.at(Index));
+    }
+    // Turns the lines read from the file into lines of their own, before the first change.
+    void Unpack();
+    void SetLines(const QStringList &Lines);
 
     QString m_fileName;
+    // A file as read is kept as one decoded text and views of its lines (one string per line
+    // costs more than the reading); the first change turns them into m_lines.
+    QString m_text;
+    std::vector<QStringView> m_views;
+    bool m_packed = false;
     QStringList m_lines;
     qint32 m_updateCount = 0;
     bool m_sorted = true;

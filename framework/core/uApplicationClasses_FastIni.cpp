@@ -25,11 +25,6 @@ namespace {
 const QChar kSep = QLatin1Char('~');
 const QChar kEq = QLatin1Char('=');
 
-bool StartsWithCi(const QString &Line, const QString &Prefix)
-{
-    return Line.size() >= Prefix.size() && AsciiSameText(QStringView(Line).left(Prefix.size()), Prefix);
-}
-
 QString FoldUpper(const QString &S)
 {
     QString r = S;
@@ -279,58 +274,82 @@ QString DecodeTextFileBytes(const QByteArray &Bytes)
 
 namespace {
 
-// The non-empty lines of a text file (split at "\n", a trailing "\r" removed), each decoded as
-// DecodeTextFileBytes decodes the whole file.
-QStringList DecodeTextFileLines(const QByteArray &Bytes)
+// A text file decoded as DecodeTextFileBytes decodes it, in one pass over the bytes.
+QString DecodeTextFileWhole(const QByteArray &Bytes)
 {
     QByteArrayView data(Bytes);
     if (data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3);
-    const bool utf8 = IsWellFormedUtf8(data.data(), data.size());
-    const std::array<char16_t, 256> *table = utf8 ? nullptr : Cp1252Table();
-    QStringList lines;
-    if (!utf8 && !table) {
-        const QString text = DecodeTextFileBytes(Bytes);
-        for (QStringView l : QStringView(text).split(QLatin1Char('\n'))) {
-            if (l.endsWith(QLatin1Char('\r')))
-                l.chop(1);
-            if (!l.isEmpty())
-                lines.append(l.toString());
-        }
-        return lines;
+    if (IsWellFormedUtf8(data.data(), data.size()))
+        return QString::fromUtf8(data);
+    const std::array<char16_t, 256> *table = Cp1252Table();
+    if (!table)
+        return DecodeTextFileBytes(Bytes);
+    const qsizetype ascii = FirstNonAscii(data.data(), data.size());
+    QString text = QString::fromLatin1(data.first(ascii));
+    if (ascii < data.size()) {
+        text.resize(data.size());
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        const auto *in = reinterpret_cast<const unsigned char *>(data.data());
+        for (qsizetype i = ascii; i < data.size(); ++i)
+            out[i] = (*table)[in[i]];
     }
-    const char *p = data.data();
-    const qsizetype size = data.size();
-    lines.reserve(CountByte(p, size, '\n') + 1);
-    // Line breaks are ASCII in both encodings, so each line decodes on its own as it would inside
-    // the whole text; lines without other bytes than ASCII are widened directly.
-    qsizetype nonAscii = FirstNonAscii(p, size);
+    return text;
+}
+
+// The non-empty lines of Text (split at "\n", a trailing "\r" removed), as views of Text;
+// Breaks is the number of line breaks.
+std::vector<QStringView> SplitLines(const QString &Text, qsizetype Breaks)
+{
+    std::vector<QStringView> lines;
+    const QStringView text(Text);
+    const qsizetype size = text.size();
+    lines.reserve(size_t(Breaks + 1));
     qsizetype from = 0;
     while (from <= size) {
-        const void *nl = from < size ? std::memchr(p + from, '\n', size_t(size - from)) : nullptr;
-        const qsizetype end = nl ? static_cast<const char *>(nl) - p : size;
+        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = size;
         qsizetype len = end - from;
-        if (len > 0 && p[from + len - 1] == '\r')
+        if (len > 0 && text[from + len - 1] == QLatin1Char('\r'))
             --len;
-        if (len > 0) {
-            if (nonAscii >= from + len) {
-                lines.append(QString::fromLatin1(p + from, len));
-            } else if (utf8) {
-                lines.append(QString::fromUtf8(p + from, len));
-            } else {
-                QString l(len, Qt::Uninitialized);
-                char16_t *out = reinterpret_cast<char16_t *>(l.data());
-                const auto *in = reinterpret_cast<const unsigned char *>(p + from);
-                for (qsizetype i = 0; i < len; ++i)
-                    out[i] = (*table)[in[i]];
-                lines.append(std::move(l));
-            }
-        }
+        if (len > 0)
+            lines.push_back(text.mid(from, len));
         from = end + 1;
-        if (nonAscii < from && from < size)
-            nonAscii = FirstNonAscii(p, size, from);
     }
     return lines;
+}
+
+QStringView ViewName(QStringView Line)
+{
+    const qsizetype p = Line.indexOf(kEq);
+    return p < 0 ? Line : Line.left(p);
+}
+
+QStringView ViewSection(QStringView Line)
+{
+    const qsizetype p = Line.indexOf(kSep);
+    return p < 0 ? Line : Line.left(p);
+}
+
+QStringView ViewKey(QStringView Line)
+{
+    const qsizetype p = Line.indexOf(kSep);
+    if (p < 0)
+        return QStringView();
+    const qsizetype e = Line.indexOf(kEq, p + 1);
+    return e < 0 ? Line.mid(p + 1) : Line.mid(p + 1, e - p - 1);
+}
+
+QStringView ViewValue(QStringView Line)
+{
+    const qsizetype e = Line.indexOf(kEq);
+    return e < 0 ? QStringView() : Line.mid(e + 1);
+}
+
+bool LessCi(QStringView A, QStringView B)
+{
+    return AsciiCompareText(A, B) < 0;
 }
 
 } // namespace
@@ -354,40 +373,33 @@ TFastIniFile::~TFastIniFile() = default;
 
 QString TFastIniFile::LineSection(const QString &Line)
 {
-    const int p = int(Line.indexOf(kSep));
-    return p < 0 ? Line : Line.left(p);
+    return ViewSection(Line).toString();
 }
 
 QString TFastIniFile::LineName(const QString &Line)
 {
-    const int p = int(Line.indexOf(kEq));
-    return p < 0 ? Line : Line.left(p);
+    return ViewName(Line).toString();
 }
 
 QString TFastIniFile::LineKey(const QString &Line)
 {
-    const int p = int(Line.indexOf(kSep));
-    if (p < 0)
-        return QString();
-    const int e = int(Line.indexOf(kEq, p + 1));
-    return e < 0 ? Line.mid(p + 1) : Line.mid(p + 1, e - p - 1);
+    return ViewKey(Line).toString();
 }
 
 QString TFastIniFile::LineValue(const QString &Line)
 {
-    const int e = int(Line.indexOf(kEq));
-    return e < 0 ? QString() : Line.mid(e + 1);
+    return ViewValue(Line).toString();
 }
 
 void TFastIniFile::SortLines()
 {
     // The container writes its files sorted: reading one back needs no sort.
-    const auto less = [](const QString &a, const QString &b) { return AsciiCompareText(a, b) < 0; };
-    if (std::is_sorted(m_lines.cbegin(), m_lines.cend(), less)) {
-        m_sorted = true;
-        return;
+    if (m_packed) {
+        if (!std::is_sorted(m_views.cbegin(), m_views.cend(), LessCi))
+            std::stable_sort(m_views.begin(), m_views.end(), LessCi);
+    } else if (!std::is_sorted(m_lines.cbegin(), m_lines.cend(), LessCi)) {
+        std::stable_sort(m_lines.begin(), m_lines.end(), LessCi);
     }
-    std::stable_sort(m_lines.begin(), m_lines.end(), less);
     m_sorted = true;
 }
 
@@ -397,34 +409,70 @@ void TFastIniFile::EnsureSorted()
         SortLines();
 }
 
+void TFastIniFile::Unpack()
+{
+    if (!m_packed)
+        return;
+    QStringList lines;
+    lines.reserve(qsizetype(m_views.size()));
+    for (const QStringView l : m_views)
+        lines.append(l.toString());
+    SetLines(lines);
+}
+
+void TFastIniFile::SetLines(const QStringList &Lines)
+{
+    m_lines = Lines;
+    m_packed = false;
+    m_views.clear();
+    m_views.shrink_to_fit();
+    m_text.clear();
+}
+
 const QStringList &TFastIniFile::Lines()
 {
     EnsureSorted();
+    Unpack();
     return m_lines;
+}
+
+QStringView TFastIniFile::LineAt(int Index)
+{
+    EnsureSorted();
+    return View(Index);
 }
 
 void TFastIniFile::AppendLine(const QString &Line)
 {
     EnsureSorted();
-    const auto it = std::upper_bound(m_lines.begin(), m_lines.end(), Line,
-                                     [](const QString &a, const QString &b) {
-                                         return AsciiCompareText(a, b) < 0;
-                                     });
+    Unpack();
+    const auto it = std::upper_bound(m_lines.begin(), m_lines.end(), Line, LessCi);
     m_lines.insert(it, Line);
 }
 
 std::pair<int, int> TFastIniFile::PrefixRange(const QString &Prefix)
 {
     EnsureSorted();
-    const auto first = std::lower_bound(m_lines.begin(), m_lines.end(), Prefix,
-                                        [](const QString &a, const QString &b) {
-                                            return AsciiCompareText(a, b) < 0;
-                                        });
     // Lines that share a prefix stand together in this order.
-    const auto last = std::partition_point(first, m_lines.end(), [&](const QString &l) {
-        return StartsWithCi(l, Prefix);
-    });
-    return {int(first - m_lines.begin()), int(last - m_lines.begin())};
+    qsizetype lo = 0, hi = LineCount();
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (LessCi(View(mid), Prefix))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const qsizetype first = lo;
+    hi = LineCount();
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        const QStringView l = View(mid);
+        if (l.size() >= Prefix.size() && AsciiSameText(l.left(Prefix.size()), Prefix))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return {int(first), int(lo)};
 }
 
 int TFastIniFile::FindLine(const QString &Section, const QString &Ident)
@@ -433,12 +481,16 @@ int TFastIniFile::FindLine(const QString &Section, const QString &Ident)
     EnsureSorted();
     int result = -1;
     // A line without "=" has the whole line as its name.
-    const auto exact = std::lower_bound(m_lines.begin(), m_lines.end(), name,
-                                        [](const QString &a, const QString &b) {
-                                            return AsciiCompareText(a, b) < 0;
-                                        });
-    if (exact != m_lines.end() && AsciiSameText(*exact, name))
-        result = int(exact - m_lines.begin());
+    qsizetype lo = 0, hi = LineCount();
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (LessCi(View(mid), name))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < LineCount() && AsciiSameText(View(lo), name))
+        result = int(lo);
     const auto range = PrefixRange(name + kEq);
     if (range.first < range.second && (result < 0 || range.first < result))
         result = range.first;
@@ -448,8 +500,8 @@ int TFastIniFile::FindLine(const QString &Section, const QString &Ident)
 QString TFastIniFile::ReadString(const QString &Section, const QString &Ident, const QString &Default)
 {
     const int i = FindLine(Section, Ident);
-    const QString v = i >= 0 ? LineValue(m_lines.at(i)) : QString();
-    return v.isEmpty() ? Default : v;
+    const QStringView v = i >= 0 ? ViewValue(View(i)) : QStringView();
+    return v.isEmpty() ? Default : v.toString();
 }
 
 void TFastIniFile::SetLine(const QString &Name, const QString &Value)
@@ -457,6 +509,8 @@ void TFastIniFile::SetLine(const QString &Name, const QString &Value)
     const int sep = int(Name.indexOf(kSep));
     const QString section = sep < 0 ? Name : Name.left(sep);
     const QString ident = sep < 0 ? QString() : Name.mid(sep + 1);
+    EnsureSorted();
+    Unpack();
     int i = FindLine(section, ident);
     if (Value.isEmpty()) {
         // Every line of that name goes, so that no older duplicate shows through.
@@ -483,15 +537,15 @@ void TFastIniFile::ReadSection(const QString &Section, QStringList &Strings)
 {
     const auto range = PrefixRange(Section + kSep);
     for (int i = range.first; i < range.second; ++i)
-        Strings.append(LineKey(m_lines.at(i)));
+        Strings.append(ViewKey(View(i)).toString());
 }
 
 void TFastIniFile::ReadSections(QStringList &Strings)
 {
     EnsureSorted();
     QStringList result;
-    for (const QString &line : std::as_const(m_lines)) {
-        const QString s = LineSection(line);
+    for (qsizetype i = 0; i < LineCount(); ++i) {
+        const QString s = ViewSection(View(i)).toString();
         if (!result.isEmpty() && AsciiSameText(result.constLast(), s))
             continue;
         bool known = false;
@@ -512,8 +566,8 @@ void TFastIniFile::ReadSectionValues(const QString &Section, QStringList &String
 {
     const auto range = PrefixRange(Section + kSep);
     for (int i = range.first; i < range.second; ++i) {
-        const QString &line = m_lines.at(i);
-        Strings.append(line.mid(line.indexOf(kSep) + 1));
+        const QStringView line = View(i);
+        Strings.append(line.mid(line.indexOf(kSep) + 1).toString());
     }
 }
 
@@ -522,11 +576,11 @@ double TFastIniFile::ReadSectionValuesSum(const QString &Section, QStringList &S
     const auto range = PrefixRange(Section + kSep);
     double sum = 0.0;
     for (int i = range.first; i < range.second; ++i) {
-        const QString &line = m_lines.at(i);
+        const QStringView line = View(i);
         if (KeysOnly) {
-            Strings.append(LineKey(line));
+            Strings.append(ViewKey(line).toString());
         } else {
-            const QString v = LineValue(line);
+            const QString v = ViewValue(line).toString();
             Strings.append(v);
             sum += ToFloatSafe(v);
         }
@@ -547,6 +601,8 @@ void TFastIniFile::WriteSectionValues(const QString &Section, const QStringList 
 
 void TFastIniFile::EraseSection(const QString &Section)
 {
+    EnsureSorted();
+    Unpack();
     const auto range = PrefixRange(Section + kSep);
     m_lines.remove(range.first, range.second - range.first);
     // A line without "~" is a section of its own name.
@@ -565,14 +621,14 @@ TFastIniFile::TFindKeyResult TFastIniFile::FindKey(const QString &Text, bool Par
 {
     EnsureSorted();
     const QString wanted = FoldUpper(Text);
-    for (int i = std::max(0, Start); i < m_lines.size(); ++i) {
-        const QString name = FoldUpper(LineName(m_lines.at(i)));
+    for (qsizetype i = std::max(0, Start); i < LineCount(); ++i) {
+        const QString name = FoldUpper(ViewName(View(i)).toString());
         if (name == wanted)
-            return {1, i};
+            return {1, int(i)};
         if (Partial) {
             const int p = int(name.indexOf(wanted));
             if (p >= 0)
-                return {p + 1, i};
+                return {p + 1, int(i)};
         }
     }
     return {};
@@ -604,7 +660,12 @@ void TFastIniFile::Reload()
                                             QStringLiteral("TFastIniFile.Reload(%1): %2")
                                                 .arg(m_fileName, f.errorString()));
         } else {
-            m_lines = DecodeTextFileLines(f.readAll());
+            m_lines.clear();
+            const QByteArray bytes = f.readAll();
+            m_text = DecodeTextFileWhole(bytes);
+            // Line breaks are ASCII in both encodings: counted on the bytes.
+            m_views = SplitLines(m_text, CountByte(bytes.constData(), bytes.size(), '\n'));
+            m_packed = true;
             m_sorted = false;
             if (!m_converted && m_conversionError.isEmpty()) {
                 m_saveBlocked = false;
@@ -620,8 +681,8 @@ void TFastIniFile::Reload()
 QByteArray TFastIniFile::FileBytes()
 {
     QString text;
-    for (const QString &l : std::as_const(m_lines)) {
-        text += l;
+    for (qsizetype i = 0; i < LineCount(); ++i) {
+        text += View(i);
         text += QLatin1String("\r\n");
     }
     bool lossy = false;
@@ -719,7 +780,7 @@ bool TFastIniFile::ConvertClassic(const QString &NewExt, const QString &ClassicM
 {
     const QString title = QStringLiteral("Konvertierung nach ") + NewExt;
     const QStringView marker = QStringView(ClassicMarker).trimmed();
-    const bool classic = std::any_of(m_lines.cbegin(), m_lines.cend(), [&](const QString &l) {
+    const auto isMarker = [&](QStringView l) {
         // Most lines are told apart by their first character.
         if (l.size() < marker.size() || marker.isEmpty())
             return false;
@@ -727,8 +788,11 @@ bool TFastIniFile::ConvertClassic(const QString &NewExt, const QString &ClassicM
         const char16_t c = l.front().unicode();
         if (c > u' ' && c < 0x80 && fold(c) != fold(marker.front().unicode()))
             return false;
-        return AsciiSameText(QStringView(l).trimmed(), ClassicMarker);
-    });
+        return AsciiSameText(l.trimmed(), ClassicMarker);
+    };
+    bool classic = false;
+    for (qsizetype i = 0; i < LineCount() && !classic; ++i)
+        classic = isMarker(View(i));
     if (!classic) {
         EventHandler()->AddEvent(title, QStringLiteral("Konvertierung nicht notwendig."), LOG_INFO);
         return true;
@@ -784,7 +848,7 @@ bool TFastIniFile::ConvertClassic(const QString &NewExt, const QString &ClassicM
             converted.append(sec.Name + kSep + key + kEq + value);
         }
     }
-    m_lines = converted;
+    SetLines(converted);
     SortLines();
 
     // 2. Check that no file would be replaced.

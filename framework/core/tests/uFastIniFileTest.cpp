@@ -386,3 +386,65 @@ TEST(FastIniFile, DecodingMatchesTheTwoPassReadingForRandomBytes)
         ASSERT_EQ(ini.Lines(), lines) << bytes.toHex().toStdString();
     }
 }
+
+TEST(FastIniFile, BothEncodingsReadTheSameValuesAndWriteTheSameFile)
+{
+    // The same series once in UTF-8 and once in Windows-1252, unsorted, with a bare "\n" line
+    // break and an empty line.
+    const QStringList sorted = {QStringLiteral("DATA~ND22282=1,5"), QStringLiteral("DATA~ND22283=0,7"),
+                                QStringLiteral("DATA~ND22284=12"),
+                                QStringLiteral("INFO~Bezeichnung=Station Höhe 420 m"),
+                                QStringLiteral("INFO~Ort=Lüdenscheid"), QStringLiteral("INFO~Von=01011961")};
+    const QByteArray written = "DATA~ND22282=1,5\r\n"
+                               "DATA~ND22283=0,7\r\n"
+                               "DATA~ND22284=12\r\n"
+                               "INFO~Bezeichnung=Station H\xF6he 420 m\r\n"
+                               "INFO~Bis=03011961\r\n"
+                               "INFO~Ort=L\xFC" "denscheid\r\n"
+                               "INFO~Von=01011961\r\n";
+    for (const char *fixture : {"ortsreihe_utf8.rn7", "ortsreihe_1252.rn7"}) {
+        SCOPED_TRACE(fixture);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("reihe.rn7"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OB_TEST_DATA "/") + QLatin1String(fixture), name));
+        QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
+        TFastIniFile ini(name);
+        ASSERT_EQ(ini.Count(), sorted.size());
+        for (int i = 0; i < ini.Count(); ++i)
+            EXPECT_EQ(ini.LineAt(i).toString(), sorted.at(i)) << i;
+        EXPECT_EQ(ini.ReadString(QStringLiteral("info"), QStringLiteral("ORT"), QString()),
+                  QStringLiteral("Lüdenscheid"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("INFO"), QStringLiteral("Bezeichnung"), QString()),
+                  QStringLiteral("Station Höhe 420 m"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("DATA"), QStringLiteral("ND22282"), QStringLiteral("-")),
+                  QStringLiteral("1,5"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("DATA"), QStringLiteral("ND22285"), QStringLiteral("-")),
+                  QStringLiteral("-"));
+        QStringList keys;
+        ini.ReadSection(QStringLiteral("DATA"), keys);
+        EXPECT_EQ(keys, QStringList({"ND22282", "ND22283", "ND22284"}));
+        QStringList sections;
+        ini.ReadSections(sections);
+        EXPECT_EQ(sections, QStringList({"DATA", "INFO"}));
+        EXPECT_EQ(ini.FindKey(QStringLiteral("info~ort"), false).Index, 4);
+        EXPECT_EQ(ini.Lines(), sorted);
+
+        // A change keeps every line read and saves the whole file in Windows-1252.
+        ini.WriteString(QStringLiteral("INFO"), QStringLiteral("Bis"), QStringLiteral("03011961"));
+        EXPECT_TRUE(ini.LastSaveError().isEmpty());
+        EXPECT_EQ(ReadAll(name), written);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("INFO"), QStringLiteral("Ort"), QString()),
+                  QStringLiteral("Lüdenscheid"));
+        EXPECT_EQ(ini.LineAt(4).toString(), QStringLiteral("INFO~Bis=03011961"));
+
+        // Read back, and changed before anything else was read.
+        TFastIniFile back(name);
+        EXPECT_EQ(back.Count(), sorted.size() + 1);
+        back.DeleteKey(QStringLiteral("INFO"), QStringLiteral("Bis"));
+        EXPECT_EQ(back.Lines(), sorted);
+        back.EraseSection(QStringLiteral("DATA"));
+        EXPECT_EQ(ReadAll(name), QByteArray("INFO~Bezeichnung=Station H\xF6he 420 m\r\n"
+                                            "INFO~Ort=L\xFC" "denscheid\r\n"
+                                            "INFO~Von=01011961\r\n"));
+    }
+}
