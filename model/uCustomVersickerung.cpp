@@ -834,7 +834,9 @@ bool TCustomVersickerung::OptimizeParameter(double &Param, const QString &ParamN
             throw std::runtime_error("Negative Schrittweite bei Positivkurve nicht erlaube!");
         if (Step > 0 && Start > Stop)
             throw std::runtime_error("Positive Schrittweite bei Negativkurve nicht erlaube!");
-        EventHandler()->AddEvent(QStringLiteral("Optimiere ") + ParamName, range, LOG_DEBUG);
+        // Below the usual levels: not even composed when neither the log nor a notice takes it.
+        if (EventHandler()->LogLevel <= LOG_DEBUG || EventHandler()->NotifyLevel <= LOG_DEBUG)
+            EventHandler()->AddEvent(QStringLiteral("Optimiere ") + ParamName, range, LOG_DEBUG);
         double x = Start;
         int passes = 0;
         while (x < Stop) {
@@ -904,6 +906,9 @@ std::unique_ptr<TCustomVersickerung> TCustomVersickerung::Clone() const
 {
     if (!CanClone())
         return nullptr;
+    if (ClonesByTable())
+        if (std::unique_ptr<TCustomVersickerung> copy = CloneByTable())
+            return copy;
     std::unique_ptr<TCustomVersickerung> copy = NewInstance(m_owner);
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
@@ -917,6 +922,129 @@ std::unique_ptr<TCustomVersickerung> TCustomVersickerung::Clone() const
                                  r.Error, LOG_ERR);
         return nullptr;
     }
+    return copy;
+}
+
+namespace {
+bool IsAsciiText(const QString &Text)
+{
+    for (QChar c : Text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// A value the record keeps exactly: the 10-byte float holds every finite normal double.
+bool ExactInRecord(double Value)
+{
+    return std::isfinite(Value) && std::fpclassify(Value) != FP_SUBNORMAL;
+}
+} // namespace
+
+std::unique_ptr<TCustomVersickerung> TCustomVersickerung::CloneByTable() const
+{
+    // The record's name is short text; only plain ASCII comes back unchanged for certain.
+    if (!IsAsciiText(ComponentName()))
+        return nullptr;
+    bool children = false;
+    GetChildren([&](const TComponent &) { children = true; });
+    if (children)
+        return nullptr;
+    const TClassInfo &info = ClassInfo();
+    // First every value the record would hold, read as the writer reads them (in table order,
+    // the same getters), so that a value the record cannot hold leaves the copy unmade.
+    struct TWert
+    {
+        const TPropInfo *Prop = nullptr;
+        qint64 Ord = 0;
+        double Float = 0;
+        QString Text;
+        QStringList Lines;
+    };
+    std::vector<TWert> werte;
+    werte.reserve(info.Properties().size());
+    for (const TPropInfo *p : info.Properties()) {
+        if (!p->Writable)
+            continue;
+        if (p->Stored && !p->Stored(*this))
+            continue;
+        TWert w;
+        w.Prop = p;
+        switch (p->Kind) {
+        case TPropKind::Integer:
+            if (!p->Idents.isEmpty())
+                return nullptr;
+            w.Ord = p->GetOrd(*this);
+            if (p->HasDefault && w.Ord == p->Default)
+                continue;
+            w.Ord = qint32(w.Ord); // the record holds 32 bits
+            break;
+        case TPropKind::Enumeration: {
+            w.Ord = p->GetOrd(*this);
+            if (p->HasDefault && w.Ord == p->Default)
+                continue;
+            if (w.Ord < 0 || w.Ord >= p->Names.size())
+                return nullptr;
+            // The reader looks the name up again: it must lead back to the same value.
+            for (qsizetype i = 0; i < w.Ord; ++i)
+                if (p->Names.at(i).compare(p->Names.at(w.Ord), Qt::CaseInsensitive) == 0)
+                    return nullptr;
+            break;
+        }
+        case TPropKind::Float:
+            w.Float = p->GetFloat(*this);
+            if (w.Float == 0.0)
+                continue;
+            if (!ExactInRecord(w.Float))
+                return nullptr;
+            break;
+        case TPropKind::Int64:
+            w.Ord = p->GetOrd(*this);
+            if (w.Ord == 0)
+                continue;
+            break;
+        case TPropKind::String:
+            // The record keeps every text exactly (code page when it holds it, else UTF-16).
+            w.Text = p->GetText(*this);
+            if (w.Text.isEmpty())
+                continue;
+            break;
+        case TPropKind::StringList:
+            w.Lines = p->GetLines(*this);
+            if (w.Lines.isEmpty())
+                continue;
+            break;
+        default:
+            return nullptr;
+        }
+        werte.push_back(std::move(w));
+    }
+    std::unique_ptr<TCustomVersickerung> copy = NewInstance(m_owner);
+    if (!copy || &copy->ClassInfo() != &info)
+        return nullptr;
+    copy->SetComponentName(ComponentName());
+    copy->SetLoading(true);
+    try {
+        for (const TWert &w : werte) {
+            switch (w.Prop->Kind) {
+            case TPropKind::Float: w.Prop->SetFloat(*copy, w.Float); break;
+            case TPropKind::String: w.Prop->SetText(*copy, w.Text); break;
+            case TPropKind::StringList: w.Prop->SetLines(*copy, w.Lines); break;
+            default: w.Prop->SetOrd(*copy, w.Ord); break;
+            }
+        }
+        // The design position, as the record's two halves.
+        const quint16 left = quint16(DesignInfo & 0xFFFF);
+        const quint16 top = quint16(DesignInfo >> 16);
+        if (left != 0)
+            copy->DesignInfo = (copy->DesignInfo & 0xFFFF0000u) | left;
+        if (top != 0)
+            copy->DesignInfo = (copy->DesignInfo & 0x0000FFFFu) | (quint32(top) << 16);
+    } catch (const std::exception &) {
+        return nullptr; // the record way reports the failure
+    }
+    copy->SetLoading(false);
+    copy->Loaded();
     return copy;
 }
 

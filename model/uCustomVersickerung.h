@@ -95,6 +95,10 @@ public:
     // A new, unbound object of the same class (same owner).
     virtual std::unique_ptr<TCustomVersickerung> NewInstance(TProjekt *Owner) const = 0;
     virtual bool CanClone() const { return true; }
+    // True for types whose record holds nothing but plain table values (no defined properties,
+    // no children, no after-loading step): Clone then copies the values directly instead of
+    // writing and reading a record.
+    virtual bool ClonesByTable() const { return false; }
 
     // CreateForItem: binds the object to a variant (area callbacks, the variant's system list).
     void BindToVariante(TVersickerungItem *Variante);
@@ -266,6 +270,9 @@ public:
     // Record stream: exactly one record of this object's stored fields.
     TStreamResult WriteRecord(QIODevice &Stream) const;
     TStreamResult ReadRecord(QIODevice &Stream);
+    // The copy the record would give, value by value without the record; nullptr when a value
+    // needs the record (the caller then takes the record way).
+    std::unique_ptr<TCustomVersickerung> CloneByTable() const;
 
 protected:
     // Parameter text composition of Part "request": caption, value, unit.

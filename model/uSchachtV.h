@@ -26,6 +26,7 @@ public:
         return std::make_unique<TSchachtV>(Owner);
     }
     QString RecordName() const override { return QStringLiteral("Schacht-V"); }
+    bool ClonesByTable() const override { return true; }
     int RecordCount() const override { return 2; }
 
     // ---- design ----

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -456,3 +458,59 @@ TEST(SchachtV, InputsThatWouldStallOrDivideByZeroAreRefused)
     s.rt = 150, s.st = 9000, s.r151 = 100, s.n = 0;
     EXPECT_TRUE(s.SetVorgabeZufluss(0.001)) << AllMeldungen(s).toStdString();
 }
+
+// The optimiser works on a copy of the shaft; the copy holds what reading the shaft's own record
+// gives, value for value, including texts beyond the code page, lists, kinds and the name.
+TEST(SchachtV, CopyHoldsWhatTheRecordHolds)
+{
+    const auto record = [](const TCustomVersickerung &v) {
+        QBuffer b;
+        b.open(QIODevice::ReadWrite);
+        EXPECT_TRUE(bool(v.WriteRecord(b)));
+        return b.data();
+    };
+    TSchachtV s(nullptr);
+    Schacht(s, 1.25);
+    s.SetComponentName(QStringLiteral("Schacht3"));
+    s.SetTag(-7);
+    s.DesignInfo = 0x00120034;
+    s.SchachtTypB = true;
+    s.SVAlternativGW = true;
+    s.kfFilterschicht = 3.3e-7;
+    s.ls = -0.0;
+    s.r151 = 1.0 / 3.0;
+    s.Ortsname = QStringLiteral("Gießen – Süd €");
+    s.Bodenart = QStringLiteral("Kies ≈ grob");
+    s.SNTDauerstufen = QStringList{QStringLiteral("1|100|15"), QStringLiteral("*"), QString()};
+    s.RTResultList = QStringList{QStringLiteral("1,5")};
+
+    std::unique_ptr<TCustomVersickerung> copy = s.Clone();
+    ASSERT_NE(copy, nullptr);
+    auto *c = dynamic_cast<TSchachtV *>(copy.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->IsLoading());
+    EXPECT_EQ(c->ComponentName(), QStringLiteral("Schacht3"));
+    EXPECT_EQ(c->Tag(), -7);
+    EXPECT_EQ(c->DesignInfo, 0x00120034u);
+    EXPECT_EQ(c->rd, 1.25);
+    EXPECT_EQ(c->r151, 1.0 / 3.0);
+    EXPECT_EQ(c->kfFilterschicht, 3.3e-7);
+    EXPECT_TRUE(c->SchachtTypB);
+    EXPECT_TRUE(c->SVAlternativGW);
+    EXPECT_EQ(c->GetRDatenTyp(), vrdt_SNT);
+    EXPECT_EQ(c->Ortsname, s.Ortsname);
+    EXPECT_EQ(c->Bodenart, s.Bodenart);
+    EXPECT_EQ(c->SNTDauerstufen, s.SNTDauerstufen);
+    EXPECT_EQ(c->RTResultList, s.RTResultList);
+
+    // The same as a shaft that reads the record.
+    const QByteArray bytes = record(s);
+    TSchachtV gelesen(nullptr);
+    QBuffer in;
+    in.setData(bytes);
+    in.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(bool(gelesen.ReadRecord(in)));
+    EXPECT_EQ(record(*c), bytes);
+    EXPECT_EQ(record(gelesen), bytes);
+}
+
