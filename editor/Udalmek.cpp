@@ -36,6 +36,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+// Script codes hand the user a choice box opened; a box the page does not show is left alone.
+void DropDown(QComboBox *Box)
+{
+    if (!Box || !Box->isVisible())
+        return;
+    Box->setFocus();
+    Box->showPopup();
+}
+} // namespace
+
 TAnlageBear::TAnlageBear(QWidget *Owner, const QString &FileName, int Kind,
                          std::unique_ptr<TProjekt> Projekt)
     : TRWForm(Owner), m_fileName(FileName), m_projekt(std::move(Projekt)),
@@ -288,6 +299,9 @@ void TAnlageBear::SetProjectMode(int Kind)
         M153Page->CBM153Bemessung->setChecked(true);
         M153Page->CBM153BemessungClick();
     }
+    // A retention storage project designs a retention storage.
+    if (m_kind == 6 && m_created)
+        RunScriptCode(79);
     if (m_created)
         TabbedNotebook1Change();
 }
@@ -379,6 +393,9 @@ QString TAnlageBear::GetSchaubildKey()
         key = QString::fromLatin1(keys[page]);
     else if (page == pgM153)
         key = QStringLiteral("ATVDVWKM153");
+    else if (page == pgOertlich || page == pgVersickerung)
+        // The illustrations of the chosen system type; the number tells the two pages apart.
+        key = m_vers->CBAnlage->currentText() + (page == pgOertlich ? QStringLiteral(";2") : QStringLiteral(";1"));
     return folder + QLatin1Char(';') + key;
 }
 
@@ -539,6 +556,7 @@ void TAnlageBear::RunScriptCode(int Code)
     case 11: OpenRainDataDialog(); break;
     case 12: ImportHeavyRainTable(); break;
     case 13: BtRRComfortSelectClick(); break;
+    case 14: BtRRWahlClick(false); break;
     case 16: OpenRainEditor(0, false); break;
     case 17: OpenRainEditor(1, false); break;
     case 18: OpenRainEditor(2, false); break;
@@ -556,14 +574,19 @@ void TAnlageBear::RunScriptCode(int Code)
     case 67: ShowEditorPage(pgM153); break;
     case 61: case 62: case 64: case 65:
         ActivatePage(pgOertlich);
-        if (Code == 65)
-            BtRRComfortSelectClick();
         if (Code == 61)
             OpenCatchmentSelection();
+        else if (Code == 62)
+            BtRRWahlClick(false);
+        else if (Code == 64)
+            DropDown(CBKies);
+        else
+            BtRRComfortSelectClick();
         break;
     case 63:
         ShowEditorPage(pgVersickerung);
         ActivatePage(pgVersickerung);
+        DropDown(m_vers->CBAnlage);
         break;
     case 68: CalculateVersickerung(107); break;
     case 49: case 59: case 69: PrintActivePage(105); break;
@@ -574,16 +597,26 @@ void TAnlageBear::RunScriptCode(int Code)
                                        QStringLiteral("Bedarfswerte, Regenwasserverbrauch"),
                                        QStringLiteral("Auffangflächen, Regenwasserertrag"),
                                        QStringLiteral("Speichersimulation, Auslegung eines Regenwasserspeichers"),
-                                       QStringLiteral("Pumpenauslegung"), QString(), QString(), QString()}
+                                       QStringLiteral("Pumpenauslegung"), m_vers->CBAnlage->currentText(), QString(),
+                                       QString()}
                                .value(ActivePage()));
         break;
     case 74: case 75: case 76: case 77: case 78:
         RunM153ScriptCode(Code);
         break;
-    case 79:
+    case 79: {
+        // The retention storage: the type box as if the user had picked it.
         ShowEditorPage(pgVersickerung);
         ActivatePage(pgVersickerung);
+        QComboBox *box = m_vers->CBAnlage;
+        box->setFocus();
+        const int index = box->findData(int(viRS));
+        if (index >= 0 && index != box->currentIndex()) {
+            box->setCurrentIndex(index);
+            Anlagentypwechsel();
+        }
         break;
+    }
     default:
         // The codes of the pages, runs and dialogs that are not part of this window yet.
         break;

@@ -186,10 +186,6 @@ public:
     void BtRRWahlClick(bool Rigole);
     void BtARedSelectClick();
     TVersickerungUi *VersUi() const { return m_vers.get(); }
-    // Set by the DWA-M 153 side: reads its inputs into the design whenever the infiltration page
-    // is stored, and evaluates the design after a calculated run (it decides by its own box).
-    std::function<void()> OnStoreM153Inputs;
-    std::function<void()> OnEvaluateM153;
     // ---- several designs (Udalmek_Varianten.cpp)
     void FillVariantTree();
     int GetSelectedVariantIndex() const;

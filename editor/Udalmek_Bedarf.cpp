@@ -11,7 +11,7 @@
 #include "uOB5Cls.h"
 #include "uSysTools.h"
 #include "uVerbraucherForms.h"
-#include "uVerlaufformLink.h"
+#include "uVerlaufform.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -629,6 +629,6 @@ void TBedarfPage::ShowCourseChart()
         return;
     }
     const QString sheets = ProgramSettings() ? ProgramSettings()->GetSheets(QStringLiteral("Verbraucher")) : QString();
-    ExecVerlaufform(m_editor, QStringLiteral("Verbrauchsgang"), 1, sheets, m_editor->Projekt()->RainTabControl(),
-                    m_editor->Projekt());
+    CreateVerlaufform(m_editor, QStringLiteral("Verbrauchsgang"), 1, sheets, m_editor->Projekt()->RainTabControl(),
+                      m_editor->Projekt());
 }

@@ -321,7 +321,8 @@ void TAnlageBear::BtRRComfortSelectClick()
             return;
         form->hide();
         if (form->RBLoad && form->RBLoad->isChecked()) {
-            OpenRainDataDialog();
+            if (OpenRainDataDialog())
+                BtRRWahlClick(false);
         } else if (form->RBSNT && form->RBSNT->isChecked()) {
             TOB5RegistryInfo *s = ProgramSettings();
             const QString temp = ShellFolders()->CreateTempFileName(QStringLiteral("RN7"));
@@ -337,8 +338,10 @@ void TAnlageBear::BtRRComfortSelectClick()
                 LoadRainData(target);
                 OnModify();
             });
+        } else if (form->RBExisting && form->RBExisting->isChecked()) {
+            // The rain data already open: on to the choice of the design rain.
+            BtRRWahlClick(false);
         }
-        // The design rain selection belongs to the local conditions page.
     });
 }
 

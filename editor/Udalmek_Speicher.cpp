@@ -936,7 +936,7 @@ void TAnlageBear::ShowRainCourseChart()
         if (rain->GetDayCount() < 2)
             AddFehler(QStringLiteral("Ausgewählte Niederschlagsdaten enthalten keine täglichen Niederschlagswerte."), 3);
         else
-            ExecVerlaufform(this, title, flags, sheets, rain, m_projekt.get());
+            CreateVerlaufform(this, title, flags, sheets, rain, m_projekt.get());
     } else {
         AddFehler(QStringLiteral("Es wurden keine Niederschlagsdaten geöffnet."), 3, true,
                   QStringLiteral("Öffnen Sie die geeignete Niederschlagstabelle auf der Karteireiterseite \"Allgemein\" "
@@ -972,15 +972,17 @@ void TAnlageBear::BindAnteileCommand(int Page)
 {
     if (Page != pgBedarf && Page != pgDacher)
         return;
-    // The shares charts are bound to the command but offered switched off.
     BindCommand(108, [this, Page](QObject *, int) { ShowAnteile(Page); });
-    FFormControl->SetCommandEnabled(108, false);
+    FFormControl->SetCommandEnabled(108, true);
 }
 
 void TAnlageBear::ShowAnteile(int Page)
 {
     ClearFehler();
     TAnteilePaint paint;
+    TOB5RegistryInfo *st = ProgramSettings();
+    const QString sheets =
+        st ? st->GetSheets(Page == pgBedarf ? QStringLiteral("Verbraucher") : QStringLiteral("Auffangflachen")) : QString();
     if (Page == pgBedarf) {
         if (!UpdateDemandSum(true)) {
             ShowFehler(QStringLiteral("Verbrauchsgrafik"));
@@ -1004,5 +1006,5 @@ void TAnlageBear::ShowAnteile(int Page)
             DrawShareChart(Canvas, Rect, P->GetDachAnteile());
         };
     }
-    ExecAnteileform(this, paint, m_projekt.get());
+    ExecAnteileform(this, paint, m_projekt.get(), sheets);
 }

@@ -1033,8 +1033,12 @@ bool TAnlageBear::StoreVersickerungPage(int Typ, bool Silent)
     const bool ok = u.Page.Store(Typ, Silent, [this](const QString &M, quint8 L, const QString &H, const QString &A) {
         AddFehler(M, L, true, H, A);
     });
-    if (OnStoreM153Inputs)
-        OnStoreM153Inputs();
+    // The DWA-M 153 inputs belong to the design being stored; while a project or design is
+    // being loaded, the page still shows what was there before.
+    if (!m_state.Test(asLoading)) {
+        M153Page->StorePoints();
+        M153Page->StoreM153Page();
+    }
     if (u.Page.ChangedByStore) {
         VersSyncFromPage();
         m_state.Set(asStoringPages, false);
@@ -1305,15 +1309,6 @@ void TAnlageBear::CalculateVersickerung(int Command)
         result = run.Run(typ, pageOk);
     } catch (const std::exception &e) {
         AddFehler(QString::fromLocal8Bit(e.what()), 3);
-    }
-    if (result.Calculated && OnEvaluateM153) {
-        try {
-            OnEvaluateM153();
-        } catch (const std::exception &e) {
-            AddFehler(QString::fromLocal8Bit(e.what()), 3, true,
-                      QStringLiteral("Tritt dieser Fehler auch weiterhin auf, dann setzen Sie sich bitte mit der Hotline in "
-                                     "Verbindung (siehe auch Menüpunkt \"Hilfe\")."));
-        }
     }
     for (const QString &line : result.Lines) {
         auto *item = new QTreeWidgetItem(u.LVVersickerung);

@@ -1,4 +1,6 @@
 #include "uAnteileform.h"
+#include "uGraphPrintField.h"
+#include "uOB5Cls.h"
 
 #include "uRWFormControl.h"
 #include "uVerlaufformLink.h"
@@ -54,12 +56,6 @@ TAnteileform::TAnteileform(QWidget *Owner) : TRWForm(Owner)
     root->addLayout(buttons);
     resize(640, 520);
     connect(Button1, &QPushButton::clicked, this, [this] { close(); });
-    // The chart has no print sheet: the command goes to the command component, which has no
-    // handler for it.
-    connect(BtPrint, &QPushButton::clicked, this, [this] {
-        if (FFormControl)
-            FFormControl->ExecuteCommand(BtPrint, 105);
-    });
 }
 
 void TAnteileform::FormCreate()
@@ -67,27 +63,41 @@ void TAnteileform::FormCreate()
     TRWForm::FormCreate();
     if (QWidget *main = qobject_cast<QWidget *>(MainWindowChannel()->MainWindow()))
         setWindowIcon(main->windowIcon());
-    auto *control = new RWFormControl(this);
-    control->setObjectName(QStringLiteral("RWFormControl"));
-    SetFormControl(control);
-    control->SetCommandEnabled(105, false);
+    GraphPrintCommands(this, BtPrint, [this](bool Preview) { Print(Preview); });
+    EnableGraphPrint(this, BtPrint, false);
 }
 
-void TAnteileform::Init(TAnteilePaint Paint, TProjekt *Projekt)
+void TAnteileform::Init(TAnteilePaint Paint, TProjekt *Projekt, const QString &Sheets)
 {
     m_paint = std::move(Paint);
     m_projekt = Projekt;
+    m_sheets = Sheets;
+    EnableGraphPrint(this, BtPrint, !Sheets.trimmed().isEmpty());
     // The window paints the editor's project and goes with it.
     RegisterVerlaufform(this, Projekt, nullptr);
     G->update();
 }
 
-TAnteileform *ExecAnteileform(QWidget *Editor, TAnteilePaint Paint, TProjekt *Projekt)
+void TAnteileform::Print(bool Preview)
+{
+    if (m_sheets.trimmed().isEmpty())
+        return;
+    // The pie has no element of its own in the templates: the sheets of the consumers or of the
+    // catchment areas print the figures it is drawn from.
+    TPrintInfoRecord rec;
+    rec.Sheets = m_sheets;
+    rec.Projekt = m_projekt;
+    rec.RecordCount = 0;
+    rec.Preview = Preview;
+    SendPrintRequest(rec);
+}
+
+TAnteileform *ExecAnteileform(QWidget *Editor, TAnteilePaint Paint, TProjekt *Projekt, const QString &Sheets)
 {
     TRWFormInit init;
     init.DisableOwner = false;
     auto *form = CreateRWForm<TAnteileform>(Editor, init, {}, false);
-    form->Init(std::move(Paint), Projekt);
+    form->Init(std::move(Paint), Projekt, Sheets);
     form->show();
     return form;
 }

@@ -21,7 +21,10 @@ public:
     explicit TAnteileform(QWidget *Owner = nullptr);
     QString ClassName() const override { return QStringLiteral("TAnteileform"); }
     void FormCreate() override;
-    void Init(TAnteilePaint Paint, TProjekt *Projekt);
+    // Sheets: the report sheets that print what the chart shows (empty: printing is not offered).
+    void Init(TAnteilePaint Paint, TProjekt *Projekt, const QString &Sheets = QString());
+    // Commands 105 and 115: the print request of the sheets.
+    void Print(bool Preview);
 
     QWidget *G = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
@@ -31,6 +34,7 @@ private:
     friend class TAnteileBox;
     TAnteilePaint m_paint;
     TProjekt *m_projekt = nullptr;
+    QString m_sheets;
 };
 
-TAnteileform *ExecAnteileform(QWidget *Editor, TAnteilePaint Paint, TProjekt *Projekt);
+TAnteileform *ExecAnteileform(QWidget *Editor, TAnteilePaint Paint, TProjekt *Projekt, const QString &Sheets = QString());

@@ -310,11 +310,3 @@ void InstallVerlaufform()
         return CreateVerlaufform(Owner, Caption, Options, Sheets, Control, Projekt);
     });
 }
-
-namespace {
-// The rain data editor reaches the chart as soon as the editor library is part of the program.
-const bool g_installed = [] {
-    InstallVerlaufform();
-    return true;
-}();
-} // namespace

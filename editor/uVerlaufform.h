@@ -57,5 +57,5 @@ private:
 // Creates and shows the course chart (the entry the rain data editor reaches through its link).
 TVerlaufform *CreateVerlaufform(QWidget *Owner, const QString &Caption, int Options, const QString &Sheets,
                                 TRainTabControl *Control, TProjekt *Projekt);
-// Installs the chart behind the rain data editor's link (done when the editor library is used).
+// Installs the chart behind the rain data editor's link (the program's wiring does this).
 void InstallVerlaufform();

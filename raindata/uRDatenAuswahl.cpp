@@ -69,6 +69,8 @@ TRDatenAuswahl::TRDatenAuswahl(QWidget *Owner)
     : TRWForm(Owner), m_rain(std::make_unique<TRainTabControl>())
 {
     setWindowTitle(QStringLiteral("Niederschlagsdaten auswählen..."));
+    // The help topic of the rain data windows.
+    setProperty("HelpContext", 1021);
     auto *root = new QVBoxLayout(this);
 
     CBSNT = new QRadioButton(QStringLiteral("&Starkniederschlagstabelle (KOSTRA, KOSTAB, ...):"), this);

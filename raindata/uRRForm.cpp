@@ -60,6 +60,8 @@ QString Fixed(double V, int Digits) { return FloatToStrFixed(V, Digits); }
 TRRForm::TRRForm(QWidget *Owner) : TRWForm(Owner), m_rain(std::make_unique<TRainTabControl>())
 {
     setWindowTitle(QStringLiteral("Niederschlagsdaten bearbeiten..."));
+    // The help topic of the rain data windows.
+    setProperty("HelpContext", 1021);
     auto *root = new QVBoxLayout(this);
     BuildHeader(this);
     root->addWidget(ENPOrtsName->parentWidget());

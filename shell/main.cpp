@@ -1,13 +1,11 @@
 // ombrix2009: the main program of the suite.
-#include "uMessageBoxChannel.h"
 #include "uOmbrixApp.h"
+#include "uOmbrixWiring.h"
 
 int main(int argc, char **argv)
 {
     TOmbrixApplication app(argc, argv);
-    // The user sees standard messages, notifications and mail through the real dialogs; tests
-    // call appMain with their recording view instead.
-    InstallFrameworkDialogs();
+    WireOmbrix2009(TOmbrixDesktop::Interactive);
     TAppMainOptions options;
     options.Arguments = QCoreApplication::arguments();
     return appMain(std::move(options)).ExitCode;

@@ -64,6 +64,9 @@ QString ProfileFileName(const QString &Name);
 // a missing file with a folder part.
 QString ResolveProjectFile(const QString &FileName);
 
+// The hint of "Auslegung im Internet" while no address is set: where to set one.
+QString NoWebDesignAddressText();
+
 // The text shown for commands whose part of the program is not there yet.
 QString NotAvailableText();
 // Shows that notice (titled Caption) through the standard messages.
@@ -168,6 +171,8 @@ public:
     void OmbrixWebsite1Click();
     void InternetVerbindung1Click();
     void AuslegungimInternet1Click();
+    // Enables "Auslegung im Internet" exactly when its address is set.
+    void UpdateWebDesignEntry();
     void BtIWebSucheClick();
     void Taschenrechner1Click();
     void EMailanVantorelZivererivirovadidod1Click();

@@ -113,7 +113,7 @@ void THauptform::MenuSelection(QObject *Sender)
                 ShowProgParameter(this);
                 break;
             case 114:
-                ShowEnvParameForm();
+                ShowEnvParameForm(this);
                 break;
             case 120: case 121: case 122:
                 if (TFormEditFrm *designer = DruckformularDesigner())
@@ -350,7 +350,10 @@ int THauptform::CloseEditor()
 void THauptform::EditorDestroyed()
 {
     m_editorCount = std::max(0, m_editorCount - 1);
-    SetEditor(nullptr);
+    // The notice comes queued: when a project was opened while another was open, the old editor
+    // goes after the new one came, and the main window keeps the new one.
+    if (!m_editor)
+        SetEditor(nullptr);
     if (!m_destroying) {
         ShowWorkSteps(m_editorCount > 0);
         UpdateMenuItems();
@@ -503,7 +506,9 @@ void THauptform::HandleCommandState(int Command, bool Enabled)
         if (TagOf(a) != Command)
             continue;
         if (a->property("obMenuEntry").toBool()) {
-            if (Command == 12)
+            // The KOSTRA wizard and the template reset need no project: their entries stay
+            // enabled whatever the active window offers.
+            if (Command == 12 || Command == 172)
                 a->setEnabled(true);
             else if (!IsMenuEntryLeftAlone(a))
                 a->setEnabled(Enabled);
@@ -519,6 +524,8 @@ void THauptform::HandleCommandState(int Command, bool Enabled)
         else if (!Enabled && w->objectName() != QStringLiteral("PHelferlein"))
             w->setEnabled(false);
     }
+    if (Command == 130)
+        UpdateWebDesignEntry();
     if (Command != 104)
         SyncMenuWithToolbar();
 }

@@ -6,8 +6,12 @@
 #include <QLabel>
 
 #include "uAppTemplateEventLog.h"
+#include "uApplicationClasses.h"
+#include "uVTRegIniFile.h"
 #include "uDatenmigration.h"
 #include "uEventClasses.h"
+#include "uMainRoutines.h"
+#include "uMainRoutinesSettings.h"
 #include "uMainRoutinesUi.h"
 #include "uOB5Cls.h"
 #include "uShellFolders.h"
@@ -53,6 +57,8 @@ void THauptform::BuildServiceMenus(QMenu *Projekt, QMenu *Extras, QMenu *Hilfe)
                                       QStringLiteral("Auslegung im Internet"), 130,
                                       QKeySequence(Qt::CTRL | Qt::Key_Q));
     before(auslegung);
+    // The entry's hint tells where its address is set while it is switched off.
+    Projekt->setToolTipsVisible(true);
     QAction *rechner = AddMenuEntry(Projekt, QStringLiteral("Taschenrechner1"), QStringLiteral("&Taschenrechner..."), 0);
     connect(rechner, &QAction::triggered, this, [this] { Taschenrechner1Click(); });
     before(rechner);
@@ -224,10 +230,35 @@ void THauptform::InternetVerbindung1Click()
     OpenWebPage(info && !info->URLVEL.trimmed().isEmpty() ? info->URLVEL : QString::fromLatin1(OB5DefaultURLVEL));
 }
 
+QString NoWebDesignAddressText()
+{
+    return QStringLiteral("Für die Auslegung im Internet ist keine Adresse eingetragen. Tragen Sie die Adresse "
+                          "in der Konfigurationsdatei des Programms im Abschnitt „Settings“ unter „URLASS“ ein.");
+}
+
+void THauptform::UpdateWebDesignEntry()
+{
+    QAction *a = Action(QStringLiteral("AuslegungimInternet1"));
+    if (!a)
+        return;
+    const TOB5RegistryInfo *info = ProgramSettings();
+    const bool address = info && !info->URLASS.trimmed().isEmpty();
+    // Without an address the entry could only fail: it is offered with the hint where to set one.
+    a->setEnabled(address);
+    const QString tip = address ? QStringLiteral("Auslegung im Internet") : NoWebDesignAddressText();
+    a->setStatusTip(tip);
+    a->setToolTip(tip);
+}
+
 void THauptform::AuslegungimInternet1Click()
 {
     const TOB5RegistryInfo *info = ProgramSettings();
-    OpenWebPage(info ? info->URLASS : QString());
+    if (!info || info->URLASS.trimmed().isEmpty()) {
+        StdMeldung()->ShowHinweis(QStringLiteral("Auslegung im Internet"), NoWebDesignAddressText(), QString(), QString(),
+                                  smfOk);
+        return;
+    }
+    OpenWebPage(info->URLASS);
 }
 
 void THauptform::Taschenrechner1Click()
@@ -281,7 +312,13 @@ int THauptform::SendUserRequest(const QString &Text)
 
 void THauptform::Ereignisprotokoll1Click()
 {
-    ShowEventLog(QStringLiteral("Ombrix"), this);
+    // The viewer's send button mails the hotline a request with the log and the configuration.
+    TEventLogMail mail;
+    mail.Recipient = HotlineMail::Address(ProgramSettingHotlineAddress(), QString::fromLatin1(DefaultHotlineAddress));
+    mail.Attachments = EventHandler()->LogFileName;
+    if (TOB5RegistryInfo *info = ProgramSettings(); info && info->RegIniFile() && info->RegIniFile()->GetIniFile())
+        mail.Attachments += QLatin1Char(';') + info->RegIniFile()->GetIniFile()->FileName();
+    ShowEventLog(QStringLiteral("Ombrix"), this, mail);
 }
 
 void THauptform::OpenHelp()

@@ -732,7 +732,7 @@ void TEnvParameForm::PageControl1Change()
     MTipps->verticalScrollBar()->setValue(0);
 }
 
-TEnvParameForm *ShowEnvParameForm()
+TEnvParameForm *ShowEnvParameForm(QWidget *Owner)
 {
     if (TEnvParameForm *open = g_instance.data()) {
         open->setWindowState(open->windowState() & ~Qt::WindowMinimized);
@@ -742,6 +742,7 @@ TEnvParameForm *ShowEnvParameForm()
     }
     TRWFormInit init;
     init.DisableOwner = false;
-    g_instance = CreateRWForm<TEnvParameForm>(nullptr, init);
+    // Owned by the main window, so that it and its template chooser go when the program ends.
+    g_instance = CreateRWForm<TEnvParameForm>(Owner, init);
     return g_instance.data();
 }

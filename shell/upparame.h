@@ -94,7 +94,8 @@ private:
     bool m_loading = false;
 };
 
-// Command 114: brings the open dialog to the front, else opens a new one without owner.
-TEnvParameForm *ShowEnvParameForm();
+// Command 114: brings the open dialog to the front, else opens a new one owned by Owner (the main
+// window: the dialog goes with it).
+TEnvParameForm *ShowEnvParameForm(QWidget *Owner = nullptr);
 // The open dialog, if any.
 TEnvParameForm *EnvParameFormInstance();

@@ -4,6 +4,7 @@
 #include "VersickerungEditorTest.h"
 
 #include "Udalmek.h"
+#include "Udalmek_M153.h"
 #include "Udalmek_Flaechen.h"
 #include "Udalmek_Versickerung.h"
 #include "Utanlage.h"
@@ -249,6 +250,26 @@ TEST_F(TAnlagenlisteTest, RenamingInPlaceNamesTheActiveDesignAndTheCatchmentChoi
     EXPECT_EQ(e->Flaechen->CBAFVSystem->itemText(2), QStringLiteral("Rigole Nord"));
     EXPECT_NE(Items()->GetItem(0)->VAName, QStringLiteral("Rigole Nord"));
     EXPECT_TRUE(e->Modified());
+}
+
+TEST_F(TAnlagenlisteTest, DwaM153PointsTypedForADesignStayWithItWhenAnotherIsSelected)
+{
+    TAnlageBear *e = Open();
+    Items()->GetItem(0)->VAName = QStringLiteral("A");
+    e->FillVariantTree();
+    AddByPrompt(QStringLiteral("B"));
+    ClickNode(0);
+    ASSERT_EQ(e->Projekt()->AktiveVariante(), Items()->GetItem(0));
+    e->M153Page->eGewaesserPunkte->setText(QStringLiteral("15"));
+    e->M153Page->eLuftPunkte->setText(QStringLiteral("4"));
+    ClickNode(1);
+    ASSERT_EQ(e->Projekt()->AktiveVariante(), Items()->GetItem(1));
+    EXPECT_EQ(Items()->GetItem(0)->GewaesserPunkte, 15);
+    EXPECT_EQ(Items()->GetItem(0)->LuftPunkte, 4);
+    EXPECT_EQ(Items()->GetItem(1)->GewaesserPunkte, 0);
+    ClickNode(0);
+    EXPECT_EQ(e->M153Page->eGewaesserPunkte->text(), QStringLiteral("15"));
+    EXPECT_EQ(e->M153Page->eLuftPunkte->text(), QStringLiteral("4"));
 }
 
 TEST_F(TAnlagenlisteTest, TheCatchmentLinkLabelSelectsTheDesignOfItsName)

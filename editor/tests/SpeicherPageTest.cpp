@@ -409,7 +409,6 @@ TEST_F(TSpeicherPageTest, TankOptionsDialogSetsVolumeAndContentFromTheTunnel)
 TEST_F(TSpeicherPageTest, CourseChartNavigatesTheYearsAndGoesWithTheProject)
 {
     TAnlageBear *e = Open();
-    ASSERT_TRUE(HasExecVerlaufform());
     ASSERT_TRUE(e->LoadRainData(RainFile()));
     ToPage(pgAllgemein);
     ASSERT_TRUE(e->Control()->IsCommandEnabled(109));
@@ -540,14 +539,14 @@ TEST_F(TSpeicherPageTest, CourseChartPrintsItsGraphsThroughTheMainWindow)
     EXPECT_EQ(answers[2].Value, QStringLiteral("x"));
 }
 
-TEST_F(TSpeicherPageTest, RainDataEditorsChartGoesWithItsRainData)
+TEST_F(TSpeicherPageTest, ChartOfRainDataWithoutProjectGoesWithItsRainData)
 {
-    // The rain data editor shows its own rain data without a project, years navigable only.
+    // As the rain data editor shows its own rain data: without a project, years navigable only.
     TRainTabControl rain;
     rain.FileName = RainFile();
     ASSERT_TRUE(rain.ReadRainInfo());
-    QPointer<QWidget> w = ExecVerlaufform(nullptr, QStringLiteral("Niederschlagsverhalten"), vfoYearNav, QString(), &rain,
-                                          nullptr);
+    QPointer<QWidget> w = CreateVerlaufform(nullptr, QStringLiteral("Niederschlagsverhalten"), vfoYearNav, QString(),
+                                            &rain, nullptr);
     auto *c = dynamic_cast<TVerlaufform *>(w.data());
     ASSERT_TRUE(c);
     EXPECT_EQ(c->Jahr(), 2000);
@@ -673,23 +672,4 @@ TEST_F(TSpeicherPageTest, RetentionCheckJudgesTheUsefulVolumeInLitresAgainstTheR
     Run();
     EXPECT_EQ(verdict(), QStringLiteral("Regenwasserspeicher als Regenrückhaltespeicher verwendet werden."));
     Grab(e, QStringLiteral("s30_rueckhaltung"));
-}
-
-TEST_F(TSpeicherPageTest, RainDataEditorOpensItsChartAndClosingItClosesTheChart)
-{
-    const QString file = RainFile();
-    QPointer<TRRForm> form = ExecRRForm(nullptr, file, 102, true, QString(), 0, {});
-    ASSERT_TRUE(form);
-    form->ShowCourseChart();
-    QPointer<TVerlaufform> c;
-    for (QObject *o : form->children())
-        if (auto *v = dynamic_cast<TVerlaufform *>(o))
-            c = v;
-    ASSERT_TRUE(c);
-    EXPECT_EQ(c->windowTitle(), QStringLiteral("Niederschlagsverhalten"));
-    EXPECT_EQ(c->Jahr(), 2000);
-    EXPECT_FALSE(form->isEnabled());
-    form->SetModified(false);
-    delete form.data();
-    EXPECT_TRUE(c.isNull());
 }

@@ -3,6 +3,7 @@
 #include "VersickerungEditorTest.h"
 
 #include "Udalmek.h"
+#include "Udalmek_M153.h"
 #include "Udalmek_Versickerung.h"
 #include "Utanlage.h"
 #include "uDach.h"
@@ -288,22 +289,41 @@ TEST_F(TVersickerungWidgetTest, EveryTypeTurnsToItsOptionPage)
     EXPECT_EQ(m_rec->Count(), 0);
 }
 
-TEST_F(TVersickerungWidgetTest, DwaM153SideReadsItsInputsAndEvaluatesOnlyACalculatedDesign)
+TEST_F(TVersickerungWidgetTest, DwaM153PointsTypedBeforeARunAreStoredAndEvaluatedOnlyForACalculatedDesign)
 {
     TAnlageBear *e = Open();
-    int stored = 0, evaluated = 0;
-    e->OnStoreM153Inputs = [&] { ++stored; };
-    e->OnEvaluateM153 = [&] { ++evaluated; };
     PrepareReinhold(e);
     e->LoadVersickerungPage();
+    TM153Page *page = e->M153Page;
+    if (!page->CBM153Bemessung->isChecked())
+        page->CBM153Bemessung->click();
+    page->eGewaesserPunkte->setText(QStringLiteral("15"));
+    page->eLuftPunkte->setText(QStringLiteral("2"));
+    const QString unvollstaendig = QStringLiteral("Die Angaben für eine Bewertung gemäß DWA-M 153 sind unvollständig.");
+    auto shown = [this] {
+        QStringList all;
+        for (const TStdMeldungRecord &r : m_rec->Records) {
+            all << r.Meldung;
+            for (const TFehlerEntry &f : r.Liste.Entries())
+                all << f.Meldung;
+        }
+        return all;
+    };
     e->CalculateVersickerung(107);
     ASSERT_TRUE(e->Projekt()->VersickerungBerechnet);
-    EXPECT_EQ(stored, 1);
-    EXPECT_EQ(evaluated, 1);
-    // A run that cannot calculate evaluates nothing.
+    TVersickerungItem *v = e->Projekt()->AktiveVariante();
+    EXPECT_EQ(v->GewaesserPunkte, 15);
+    EXPECT_EQ(v->LuftPunkte, 2);
+    EXPECT_TRUE(e->Projekt()->GetActiveVersickerung()->BemessungM153);
+    // The roof carries no load points yet: the evaluation after the run says what is missing.
+    EXPECT_TRUE(shown().contains(unvollstaendig));
+
+    // A run that cannot calculate evaluates nothing, and still keeps what was typed.
+    m_rec->Clear();
+    page->eGewaesserPunkte->setText(QStringLiteral("9"));
     Type(1, QStringLiteral("0"));
     e->CalculateVersickerung(107);
     EXPECT_FALSE(e->Projekt()->VersickerungBerechnet);
-    EXPECT_EQ(stored, 2);
-    EXPECT_EQ(evaluated, 1);
+    EXPECT_EQ(v->GewaesserPunkte, 9);
+    EXPECT_FALSE(shown().contains(unvollstaendig));
 }

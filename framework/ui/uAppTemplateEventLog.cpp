@@ -1,5 +1,6 @@
 #include "uAppTemplateEventLog.h"
 
+#include "uCommClasses.h"
 #include "uPathCase.h"
 #include "uShellFolders.h"
 #include "uVTWinDialogs.h"
@@ -193,9 +194,14 @@ void TEventLogFrm::Build()
     Animate1->setMaximumHeight(12);
     Animate1->setRange(0, 1);
     Animate1->setValue(0);
+    BtSenden = new QPushButton(QStringLiteral("An&frage senden..."), this);
+    BtSenden->setObjectName(QStringLiteral("BtSenden"));
+    BtSenden->setToolTip(QStringLiteral("Eine Anfrage mit diesem Protokoll an den Support senden"));
+    BtSenden->setVisible(false);
     BtClose = new QPushButton(QStringLiteral("&Schließen"), this);
     BtClose->setObjectName(QStringLiteral("BtClose"));
     bottom->addWidget(Animate1, 1);
+    bottom->addWidget(BtSenden);
     bottom->addWidget(BtClose);
     layout->addLayout(bottom);
 
@@ -242,6 +248,33 @@ void TEventLogFrm::Build()
     connect(open, &QAction::triggered, this, [this] { OpenLogFile(); });
     connect(close, &QAction::triggered, this, &QDialog::reject);
     connect(BtClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtSenden, &QPushButton::clicked, this, [this] { SendRequest(); });
+}
+
+QString EventLogMailSubject(const QString &Title, const QString &Version)
+{
+    return QStringLiteral("Anfrage und Anwendungsprotokoll zu \"") + Title + QLatin1Char(' ') + Version +
+           QLatin1Char('"');
+}
+
+QString EventLogMailBody()
+{
+    return QStringLiteral("<Bitte fügen Sie hier Ihre Anfrage bzw. Nachricht ein. Please write your message here.>");
+}
+
+void TEventLogFrm::SetMail(const TEventLogMail &Mail)
+{
+    m_mail = Mail;
+    BtSenden->setVisible(!Mail.Recipient.trimmed().isEmpty());
+}
+
+void TEventLogFrm::SendRequest()
+{
+    if (m_mail.Recipient.trimmed().isEmpty())
+        return;
+    const QString subject = EventLogMailSubject(QCoreApplication::applicationName(),
+                                                TStartupParameters::GetProgramVersion(4, QStringLiteral(".")));
+    TMailto::sendfn(m_mail.Recipient.trimmed(), subject, EventLogMailBody(), m_mail.Attachments, MAPI_LOGON_UI | MAPI_DIALOG);
 }
 
 void TEventLogFrm::LoadLog(const QString &FileName)
@@ -379,8 +412,9 @@ void TEventLogFrm::OpenLogFile()
         LoadLog(OD->FileName);
 }
 
-void ShowEventLog(const QString &Name, QWidget *Owner)
+void ShowEventLog(const QString &Name, QWidget *Owner, const TEventLogMail &Mail)
 {
     TEventLogFrm form(Owner, Name);
+    form.SetMail(Mail);
     form.exec();
 }

@@ -26,6 +26,20 @@ QString EventLogLevelCaption(quint8 Level);
 // seventeen zeros when either cannot be read.
 QString EventLogSortKey(const QString &Date, const QString &Time);
 
+// Where the viewer's send button sends a request with the log: the support mail address and the
+// files to attach (";"-separated). Without an address the button is not offered.
+struct TEventLogMail
+{
+    QString Recipient;
+    QString Attachments;
+};
+
+// The subject of that request: "Anfrage und Anwendungsprotokoll zu " and, in double quotes, the
+// program's title, a blank and its version.
+QString EventLogMailSubject(const QString &Title, const QString &Version);
+// Its body: the place for the user's request.
+QString EventLogMailBody();
+
 class TEventLogFrm : public QDialog
 {
 public:
@@ -48,13 +62,17 @@ public:
     // Sets the event log's level from the radio item with that index (0 to 7).
     void SetLevelFromItem(int Index);
     void OpenLogFile();
+    // Offers the send button for that mail (empty recipient: not offered).
+    void SetMail(const TEventLogMail &Mail);
+    // The send button: prepares the mail with the log in the user's mail program.
+    void SendRequest();
 
     QComboBox *CBErrorLevel = nullptr;
     QPushButton *Button1 = nullptr;
     QTreeWidget *LV = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     QProgressBar *Animate1 = nullptr;
-    QPushButton *BtClose = nullptr;
+    QPushButton *BtClose = nullptr, *BtSenden = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *LevelItems[8] = {};
     TVTOpenDialog *OD = nullptr;
@@ -70,10 +88,12 @@ private:
     QString LogFolder() const;
 
     QString m_name;
+    TEventLogMail m_mail;
     int m_sortColumn = colDatum;
     int m_direction = -1;
     bool m_loading = false;
 };
 
-// Creates the viewer for the program name and shows it modally.
-void ShowEventLog(const QString &Name, QWidget *Owner);
+// Creates the viewer for the program name and shows it modally; with a recipient in Mail it
+// offers to send a request with the log.
+void ShowEventLog(const QString &Name, QWidget *Owner, const TEventLogMail &Mail = {});

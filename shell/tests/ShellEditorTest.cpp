@@ -119,3 +119,78 @@ TEST(ShellEditor, ParameterCommandOpensTheCalculationParameterDialog)
     EXPECT_EQ(ProgParameterInstance(), d);
     delete d;
 }
+
+// A project opened while another is open: the main window keeps the new editor once the old
+// one is gone, whether it came through "Öffnen" or through a recent file.
+TEST(ShellEditor, OpeningASecondProjectKeepsTrackOfTheNewEditor)
+{
+    for (const bool recent : {false, true}) {
+        SCOPED_TRACE(recent ? "zuletzt geöffnete Datei" : "Öffnen");
+        TStdMeldungRecorder recorder;
+        auto started = StartMain();
+        THauptform *form = started->Result.Hauptform;
+        ASSERT_TRUE(form);
+        ProgramControl()->RegistryInfo()->PrjTemplate.clear();
+
+        // Two saved projects, the second one left open.
+        QStringList files;
+        for (const QString &name : {QStringLiteral("Erstes"), QStringLiteral("Zweites")}) {
+            if (form->CurrentEditor()) {
+                ASSERT_EQ(form->CloseEditor(), 1);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
+            Select(form, 101);
+            TAnlageBear *e = Editor(form);
+            ASSERT_TRUE(e);
+            QTest::keyClicks(e->eBauherr, name);
+            const QString file = ShellSettings()->ProjektPfad() + name + QStringLiteral(".OB5");
+            QFile::remove(file);
+            TFileDialogPresets::Push(file);
+            Select(form, 103);
+            ASSERT_TRUE(QFileInfo::exists(file));
+            files << file;
+        }
+        QPointer<TAnlageBear> old = Editor(form);
+        ASSERT_TRUE(old);
+
+        if (recent) {
+            // The entry of the first project, as the menu lists it after the close.
+            form->BuildRecentFileMenu();
+            QAction *entry = nullptr;
+            for (QAction *a : form->findChildren<QAction *>())
+                if (a->text().contains(QStringLiteral("Erstes.OB5")))
+                    entry = a;
+            ASSERT_TRUE(entry);
+            entry->trigger();
+        } else {
+            const QString first = files.first();
+            form->ChooseProjectFile = [first](const QString &, int) { return first; };
+            Select(form, 102);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(old.isNull());
+        TAnlageBear *e = Editor(form);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->eBauherr->toPlainText(), QStringLiteral("Erstes"));
+        ASSERT_EQ(form->MdiArea()->subWindowList().size(), 1);
+
+        // "Neu" finds the open project instead of opening a second editor.
+        Select(form, 101);
+        EXPECT_EQ(Editor(form), e);
+        EXPECT_EQ(form->MdiArea()->subWindowList().size(), 1);
+        // Editor commands reach it: 30 shows the catchment page.
+        Select(form, 30);
+        EXPECT_EQ(e->ActivePage(), pgDacher);
+        // Closing the program asks about the unsaved change.
+        QTest::keyClicks(e->eBauherr, QStringLiteral(" neu"));
+        recorder.Clear();
+        recorder.PushAnswer(mrCancel);
+        EXPECT_FALSE(form->close());
+        ASSERT_GE(recorder.Count(), 1);
+        EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Veränderte Daten speichern?"));
+        e->SetModified(false);
+        TFileDialogPresets::Clear();
+    }
+}

@@ -2,6 +2,7 @@
 #include "uHauptform.h"
 #include "uKOSTRAForm.h"
 #include "uOmbrixApp.h"
+#include "uOmbrixWiring.h"
 #include "uRRForm.h"
 #include "uShellSettings.h"
 #include "uStdMeldungRecorder.h"
@@ -19,6 +20,7 @@ namespace {
 
 TAppMainResult StartShell()
 {
+    WireOmbrix2009(TOmbrixDesktop::AsInstalled);
     TAppMainOptions options;
     options.Arguments = QStringList{QStringLiteral("ombrix2009")};
     options.Immediate = true;

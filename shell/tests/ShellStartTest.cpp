@@ -1,9 +1,12 @@
 #include "ProgramInPrivateHome.h"
+#include "Udalmek.h"
+#include "Utanlage.h"
 #include "uEventClasses.h"
 #include "uHauptform.h"
 #include "uOB5Cls.h"
 #include "uOBAdressClass.h"
 #include "uOmbrixApp.h"
+#include "uOmbrixWiring.h"
 #include "uRWFormControl.h"
 #include "uShellFolders.h"
 #include "uShellSettings.h"
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -75,6 +79,7 @@ struct TStarted
 
 std::unique_ptr<TStarted> Start(QStringList Args, std::function<void(THauptform *)> Before = {})
 {
+    WireOmbrix2009(TOmbrixDesktop::AsInstalled);
     Args.prepend(QStringLiteral("ombrix2009"));
     TAppMainOptions options;
     options.Arguments = Args;
@@ -91,29 +96,10 @@ std::unique_ptr<TStarted> Start(QStringList Args, std::function<void(THauptform 
     return started;
 }
 
-// A stand-in for the system editor: a plain widget with its own command component.
-struct TEditorStub
+TAnlageBear *Editor(THauptform *Form)
 {
-    int Created = 0;
-    QString LastFile;
-    QList<int> Modes;
-    QStringList Scripts;
-    void Wire(THauptform *Form)
-    {
-        Form->EditorHooks.Create = [this](QWidget *Parent, const QString &File, int Kind) {
-            ++Created;
-            LastFile = File;
-            Modes.append(Kind);
-            auto *w = new QWidget(Parent);
-            w->setObjectName(QStringLiteral("AnlageBear"));
-            new RWFormControl(w);
-            return w;
-        };
-        Form->EditorHooks.SetProjectMode = [this](QWidget *, int Kind) { Modes.append(Kind); };
-        Form->EditorHooks.RunEditorCommands = [this](QWidget *, const QString &S) { Scripts.append(S); };
-        Form->EditorHooks.CommandControl = [](QWidget *E) { return E->findChild<RWFormControl *>(); };
-    }
-};
+    return dynamic_cast<TAnlageBear *>(Form->CurrentEditor());
+}
 
 void Select(THauptform *Form, int Tag)
 {
@@ -335,28 +321,33 @@ TEST(ShellStart, CommandLineProjectFileProfileAndProjectFolder)
     QTemporaryDir dir;
     const QString project = dir.filePath(QStringLiteral("Haus.OB5"));
     {
-        QFile f(project);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x");
+        TProjekt p;
+        p.Aktenzeichen = QStringLiteral("AZ Haus");
+        ASSERT_TRUE(p.SaveProjektAs(project));
     }
+    auto closeUnchanged = [](TStarted &S) {
+        if (TAnlageBear *e = Editor(S.Result.Hauptform))
+            e->SetModified(false);
+    };
     {
-        TEditorStub stub;
-        auto started = Start({project}, [&](THauptform *F) { stub.Wire(F); });
-        EXPECT_EQ(stub.Created, 1);
-        EXPECT_EQ(stub.LastFile, project);
-        EXPECT_EQ(stub.Modes, QList<int>{1});
+        auto started = Start({project});
+        TAnlageBear *e = Editor(started->Result.Hauptform);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->CurrentFile(), project);
+        EXPECT_EQ(e->eAZ->text(), QStringLiteral("AZ Haus"));
+        EXPECT_EQ(e->ProjectMode(), 1);
         EXPECT_EQ((*started)->EditorCount(), 1);
-        EXPECT_TRUE((*started)->CurrentEditor());
+        closeUnchanged(*started);
     }
     {
-        TEditorStub stub;
-        auto started = Start({project, QStringLiteral("DEBUG")}, [&](THauptform *F) { stub.Wire(F); });
-        EXPECT_EQ(stub.Created, 0);
+        auto started = Start({project, QStringLiteral("DEBUG")});
+        EXPECT_FALSE((*started)->CurrentEditor());
+        EXPECT_EQ((*started)->EditorCount(), 0);
     }
     {
-        TEditorStub stub;
-        auto started = Start({dir.filePath(QStringLiteral("fehlt.OB5"))}, [&](THauptform *F) { stub.Wire(F); });
-        EXPECT_EQ(stub.Created, 0);
+        auto started = Start({dir.filePath(QStringLiteral("fehlt.OB5"))});
+        EXPECT_FALSE((*started)->CurrentEditor());
+        EXPECT_EQ((*started)->EditorCount(), 0);
     }
     {
         const QString folder = dir.filePath(QStringLiteral("Projekte"));
@@ -385,19 +376,23 @@ TEST(ShellDispatch, CommandsWithoutEditorNewNeverCreatesASecondEditor)
     EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Für diesen Menüpunkt ist keine Funktion verfügbar."));
     EXPECT_EQ(form->EditorCount(), 0);
 
-    TEditorStub stub;
-    stub.Wire(form);
+    ProgramControl()->RegistryInfo()->PrjTemplate.clear();
     Select(form, 101);
-    EXPECT_EQ(stub.Created, 1);
+    TAnlageBear *e = Editor(form);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->ProjectMode(), 1);
     Select(form, 101);
+    EXPECT_EQ(Editor(form), e);
+    // A kind command switches the open project's kind instead of opening another.
     Select(form, 1013);
-    EXPECT_EQ(stub.Created, 1);
+    EXPECT_EQ(Editor(form), e);
+    EXPECT_EQ(e->ProjectMode(), 3);
     EXPECT_EQ(form->EditorCount(), 1);
     EXPECT_EQ(form->MdiArea()->subWindowList().size(), 1);
-    EXPECT_EQ(stub.Modes, (QList<int>{1, 1, 3})); // "Neu" asks for kind 1 again
     // With an editor, 10..99 go to it as a script.
     Select(form, 50);
-    EXPECT_EQ(stub.Scripts, QStringList{QStringLiteral("50")});
+    EXPECT_EQ(e->LastScriptCodes(), QList<int>{50});
+    e->SetModified(false);
     EXPECT_TRUE(form->Action(QStringLiteral("Schliessen1"))->isEnabled());
     EXPECT_EQ(form->CloseEditor(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

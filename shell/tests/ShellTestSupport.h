@@ -6,6 +6,7 @@
 #include "uFormEditFrm.h"
 #include "uHauptform.h"
 #include "uOmbrixApp.h"
+#include "uOmbrixWiring.h"
 #include "uShellSettings.h"
 #include "uVTRManager.h"
 #include "uVTRPrintable.h"
@@ -41,9 +42,11 @@ struct TStartedMain
     }
 };
 
-// Show: the window is shown as the program shows it after its start steps.
+// Show: the window is shown as the program shows it after its start steps. The program is
+// wired as main.cpp wires it, with the messages going to the view the test installed.
 inline std::unique_ptr<TStartedMain> StartMain(bool Show = false)
 {
+    WireOmbrix2009(TOmbrixDesktop::AsInstalled);
     TAppMainOptions options;
     options.Arguments = {QStringLiteral("ombrix2009")};
     options.Immediate = true;

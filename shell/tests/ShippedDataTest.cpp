@@ -245,3 +245,40 @@ TEST(ShippedData, ElementTablesOfCrateAndTunnelTypesOfferExampleElements)
         }
     }
 }
+
+// The help start page that F1 and "Inhalt" open: German, naming the work steps, and every link
+// leads to a page, picture or anchor that is shipped.
+TEST(ShippedData, HelpStartPageLinksOnlyShippedPagesAndPictures)
+{
+    QFile f(HelpFolder() + QStringLiteral("index.htm"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("lang=\"de\"")));
+    for (const char *step : {"Allgemeines und Niederschlagsdaten", "Bedarfswerte", "Auffangflächen", "Speichersimulation",
+                             "Pumpenauslegung", "Örtliche Bedingungen", "Versickerung und Rückhaltung",
+                             "Bewertung nach DWA-M 153", "Ergebnisse drucken"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(step))) << step;
+    QSet<QString> anchors;
+    const QRegularExpression id(QStringLiteral("id=\"([^\"]+)\""));
+    for (auto m = id.globalMatch(html); m.hasNext();)
+        anchors.insert(m.next().captured(1));
+    const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+    QSet<QString> linked;
+    for (auto m = href.globalMatch(html); m.hasNext();) {
+        const QString target = m.next().captured(1);
+        SCOPED_TRACE(target.toStdString());
+        if (target.startsWith(QLatin1Char('#'))) {
+            EXPECT_TRUE(anchors.contains(target.mid(1)));
+            continue;
+        }
+        EXPECT_FALSE(target.contains(QStringLiteral("://")));
+        EXPECT_TRUE(QFileInfo::exists(HelpFolder() + target));
+        linked.insert(target);
+    }
+    // Every assistant page and every illustration page is reachable from the start page.
+    for (const char *sub : {"assistent", "schaubilder"}) {
+        const QDir dir(HelpFolder() + QString::fromLatin1(sub));
+        for (const QString &page : dir.entryList({QStringLiteral("*.htm")}, QDir::Files))
+            EXPECT_TRUE(linked.contains(QString::fromLatin1(sub) + QLatin1Char('/') + page)) << page.toStdString();
+    }
+}

@@ -1,0 +1,139 @@
+// Menu entries of the wired program that must be offered when they can work and only then:
+// the template reset, "Auslegung im Internet", the event log's request, the environment dialog
+// that goes with the main window.
+#include "ShellTestSupport.h"
+
+#include "uAppTemplateEventLog.h"
+#include "uOB5Cls.h"
+#include "uStdMeldungRecorder.h"
+#include "upparame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace ShellTest;
+
+namespace {
+void Flush()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+TEST(ShellMenuState, TemplateResetIsOfferedWithAndWithoutAProject)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain(true);
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    ProgramControl()->RegistryInfo()->PrjTemplate.clear();
+    QAction *reset = form->Action(QStringLiteral("Projektvorlagezurcksetzen1"));
+    ASSERT_TRUE(reset);
+    for (const bool project : {false, true}) {
+        SCOPED_TRACE(project ? "mit Projekt" : "ohne Projekt");
+        if (project)
+            Select(form, 101);
+        ASSERT_EQ(form->CurrentEditor() != nullptr, project);
+        form->UpdateMenuItems();
+        EXPECT_TRUE(reset->isEnabled());
+        recorder.Clear();
+        reset->trigger();
+        ASSERT_EQ(recorder.Count(), 1);
+        EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Es war keine Projektvorlage gesetzt, nichts zurückgesetzt."));
+    }
+}
+
+TEST(ShellMenuState, WebDesignIsOfferedOnlyWithAnAddress)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain(true);
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    TOB5RegistryInfo *info = ProgramControl()->RegistryInfo();
+    const QString before = info->URLASS;
+    QAction *entry = form->Action(QStringLiteral("AuslegungimInternet1"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    const struct
+    {
+        const char *Adresse;
+        bool Angeboten;
+    } faelle[] = {{"", false}, {"   ", false}, {"https://auslegung.example.de/", true}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.Adresse);
+        info->URLASS = QString::fromLatin1(f.Adresse);
+        for (const bool project : {false, true}) {
+            if (project && !form->CurrentEditor())
+                Select(form, 101);
+            form->UpdateMenuItems();
+            EXPECT_EQ(entry->isEnabled(), f.Angeboten);
+            // Switched off, the entry tells where the address is set.
+            EXPECT_EQ(entry->toolTip().contains(QStringLiteral("URLASS")), !f.Angeboten);
+            EXPECT_EQ(entry->statusTip(), entry->toolTip());
+        }
+    }
+    // Reached without the menu (the assistant's link) and without an address: the hint, not a
+    // failure.
+    info->URLASS.clear();
+    recorder.Clear();
+    QAction command;
+    THauptform::SetTag(&command, 567);
+    form->MenuSelection(&command);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.Last().Meldung, NoWebDesignAddressText());
+    info->URLASS = before;
+}
+
+TEST(ShellMenuState, EventLogOffersToSendARequestWithTheLog)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain(true);
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    // The viewer is modal: looked at while it is open, then closed by its button.
+    bool offered = false;
+    QString text;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, form, [&] {
+        auto *w = dynamic_cast<TEventLogFrm *>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        poll.stop();
+        offered = w->BtSenden && w->BtSenden->isVisible() && w->BtSenden->isEnabled();
+        text = w->BtSenden ? w->BtSenden->text() : QString();
+        w->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_ereignisprotokoll.png")));
+        w->BtClose->click();
+    });
+    poll.start(5);
+    form->Action(QStringLiteral("Ereignisprotokoll1"))->trigger();
+    poll.stop();
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(text, QStringLiteral("An&frage senden..."));
+    EXPECT_EQ(EventLogMailSubject(QStringLiteral("Ombrix® 2009"), QStringLiteral("1.2.3.4")),
+              QStringLiteral("Anfrage und Anwendungsprotokoll zu \"Ombrix® 2009 1.2.3.4\""));
+    EXPECT_EQ(EventLogMailBody(),
+              QStringLiteral("<Bitte fügen Sie hier Ihre Anfrage bzw. Nachricht ein. Please write your message here.>"));
+}
+
+TEST(ShellMenuState, EnvironmentDialogGoesWithTheMainWindow)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain(true);
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    Select(form, 114);
+    QPointer<TEnvParameForm> env = EnvParameFormInstance();
+    ASSERT_TRUE(env);
+    EXPECT_TRUE(env->isVisible());
+    started.reset();
+    Flush();
+    EXPECT_TRUE(env.isNull());
+    EXPECT_EQ(EnvParameFormInstance(), nullptr);
+}
