@@ -250,10 +250,7 @@ class Druckbereich : public TVorlagenDruckTest
 {
 };
 
-// Off until values longer than their row wrap: with the examples' present rain data a value of
-// the rain data block (at the value column, 112 mm) runs up to 26 mm past the right margin on
-// the design sheets. Run it with --gtest_also_run_disabled_tests to see where.
-TEST_F(Druckbereich, DISABLED_EveryShippedTemplateKeepsItsInkInsideItsBandsAndClearOfTheFooter)
+TEST_F(Druckbereich, EveryShippedTemplateKeepsItsInkInsideItsBandsAndClearOfTheFooter)
 {
     const QStringList Vorlagen =
         QDir(VorlagenOrdner()).entryList({QStringLiteral("*.obv"), QStringLiteral("*.OBV")}, QDir::Files, QDir::Name);
