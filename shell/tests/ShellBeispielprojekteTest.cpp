@@ -11,6 +11,7 @@
 #include "uHauptform.h"
 #include "uOB5Cls.h"
 #include "uOmbrixApp.h"
+#include "uOmbrixWiring.h"
 #include "uRainTabControl.h"
 #include "uShellSettings.h"
 #include "uStdMeldungRecorder.h"
@@ -50,6 +51,8 @@ struct TProgramm
     TAppMainResult Result;
     TProgramm()
     {
+        // Messages go to the recording view the test installs.
+        WireOmbrix2009(TOmbrixDesktop::AsInstalled);
         TAppMainOptions options;
         options.Arguments = {QStringLiteral("ombrix2009")};
         options.Immediate = true;
@@ -82,8 +85,13 @@ public:
     TFileDialogAnswer(const QString &File, bool &Seen) : m_active(std::make_shared<bool>(true))
     {
         auto active = m_active;
-        auto look = std::make_shared<std::function<void()>>();
-        *look = [File, &Seen, active, look] {
+        m_look = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> look = m_look;
+        const auto again = [look] {
+            if (auto l = look.lock())
+                (*l)();
+        };
+        *m_look = [File, &Seen, active, again] {
             if (!*active)
                 return;
             if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
@@ -97,14 +105,15 @@ public:
                 }
                 return;
             }
-            QTimer::singleShot(20, *look);
+            QTimer::singleShot(20, again);
         };
-        QTimer::singleShot(0, *look);
+        QTimer::singleShot(0, again);
     }
     ~TFileDialogAnswer() { *m_active = false; }
 
 private:
     std::shared_ptr<bool> m_active;
+    std::shared_ptr<std::function<void()>> m_look;
 };
 
 // While it lives, closes every window that a command opens modally, as the user closes them
@@ -116,22 +125,28 @@ public:
     explicit TModalCloser(QStringList &Titles) : m_active(std::make_shared<bool>(true))
     {
         auto active = m_active;
-        auto look = std::make_shared<std::function<void()>>();
-        *look = [&Titles, active, look] {
+        m_look = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> look = m_look;
+        const auto again = [look] {
+            if (auto l = look.lock())
+                (*l)();
+        };
+        *m_look = [&Titles, active, again] {
             if (!*active)
                 return;
             if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
                 Titles << d->windowTitle();
                 d->reject();
             }
-            QTimer::singleShot(20, *look);
+            QTimer::singleShot(20, again);
         };
-        QTimer::singleShot(0, *look);
+        QTimer::singleShot(0, again);
     }
     ~TModalCloser() { *m_active = false; }
 
 private:
     std::shared_ptr<bool> m_active;
+    std::shared_ptr<std::function<void()>> m_look;
 };
 
 // A key as the user presses it in the main window: its menu shortcuts answer.
@@ -326,7 +341,15 @@ TEST_F(ShellBeispielprojekte, CommercialPlotCalculatesEveryDesignAndPrintsTheTre
         if (e->IsPageShown(page))
             Calculate(p, e, page);
     CalculateEveryDesign(p, e);
-    // The trench is the design the list shows last after the loop above (it is the first one).
+    // The user clicks the trench in the design list before printing.
+    {
+        QTreeWidget *list = e->VersUi()->TVSAnlage;
+        const QList<QTreeWidgetItem *> found =
+            list->findItems(QStringLiteral("Rigole Hallendach"), Qt::MatchContains | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty());
+        list->setCurrentItem(found.first());
+        QCoreApplication::processEvents();
+    }
     ASSERT_EQ(e->Projekt()->AktiveVariante()->VAName, QStringLiteral("Rigole Hallendach"));
 
     // The trench, T = 5 a: Au = 1200 m² * 0,9 = 1080 m², b = 2 m, h = 1 m, s = 0,35, fz = 1,2,
