@@ -3,6 +3,8 @@
 // design of the shipped example projects.
 #include "VersickerungEditorTest.h"
 
+#include <QDir>
+
 #include "Udalmek.h"
 #include "Udalmek_Versickerung.h"
 #include "Utanlage.h"
@@ -341,9 +343,12 @@ TEST_F(TVersickerungRunTest, CrateTypeListsNothingAndMarksNoResult)
 // shows its status and its first result.
 TEST_F(TVersickerungRunTest, ShippedExamplesCalculateEveryDesignFromThePage)
 {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(OB_SOURCE_DATA "/Regenspenden/Beispiel-Niederschlagsdaten.rna"),
-                            Path("Regenspenden/Beispiel-Niederschlagsdaten.rna")));
-    QFile(Path("Regenspenden/Beispiel-Niederschlagsdaten.rna")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Where the first start of the program puts it: the user's rain data folder.
+    const QString rainFolder = TRainTabControl::Folders().Regenspenden;
+    ASSERT_TRUE(QDir().mkpath(rainFolder));
+    const QString rainFile = QDir(rainFolder).filePath(QStringLiteral("Beispiel-Niederschlagsdaten.rna"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OB_SOURCE_DATA "/Regenspenden/Beispiel-Niederschlagsdaten.rna"), rainFile));
+    QFile(rainFile).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (const char *name : {"Beispiel Einfamilienhaus.OB5", "Beispiel Gewerbegrundstueck.OB5"}) {
         SCOPED_TRACE(name);
         const QString file = Path("Projekte/") + QString::fromLatin1(name);
