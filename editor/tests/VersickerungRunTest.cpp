@@ -347,6 +347,8 @@ TEST_F(TVersickerungRunTest, ShippedExamplesCalculateEveryDesignFromThePage)
     const QString rainFolder = TRainTabControl::Folders().Regenspenden;
     ASSERT_TRUE(QDir().mkpath(rainFolder));
     const QString rainFile = QDir(rainFolder).filePath(QStringLiteral("Beispiel-Niederschlagsdaten.rna"));
+    // An earlier test of the same run may have left a copy there.
+    QFile::remove(rainFile);
     ASSERT_TRUE(QFile::copy(QStringLiteral(OB_SOURCE_DATA "/Regenspenden/Beispiel-Niederschlagsdaten.rna"), rainFile));
     QFile(rainFile).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (const char *name : {"Beispiel Einfamilienhaus.OB5", "Beispiel Gewerbegrundstueck.OB5"}) {
