@@ -15,6 +15,7 @@
 #include "uRainTabControl.h"
 #include "uShellSettings.h"
 #include "uStdMeldungRecorder.h"
+#include "uUpdateLauncher.h"
 #include "uVersickerungItem.h"
 
 #include "PdfText.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -57,6 +59,10 @@ struct TProgramm
         options.Arguments = {QStringLiteral("ombrix2009")};
         options.Immediate = true;
         Result = appMain(std::move(options));
+        // A user who looked for updates today: the 30-day reminder would otherwise come up
+        // modally half a minute after the start, in the middle of the work.
+        if (TUpdateLauncher *launcher = UpdateLauncherOf(Result.Hauptform))
+            setLDC(launcher->LdcFile(), QDateTime::currentDateTime());
         if (Result.Hauptform) {
             Result.Hauptform->show();
             Result.Hauptform->activateWindow();
