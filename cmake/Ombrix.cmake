@@ -74,7 +74,9 @@ function(ob_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
   # The program once as a whole as well: a test that passes only when it runs alone is a fault.
   add_test(NAME ${name}_tests.whole COMMAND ${name}_tests)
-  set_tests_properties(${name}_tests.whole PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  # Some programs start the main program dozens of times; their whole run takes longer than any
+  # single test.
+  set_tests_properties(${name}_tests.whole PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 2400)
 endfunction()
 
 # ob_program(<target> SOURCES <main.cpp...> LINKS <libs...>)
