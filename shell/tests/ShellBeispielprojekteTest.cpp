@@ -180,6 +180,14 @@ protected:
     }
     void TearDown() override { QLocale::setDefault(m_locale); }
 
+    static void InstallAsFirstStart(const QString &Shipped, const QString &Target)
+    {
+        if (QFileInfo::exists(Target))
+            return;
+        QDir().mkpath(QFileInfo(Target).path());
+        QFile::copy(QStringLiteral(OB_BIN_DIR "/data/") + Shipped, Target);
+    }
+
     // Opens the example Name through "Öffnen..." of the main window.
     TAnlageBear *Open(TProgramm &P, const QString &Name)
     {
@@ -187,7 +195,16 @@ protected:
         // the example.
         m_meldungen.Clear();
         const QString file = ShellSettings()->ProjektBeispiele() + Name;
-        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        // The first start installs the examples and their rain data once per home; when another
+        // test of this run had the first start, the files are put where it puts them.
+        InstallAsFirstStart(QStringLiteral("Projekte/Beispiele/") + Name, file);
+        InstallAsFirstStart(QStringLiteral("Regenspenden/Beispiel-Niederschlagsdaten.rna"),
+                            QDir(TRainTabControl::Folders().Regenspenden)
+                                .filePath(QStringLiteral("Beispiel-Niederschlagsdaten.rna")));
+        if (!QFileInfo::exists(file)) {
+            ADD_FAILURE() << file.toStdString();
+            return nullptr;
+        }
         bool seen = false;
         {
             TFileDialogAnswer answer(file, seen);
