@@ -201,6 +201,9 @@ protected:
         InstallAsFirstStart(QStringLiteral("Regenspenden/Beispiel-Niederschlagsdaten.rna"),
                             QDir(TRainTabControl::Folders().Regenspenden)
                                 .filePath(QStringLiteral("Beispiel-Niederschlagsdaten.rna")));
+        const QDir shippedTemplates(QStringLiteral(OB_BIN_DIR "/data/Drucken"));
+        for (const QString &t : shippedTemplates.entryList(QDir::Files))
+            InstallAsFirstStart(QStringLiteral("Drucken/") + t, ShellSettings()->DruckPfad() + t);
         if (!QFileInfo::exists(file)) {
             ADD_FAILURE() << file.toStdString();
             return nullptr;
