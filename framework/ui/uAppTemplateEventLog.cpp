@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStringDecoder>
 #include <QStyle>
@@ -204,6 +205,14 @@ void TEventLogFrm::Build()
     bottom->addWidget(BtSenden);
     bottom->addWidget(BtClose);
     layout->addLayout(bottom);
+    // At least as wide as its columns, so that the list does not scroll sideways at its first size.
+    int columns = 0;
+    for (int c = 0; c < colCount; ++c)
+        columns += LV->columnWidth(c);
+    const QMargins margins = layout->contentsMargins();
+    resize(std::max(width(), columns + 2 * LV->frameWidth() + LV->verticalScrollBar()->sizeHint().width() +
+                                 margins.left() + margins.right()),
+           height());
 
     OD = new TVTOpenDialog(this);
     OD->Title = QStringLiteral("Protokolldatei öffnen");

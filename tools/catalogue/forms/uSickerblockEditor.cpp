@@ -15,6 +15,9 @@ namespace {
 
 constexpr int RowHeight = 20;
 constexpr int PixelsPerCharacter = 6;
+// The type designation grows at most this wide, so that the grid fits the window beside the four
+// numbers without scrolling sideways; a longer one is cut short and reads whole in its tip.
+constexpr int MaxDesignationWidth = 360;
 
 const QStringList &ColumnTitles()
 {
@@ -130,7 +133,8 @@ TSickerblockEditorForm::TSickerblockEditorForm(const QString &FileName_, QWidget
     auto *Layout = new QVBoxLayout(this);
     Layout->addWidget(SG, 1);
     Layout->addLayout(Buttons);
-    resize(640, 360);
+    // Room for the widest designation column beside the numbers.
+    resize(760, 400);
 
     connect(SG, &QTableWidget::itemChanged, this, &TSickerblockEditorForm::OnItemChanged);
     connect(BtAppend, &QPushButton::clicked, this, &TSickerblockEditorForm::OnAppend);
@@ -176,6 +180,8 @@ void TSickerblockEditorForm::SetRowText(int Row, int Column, const QString &Text
     }
     if (Item->text() != Text)
         Item->setText(Text);
+    if (Column == 1 && Item->toolTip() != Text)
+        Item->setToolTip(Text);
 }
 
 void TSickerblockEditorForm::FillGrid()
@@ -212,8 +218,9 @@ void TSickerblockEditorForm::FitColumnWidths(int Row)
     for (int c = 0; c < SG->columnCount(); ++c) {
         const QString Text = Row < 0 ? ColumnTitles().at(c)
                                      : (SG->item(Row, c) ? SG->item(Row, c)->text() : QString());
-        const int Needed = qMax(int(Text.size()) * PixelsPerCharacter,
-                                Metrics.horizontalAdvance(Text) + 16);
+        int Needed = qMax(int(Text.size()) * PixelsPerCharacter, Metrics.horizontalAdvance(Text) + 16);
+        if (c == 1)
+            Needed = qMin(Needed, MaxDesignationWidth);
         if (SG->columnWidth(c) < Needed)
             SG->setColumnWidth(c, Needed);
     }

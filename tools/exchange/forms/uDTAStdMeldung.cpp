@@ -11,16 +11,28 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kWidth = 430;
+// The links' distance from the window's edges.
+constexpr int kLinkMargin = 15;
+// The message panel grows with its text up to this height; only a longer text scrolls.
+constexpr int kMaxP1Height = 240;
+// Where a button sits in a window of the narrowest width; a wider window keeps the buttons centred.
+const char *const kBaseX = "obBaseX";
 
 QPushButton *MakeButton(QWidget *Parent, const QString &Text, int X, int Result, QDialog *Dialog)
 {
     auto *b = new QPushButton(Text, Parent);
     b->setGeometry(X, 0, 95, 26);
+    b->setProperty(kBaseX, X);
     b->setAutoDefault(false);
     b->hide();
     QObject::connect(b, &QPushButton::clicked, Dialog, [Dialog, Result] { Dialog->done(Result); });
@@ -33,7 +45,7 @@ QLabel *MakeLink(QWidget *Parent, const QString &Text, int Y)
     l->setText(QStringLiteral("<a href=\"#\" style=\"color:blue\">%1</a>").arg(Text.toHtmlEscaped()));
     l->setTextFormat(Qt::RichText);
     l->setCursor(Qt::PointingHandCursor);
-    l->move(15, Y);
+    l->move(kLinkMargin, Y);
     l->adjustSize();
     l->hide();
     return l;
@@ -157,9 +169,18 @@ void TDTAStdMeldungJNA::Setup(const QString &Caption, const QString &Meldung, co
     LSendProtokoll->setEnabled(bool(OnLinkClick));
     const int p3Height = internet || report ? 65 : 30;
     P3->setFixedHeight(p3Height);
+    // As wide as the links need, so that they read whole whatever the desktop's font.
+    int width = kWidth;
+    for (QLabel *l : {LOpenInternet, LSendProtokoll}) {
+        if (l->isHidden())
+            continue;
+        l->adjustSize();
+        width = std::max(width, l->x() + l->width() + kLinkMargin);
+    }
     const int buttonY = p3Height - 28;
+    const int shift = (width - kWidth) / 2;
     for (QPushButton *b : {BtYes, BtNo, BtCancel, BtYes2, BtNo2, BtOk})
-        b->move(b->x(), buttonY);
+        b->move(b->property(kBaseX).toInt() + shift, buttonY);
     for (QPushButton *b : {BtYes, BtNo, BtCancel})
         b->setVisible(Flags & smfJaNeinAbbrechen);
     for (QPushButton *b : {BtYes2, BtNo2})
@@ -171,7 +192,25 @@ void TDTAStdMeldungJNA::Setup(const QString &Caption, const QString &Meldung, co
             b->setFocus();
             break;
         }
-    setFixedSize(kWidth, P1Height + (details ? P2Height : 0) + p3Height + 2 * BorderWidth);
+    const int p1Height = MessageHeight(width - 2 * BorderWidth);
+    P1->setFixedHeight(p1Height);
+    setFixedSize(width, p1Height + (details ? P2Height : 0) + p3Height + 2 * BorderWidth);
+}
+
+int TDTAStdMeldungJNA::MessageHeight(int Width) const
+{
+    // The message laid out as the memo lays it out: bold, wrapped at blanks or, for a long file
+    // name, anywhere.
+    QTextDocument doc;
+    doc.setDefaultFont(Memo1->font());
+    doc.setDocumentMargin(Memo1->document()->documentMargin());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc.setDefaultTextOption(option);
+    doc.setPlainText(Memo1->toPlainText());
+    doc.setTextWidth(Width - 2 * Memo1->frameWidth() - 2);
+    const int needed = int(std::ceil(doc.size().height())) + 2 * Memo1->frameWidth() + 4;
+    return std::clamp(needed, P1Height, kMaxP1Height);
 }
 
 void TDTAStdMeldungJNA::reject()

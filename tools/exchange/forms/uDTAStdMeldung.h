@@ -1,6 +1,7 @@
 #pragma once
 // The standard message form of the exchange tool: the message alone on top, the effect and the
-// help text in a detail memo below that shows only when there is a detail.
+// help text in a detail memo below that shows only when there is a detail. The form is as wide as
+// its links need and its message panel as high as the message needs, up to a maximum.
 
 #include "uEventClasses.h"
 
@@ -42,6 +43,9 @@ protected:
     void reject() override;
 
 private:
+    // The height of the message panel that shows the message of Memo1 whole at the given width,
+    // at least P1Height; a very long message scrolls beyond a maximum.
+    int MessageHeight(int Width) const;
     void LinkClicked(int Kind);
     TStdMeldungLinkEvent m_onLinkClick;
 };

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 
@@ -24,9 +25,12 @@ public:
 
 private:
     void Timer1Timer();
+    // Shows a status text whole: wrapped, also within a long path, and as the tip.
+    void ShowStatus(const QString &Text);
 
     QString m_inFile;
     QString m_outFile;
     QString m_failure;
     bool m_done = false;
+    QProgressBar *m_busy = nullptr;
 };

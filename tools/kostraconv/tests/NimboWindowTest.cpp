@@ -66,7 +66,8 @@ TEST(NimboWindow, ProgramOpensItsWindowAndConvertsTheFileOfTheCommandLine)
             EXPECT_TRUE(written.startsWith("ok")) << written.constData();
         } else {
             EXPECT_EQ(f->PTitel->text(), c.Title);
-            EXPECT_EQ(f->PStatus->text(), c.Status);
+            // The shown text may carry break chances (zero-width spaces) within the path.
+            EXPECT_EQ(f->PStatus->text().remove(QChar(0x200B)), c.Status);
             EXPECT_EQ(f->Failure(), c.Status);
             EXPECT_TRUE(written.startsWith(c.Status.toUtf8())) << written.constData();
             f->grab().save(QStringLiteral("/tmp/obnimbo_Programmfenster_Fehler.png"));

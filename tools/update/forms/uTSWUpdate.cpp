@@ -195,11 +195,14 @@ void TTSWUpdate::BuildWindow()
     LV->setRootIsDecorated(false);
     LV->setHeaderLabels({QStringLiteral("Element"), QStringLiteral("vom"), QStringLiteral("Version"), QStringLiteral("Größe"),
                          QStringLiteral("%"), QStringLiteral("Status")});
-    LV->setColumnWidth(0, 230);
     LV->setColumnWidth(1, 80);
     LV->setColumnWidth(3, 80);
     LV->setColumnWidth(4, 30);
     LV->setColumnWidth(5, 120);
+    // The element's name takes the room the other columns leave, so that the list does not scroll
+    // sideways; a name cut short reads whole in its tip.
+    LV->header()->setStretchLastSection(false);
+    LV->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     LV->header()->setSectionsClickable(true);
     LV->header()->setSortIndicatorShown(true);
     LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -318,7 +321,8 @@ void TTSWUpdate::BuildWindow()
     connect(LV, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *Item) { ItemChanged(Item); });
     connect(LV->header(), &QHeaderView::sectionClicked, this, [this](int Column) { SortByColumn(Column); });
     connect(LV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *Item) { ShowDetails(Item); });
-    resize(760, 520);
+    // Wide enough for the element names beside the other columns of the list.
+    resize(900, 560);
 }
 
 QString TTSWUpdate::Caption() const { return windowTitle(); }
@@ -589,11 +593,13 @@ void TTSWUpdate::FillList()
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, o->Bestaetigt && s >= esNeu && s <= esLoeschen ? Qt::Checked : Qt::Unchecked);
         item->setText(0, o->Anzeigename);
+        item->setToolTip(0, o->Anzeigename);
         item->setText(1, o->Datum.isValid() ? o->Datum.date().toString(QStringLiteral("dd.MM.yyyy")) : QString());
         item->setText(2, o->Sollversion);
         item->setText(3, QString::number(o->Groesse / 1024) + QStringLiteral(" KB"));
         item->setText(4, QString::number(o->Prozent));
         item->setText(5, StatusText(o));
+        item->setToolTip(5, StatusText(o));
     }
     --m_changing;
     const int total = m_engine->CountByStatus(0);
@@ -664,6 +670,7 @@ void TTSWUpdate::UpdateRow(TUpdateClassObjekt *O)
         ++m_changing;
         item->setText(4, QString::number(O->Prozent));
         item->setText(5, StatusText(O));
+        item->setToolTip(5, StatusText(O));
         --m_changing;
     }
 }
