@@ -176,8 +176,17 @@ void TEventLogFrm::Build()
                          QStringLiteral("Kommentar"), QStringLiteral("Kategorie"),
                          QStringLiteral("ID")});
     const int widths[colCount] = {100, 68, 54, 100, 100, 60, 60, 80, 60, 60};
+    // A column is at least as wide as its caption, so that no caption is cut.
+    const int captionMargin = 2 * LV->header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, LV->header());
     for (int c = 0; c < colCount; ++c)
-        LV->setColumnWidth(c, widths[c]);
+        LV->setColumnWidth(c, std::max(widths[c], LV->header()->fontMetrics().horizontalAdvance(
+                                                      LV->headerItem()->text(c)) + captionMargin));
+    // Date and time read whole; longer texts are cut short and read whole in their tips.
+    const int cellMargin = 16;
+    LV->setColumnWidth(colDatum, std::max(LV->columnWidth(colDatum),
+                                          LV->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + cellMargin));
+    LV->setColumnWidth(colUhrzeit, std::max(LV->columnWidth(colUhrzeit),
+                                            LV->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:000")) + cellMargin));
     LV->header()->setSectionsClickable(true);
     LV->header()->setSortIndicatorShown(true);
     Memo1 = new QPlainTextEdit(splitter);
@@ -329,6 +338,8 @@ void TEventLogFrm::LoadLog(const QString &FileName)
             row->setText(colKommentar, f.Message);
             row->setText(colKategorie, f.Category);
             row->setText(colID, f.EventID);
+            for (int c : {int(colTyp), int(colQuelle), int(colSitzung), int(colKommentar)})
+                row->setToolTip(c, row->text(c));
             rows << row;
         }
         LV->addTopLevelItems(rows);

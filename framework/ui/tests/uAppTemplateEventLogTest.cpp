@@ -2,7 +2,10 @@
 #include "uShellFolders.h"
 #include "uVTWinDialogs.h"
 
+#include "WindowFit.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -10,6 +13,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -161,6 +165,30 @@ TEST(EventLogViewer, WhatTheEventLogWritesReadsBackInTheMemo)
     ASSERT_EQ(form.LV->topLevelItemCount(), 1);
     form.LV->setCurrentItem(form.LV->topLevelItem(0));
     EXPECT_EQ(form.Memo1->toPlainText(), "Export\nOrdner C:\\neu\\Daten\nzweite Zeile\\");
+}
+
+// Every column caption reads whole, and at its first size the list does not scroll sideways: the
+// window fits a small laptop screen.
+TEST(EventLogViewer, CaptionsReadWholeAndTheListFitsItsFirstWidth)
+{
+    TEventLogFrm form(nullptr, "OMBRIX", Fixture);
+    form.show();
+    QApplication::processEvents();
+    QHeaderView *header = form.LV->header();
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int c = 0; c < TEventLogFrm::colCount; ++c) {
+        const QString caption = form.LV->headerItem()->text(c);
+        EXPECT_GE(form.LV->columnWidth(c), header->fontMetrics().horizontalAdvance(caption) + margin)
+            << caption.toStdString();
+    }
+    // Date and time read whole; a comment cut short reads whole in its tip.
+    const QFontMetrics fm(form.LV->font());
+    for (int c : {int(TEventLogFrm::colDatum), int(TEventLogFrm::colUhrzeit)})
+        EXPECT_GT(form.LV->columnWidth(c), fm.horizontalAdvance(form.LV->topLevelItem(0)->text(c))) << c;
+    for (int i = 0; i < form.LV->topLevelItemCount(); ++i)
+        EXPECT_EQ(form.LV->topLevelItem(i)->toolTip(TEventLogFrm::colKommentar),
+                  form.LV->topLevelItem(i)->text(TEventLogFrm::colKommentar));
+    EXPECT_TRUE(WindowFit::Fits(WindowFit::Measure(&form, QStringLiteral("ombrix_Ereignisprotokoll"))));
 }
 
 TEST(EventLogViewer, MissingFileGivesEmptyTable)

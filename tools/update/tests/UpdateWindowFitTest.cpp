@@ -135,7 +135,9 @@ TEST_F(UpdateWindowFit, WindowPagesRunAndDialogsFitTheSmallScreen)
     Settle();
     ASSERT_EQ(w.LV->topLevelItemCount(), elements.size()) << w.MLog->toPlainText().toStdString();
     ExpectWindowFits(w, QStringLiteral("Elemente"));
-    // Every column of the list shows; a name cut short reads whole in its tip.
+    // Every column of the list shows, the element's name at least as wide as it was given; a name
+    // cut short reads whole in its tip.
+    EXPECT_GE(w.LV->columnWidth(0), 230);
     for (int c = 0; c < w.LV->columnCount(); ++c)
         EXPECT_GT(w.LV->columnWidth(c), 0) << c;
     for (int i = 0; i < w.LV->topLevelItemCount(); ++i) {
