@@ -5,6 +5,7 @@
 
 #include "DTATestSupport.h"
 #include "WindowFit.h"
+#include "uTranslator.h"
 
 #include "forms/uDTAProgram.h"
 #include "forms/uDTAStdMeldung.h"
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTranslator>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -37,8 +39,16 @@ void Settle()
 struct TProgramMessages
 {
     IStdMeldungView *Previous = StdMeldung()->View();
+    // Qt's own dialogs speak German, as the program's main sets them up.
+    QTranslator *Deutsch = InstallGermanQtTranslations();
     TProgramMessages() { InstallDTAStdMeldungView(); }
-    ~TProgramMessages() { StdMeldung()->SetView(Previous); }
+    ~TProgramMessages()
+    {
+        StdMeldung()->SetView(Previous);
+        if (Deutsch)
+            QCoreApplication::removeTranslator(Deutsch);
+        delete Deutsch;
+    }
 };
 
 // A long name as engineers give their projects, and a folder level with no space to break at.

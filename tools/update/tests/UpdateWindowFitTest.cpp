@@ -6,6 +6,7 @@
 
 #include "UpdateTestSupport.h"
 #include "WindowFit.h"
+#include "uTranslator.h"
 
 #include "forms/uUpdateProgram.h"
 #include "uStdMeldungDialogs.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTranslator>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -43,8 +45,16 @@ void Settle()
 struct TProgramMessages
 {
     IStdMeldungView *Previous = StdMeldung()->View();
+    // Qt's own dialogs speak German, as the program's main sets them up.
+    QTranslator *Deutsch = InstallGermanQtTranslations();
     TProgramMessages() { InstallStdMeldungDialogs(); }
-    ~TProgramMessages() { StdMeldung()->SetView(Previous); }
+    ~TProgramMessages()
+    {
+        StdMeldung()->SetView(Previous);
+        if (Deutsch)
+            QCoreApplication::removeTranslator(Deutsch);
+        delete Deutsch;
+    }
 };
 
 QAction *MenuAction(QMainWindow &W, const QString &Text)
