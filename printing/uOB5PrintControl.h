@@ -206,6 +206,7 @@ private:
     int m_resultSet = 1;
     int m_abflussZeile = -1; // row of the discharge list band being printed, -1 outside it
     bool m_nachweiseBerechnet = false;
+    bool m_ueberflutungBerechnet = false; // the flooding proof's calculation of this job succeeded
     const TPrintElementInfo *m_element = nullptr;
     TVersickerungsGrafikFloatingPoint m_grafik;
 

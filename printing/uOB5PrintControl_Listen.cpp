@@ -431,15 +431,34 @@ void TOB5PrintControl::GruppeUeberflutung(int Id, QString &Value, QString &Einhe
     const TUeberflutungsnachweis *u = m_projekt->Ueberflutungsnachweis();
     if (!u)
         return;
+    // Each of the two sheets shows the results of its own equation. A proof calculated by the
+    // other equation, or whose inputs did not allow a calculation, has no result to print there:
+    // "---", never a 0 that reads as "nothing to hold back".
+    const QString bericht = m_element ? m_element->Bericht : QString();
+    const int blatt = bericht.contains(QStringLiteral("Ueberflutnw18"), Qt::CaseInsensitive)   ? 0
+                      : bericht.contains(QStringLiteral("Ueberflutnw19"), Qt::CaseInsensitive) ? 1
+                                                                                                : -1;
+    const bool andereGleichung = blatt >= 0 && blatt != u->typ;
+    const bool ergebnis = m_ueberflutungBerechnet && !andereGleichung;
+    const bool vereinfacht = ergebnis && u->typ == 1;
+    // With the 5-minute rain only, the rains and volumes of 10 and 15 minutes take no part.
+    const bool nur5 = u->typ == 1 && u->Option1;
+    const QString keiner = QStringLiteral("---");
     switch (Id) {
-    case 30398: Value = F(u->V, 8, 1); break;
-    case 30399: Value = F(u->V5, 8, 1); break;
-    case 30400: Value = F(u->V10, 8, 1); break;
-    case 30401: Value = F(u->V15, 8, 1); break;
-    case 30402: Value = u->Fehlertext; break;
+    case 30398: Value = ergebnis ? F(u->V, 8, 1) : keiner; break;
+    case 30399: Value = vereinfacht ? F(u->V5, 8, 1) : keiner; break;
+    case 30400: Value = vereinfacht && !nur5 ? F(u->V10, 8, 1) : keiner; break;
+    case 30401: Value = vereinfacht && !nur5 ? F(u->V15, 8, 1) : keiner; break;
+    case 30402:
+        if (andereGleichung)
+            Value = QStringLiteral("Der Überflutungsnachweis des Projekts ist nach Gleichung %1 geführt.")
+                        .arg(u->typ == 1 ? 19 : 18);
+        else
+            Value = u->Fehlertext;
+        break;
     case 30403: Value = F(u->r530, 8, 1); break;
-    case 30404: Value = F(u->r1030, 8, 1); break;
-    case 30405: Value = F(u->r1530, 8, 1); break;
+    case 30404: Value = nur5 ? keiner : F(u->r1030, 8, 1); break;
+    case 30405: Value = nur5 ? keiner : F(u->r1530, 8, 1); break;
     case 30406: Value = F(u->rD30, 8, 1); break;
     case 30407: Value = F(u->rD2, 8, 1); break;
     case 30408: Value = F(u->AFag, 8, 0); break;
@@ -457,7 +476,7 @@ void TOB5PrintControl::GruppeUeberflutung(int Id, QString &Value, QString &Einhe
     case 30415: Value = F(u->AGes, 8, 1); break;
     case 30416: Value = F(u->GetAnschlussFlaeche(), 8, 0); break;
     case 30417: Value = F(u->GetAnschlussAu(), 8, 1); break;
-    case 30442: Value = F(u->GetEinstauhoehe(), 8, 3); break;
+    case 30442: Value = ergebnis ? F(u->GetEinstauhoehe(), 8, 3) : keiner; break;
     case 30455: Value = F(u->N, 8, 0); break;
     case 30456: Value = JaNein(u->Option1); break;
     case 30457: Value = JaNein(!u->Option1); break;
@@ -480,8 +499,8 @@ void TOB5PrintControl::BerechneNachweise()
     // sheets print.
     for (const auto &a : m_projekt->RinneRohrAbfluesse())
         a->Berechne();
-    if (TUeberflutungsnachweis *u = m_projekt->Ueberflutungsnachweis())
-        u->Berechne();
+    TUeberflutungsnachweis *u = m_projekt->Ueberflutungsnachweis();
+    m_ueberflutungBerechnet = u && u->Berechne();
 }
 
 const TRinneRohrAbfluss *TOB5PrintControl::Abflussposten() const

@@ -159,7 +159,8 @@ void BaueEinfamilienhaus(TProjekt &P)
     TRinneRohrAbfluss *fallrohr = P.AddRinneRohrAbfluss();
     fallrohr->bezeichner = QStringLiteral("Grundleitung Dach DN 100");
     fallrohr->bv = 0;
-    fallrohr->Au = dach->GetAu();
+    fallrohr->Ae = dach->Flache;
+    fallrohr->Au = std::round(dach->GetAu());
     fallrohr->di = 100;
     fallrohr->lle = 1;
     fallrohr->kbs = 1.0;
@@ -220,8 +221,8 @@ void BaueGewerbe(TProjekt &P)
                            QStringLiteral("F2 Dach- und Terrassenflächen in Wohn- und vergleichbaren Gewerbegebieten"));
     neben->AnschlussUFN = true;
     neben->Anschluss = true; // feeds the tank
-    Flaeche(P, QStringLiteral("Hof und Stellplätze"), 2000, 85, daFlaeche, rueckhalt, 3, 12,
-            QStringLiteral("F3 Hofflächen und Pkw-Parkplätze ohne häufigen Fahrzeugwechsel"));
+    TDach *hof = Flaeche(P, QStringLiteral("Hof und Stellplätze"), 2000, 85, daFlaeche, rueckhalt, 3, 12,
+                         QStringLiteral("F3 Hofflächen und Pkw-Parkplätze ohne häufigen Fahrzeugwechsel"));
 
     Gewaesser(rigole);
     rigole->BehandlungsText1 = QStringLiteral("Sedimentationsanlage vor der Rigole (Herstellerangabe)");
@@ -263,22 +264,27 @@ void BaueGewerbe(TProjekt &P)
     TRinneRohrAbfluss *rinne = P.AddRinneRohrAbfluss();
     rinne->bezeichner = QStringLiteral("Kastenrinne Hofzufahrt");
     rinne->bv = 2;
-    rinne->Au = 400;
-    rinne->b = 0.2;
-    rinne->h = 0.2;
-    rinne->m_l = 0.2;
+    // The box gutter at the yard's entrance takes the whole yard (Au = 2000 * 0,85 = 1700 m²,
+    // QBem = 51,0 l/s); 0,30 m wide and deep it carries 102,8 l/s.
+    rinne->Ae = hof->Flache;
+    rinne->Au = std::round(hof->GetAu());
+    rinne->b = 0.3;
+    rinne->h = 0.3;
+    rinne->m_l = 0.3;
     rinne->kbs = 75;
     rinne->lle = 0.5;
     rinne->regenspende = 300;
     TRinneRohrAbfluss *rohr = P.AddRinneRohrAbfluss();
     rohr->bezeichner = QStringLiteral("Sammelleitung Hallendach DN 250");
     rohr->bv = 0;
-    rohr->Au = halle->GetAu();
+    rohr->Ae = halle->Flache;
+    rohr->Au = std::round(halle->GetAu());
     rohr->di = 250;
     rohr->lle = 0.5;
     rohr->kbs = 1.0;
     rohr->regenspende = 300;
     halle->AddAbflussUID(rohr->uid);
+    hof->AddAbflussUID(rinne->uid);
 
     TUeberflutungsnachweis *u = P.Ueberflutungsnachweis();
     // The active design is the trench of the hall roof.
@@ -428,6 +434,20 @@ TEST_F(Beispielprojekte, ShippedExamplesEndToEnd)
         QString message;
         ASSERT_TRUE(p.LoadProjekt(quelle, message)) << message.toStdString();
         EXPECT_TRUE(p.UnreadableSystems.isEmpty()) << p.UnreadableSystems.join(", ").toStdString();
+        // Each discharge calculation stores the areas the areas linked to it give, as the
+        // calculator window works them out; printed from the main window it shows the same.
+        for (const auto &a : p.RinneRohrAbfluesse()) {
+            SCOPED_TRACE(a->bezeichner.toStdString());
+            double ae = 0, au = 0;
+            for (const auto &d : p.Daecher())
+                if (d->HasAbflussUID(a->uid)) {
+                    ae += d->Flache;
+                    au += std::round(d->GetAu());
+                }
+            EXPECT_GT(au, 0.0);
+            EXPECT_DOUBLE_EQ(a->Ae, ae);
+            EXPECT_DOUBLE_EQ(a->Au, au);
+        }
         BerechneAlles(p, QString::fromLatin1(name));
         const QString kopie = m_dir.filePath(QString::fromLatin1(name));
         ASSERT_TRUE(p.SaveProjektAs(kopie));

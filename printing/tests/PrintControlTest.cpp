@@ -439,10 +439,23 @@ TEST_F(PrintControl, FloodingProofEquation)
     EXPECT_EQ(W(30414), "19");
     u.typ = 2;
     EXPECT_EQ(W(30414), "");
+    // No method of that number: nothing calculated, so no volume and no depth to print.
     u.AFag = 40;
     u.V = 3.6;
-    EXPECT_EQ(W(30442), "0,090");  // 3,6 m³ on 40 m²
+    EXPECT_EQ(W(30398), "---");
+    EXPECT_EQ(W(30442), "---");
     EXPECT_EQ(W(30457), "Ja");
+    // Equation 19 with the 5-minute rain only: V = (300 * 400 / 10000 - 0) * 5 * 60 * 0,001
+    // = 3,6 m³ on AFaG = 40 m²: 0,090 m.
+    u.typ = 1;
+    u.Option1 = true;
+    u.AGes = 400;
+    u.r530 = 300;
+    c.BeginJob(&p, 8);
+    EXPECT_EQ(W(30398), "3,6");
+    EXPECT_EQ(W(30442), "0,090");
+    EXPECT_EQ(W(30456), "Ja");
+    EXPECT_EQ(W(30457), "Nein");
 }
 
 TEST_F(PrintControl, CatchmentAreaRows)

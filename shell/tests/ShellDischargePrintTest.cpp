@@ -131,11 +131,11 @@ protected:
 //   -2 log10(2,51 * 1,31E-6 / (0,250 * 0,156605) + 0,001 / (3,71 * 0,250))
 //     = -2 log10(8,3985E-5 + 1,07817E-3) = 5,86947
 //   QVoll = pi * 0,250² / 4 * 5,86947 * 0,156605 * 1000 = 45,12 l/s; QBem / QVoll = 0,72
-// "Kastenrinne Hofzufahrt", a rectangular gutter b = h = 0,20 m (side 0,20 m), kSt = 75, I = 0,5 %,
-// stored Au = 400 m²:
-//   A = 20 * 20 = 400 cm², R = 400 / (20 + 2 * 20) / 100 = 0,0667 m
-//   QRinne = 75 * 0,0667^(2/3) * sqrt(0,005) * 400 / 10000 * 1000 = 34,88 l/s
-//   QBem = 400 * 1E-4 * 300 = 12,0 l/s; QBem / QRinne = 0,34.
+// "Kastenrinne Hofzufahrt", a rectangular gutter b = h = 0,30 m (side 0,30 m), kSt = 75, I = 0,5 %,
+// linked to the yard (2000 m² at 85 %: Au = 1700 m²):
+//   A = 30 * 30 = 900 cm², R = 900 / (30 + 2 * 30) / 100 = 0,100 m
+//   QRinne = 75 * 0,1^(2/3) * sqrt(0,005) * 900 / 10000 * 1000 = 102,83 l/s
+//   QBem = 1700 * 1E-4 * 300 = 51,0 l/s; QBem / QRinne = 0,50.
 TEST_F(ShellAbflussDruck, SheetsFromThePrintDialogShowTheResultsOfTheStoredInputs)
 {
     auto programm = ShellTest::StartMain(true);
@@ -151,7 +151,7 @@ TEST_F(ShellAbflussDruck, SheetsFromThePrintDialogShowTheResultsOfTheStoredInput
     // The list of every calculation of the project, each with its own results.
     EXPECT_TRUE(Hat(rohr, QStringLiteral("Sammelleitung Hallendach DN 250\\s+Rohr\\s+32,4\\s+45,1\\s+---\\s+0,72")))
         << rohr.toStdString();
-    EXPECT_TRUE(Hat(rohr, QStringLiteral("Kastenrinne Hofzufahrt\\s+Rinne\\s+12,0\\s+---\\s+34,9\\s+0,34")));
+    EXPECT_TRUE(Hat(rohr, QStringLiteral("Kastenrinne Hofzufahrt\\s+Rinne\\s+51,0\\s+---\\s+102,8\\s+0,50")));
 
     // No calculation is selected after the opening: the pipe sheet shows the first pipe.
     EXPECT_TRUE(Hat(rohr, QStringLiteral("Bezeichnung\\s+Sammelleitung Hallendach DN 250\\n")));
@@ -165,10 +165,10 @@ TEST_F(ShellAbflussDruck, SheetsFromThePrintDialogShowTheResultsOfTheStoredInput
     EXPECT_FALSE(rinne.contains(QStringLiteral("nicht berechnet")));
     // The gutter sheet shows the gutter.
     EXPECT_TRUE(Hat(rinne, QStringLiteral("Bezeichnung\\s+Kastenrinne Hofzufahrt\\n")));
-    EXPECT_TRUE(Hat(rinne, QStringLiteral("Hydraulischer Radius\\s+0,067 m")));
-    EXPECT_TRUE(Hat(rinne, QStringLiteral("Bemessungsabfluss\\s+12,0 l/s")));
-    EXPECT_TRUE(Hat(rinne, QStringLiteral("Abflussleistung der Rinne\\s+34,9 l/s")));
-    EXPECT_TRUE(Hat(rinne, QStringLiteral("Auslastung QBem / QRinne\\s+0,34\\n")));
+    EXPECT_TRUE(Hat(rinne, QStringLiteral("Hydraulischer Radius\\s+0,100 m")));
+    EXPECT_TRUE(Hat(rinne, QStringLiteral("Bemessungsabfluss\\s+51,0 l/s")));
+    EXPECT_TRUE(Hat(rinne, QStringLiteral("Abflussleistung der Rinne\\s+102,8 l/s")));
+    EXPECT_TRUE(Hat(rinne, QStringLiteral("Auslastung QBem / QRinne\\s+0,50\\n")));
 
     // The flooding proof after equation 18 as the example stores it: AGes = 3500 m², the two roofs
     // AE = 1500 m² (Au = 1200 * 0,9 + 300 * 0,9 = 1350 m²), AFaG = 2000 m², CFaG = 0,85,
@@ -176,9 +176,11 @@ TEST_F(ShellAbflussDruck, SheetsFromThePrintDialogShowTheResultsOfTheStoredInput
     //   V = ((1500 + 2000) * 293,6 - (1350 * 164,3 + 164,3 * 2000 * 0,85)) * 10 * 60 * 1E-7
     //     = (1027600 - 501115) * 6E-5 = 31,59 m³; depth on AFaG 31,59 / 2000 = 0,016 m.
     const QString nachweis = Drucke(form, QStringLiteral("Ueberflutnw18"));
-    EXPECT_TRUE(Hat(nachweis, QStringLiteral("Wirksame angeschlossene Fläche\\s+1350,0 m²"))) << nachweis.toStdString();
-    EXPECT_TRUE(Hat(nachweis, QStringLiteral("Regenspende rD,30\\s+293,6 l/\\(s·ha\\)")));
-    EXPECT_TRUE(Hat(nachweis, QStringLiteral("Regenspende rD,2\\s+164,3 l/\\(s·ha\\)")));
+    EXPECT_TRUE(Hat(nachweis, QStringLiteral("Wirksame Gebäudefläche ADach · CDach\\s+1350,0 m²"))) << nachweis.toStdString();
+    EXPECT_TRUE(Hat(nachweis, QStringLiteral("Regenspende r\\(D,n\\)\\s+293,6 l/\\(s·ha\\)")));
+    EXPECT_TRUE(Hat(nachweis, QStringLiteral("Regenspende r\\(D,2\\)\\s+164,3 l/\\(s·ha\\)")));
     EXPECT_TRUE(Hat(nachweis, QStringLiteral("Erforderliches Rückhaltevolumen VRück\\s+31,6 m³")));
-    EXPECT_TRUE(Hat(nachweis, QStringLiteral("Einstauhöhe auf der Fläche\\s+0,016 m")));
+    EXPECT_TRUE(Hat(nachweis, QStringLiteral("Einstauhöhe auf der Fläche AFaG\\s+0,016 m")));
+    // Only the rows of equation 18: none of the simplified method of equation 19.
+    EXPECT_FALSE(Hat(nachweis, QStringLiteral("r\\(5,n\\)|Rückhaltevolumen bei D = 5|Grundleitung")));
 }

@@ -10,6 +10,8 @@
 #include "uRinneRohrAbfluss.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -68,13 +70,15 @@ protected:
 //   -2 log10(2,51 * 1,31E-6 / (0,250 * 0,156605) + 0,001 / (3,71 * 0,250))
 //     = -2 log10(8,3985E-5 + 1,07817E-3) = -2 log10(1,16215E-3) = 5,86947
 //   QVoll = pi * 0,250² / 4 * 5,86947 * 0,156605 * 1000 = 45,12 l/s; QBem / QVoll = 0,718
-// "Kastenrinne Hofzufahrt", a rectangular gutter b = 0,20 m, h = 0,20 m (side 0,20 m),
-// kSt = 75 m^(1/3)/s, I = 0,5 %, here linked in the calculator to the yard (2000 m² at 85 %:
-// Au = 1700 m²):
-//   A = 20 * 20 = 400 cm², P = 20 + 2 * 20 = 60 cm, R = 400 / 60 / 100 = 0,0667 m
-//   QRinne = 75 * 0,0667^(2/3) * sqrt(0,005) * 400 / 10000 * 1000 = 75 * 0,164414 * 0,0707107 * 40
-//          = 34,88 l/s
-//   QBem = 1700 * 1E-4 * 300 = 51,0 l/s; QBem / QRinne = 1,46: the gutter is too small.
+// "Kastenrinne Hofzufahrt", a rectangular gutter b = 0,30 m, h = 0,30 m (side 0,30 m),
+// kSt = 75 m^(1/3)/s, I = 0,5 %, linked to the yard (2000 m² at 85 %: Au = 1700 m²):
+//   A = 30 * 30 = 900 cm², P = 30 + 2 * 30 = 90 cm, R = 900 / 90 / 100 = 0,100 m
+//   QRinne = 75 * 0,1^(2/3) * sqrt(0,005) * 900 / 10000 * 1000 = 75 * 0,215443 * 0,0707107 * 90
+//          = 102,83 l/s
+//   QBem = 1700 * 1E-4 * 300 = 51,0 l/s; QBem / QRinne = 0,496.
+// Narrowed by the user to b = h = 0,20 m (side 0,20 m):
+//   A = 400 cm², P = 60 cm, R = 0,0667 m, QRinne = 75 * 0,164414 * 0,0707107 * 40 = 34,88 l/s;
+//   QBem / QRinne = 51,0 / 34,88 = 1,46: the gutter is too small.
 TEST_F(DruckAbfluss, PipeAndGutterSheetsPrintEachValueInItsUnit)
 {
     TAbflussberechnungForm *F = Rechner();
@@ -91,13 +95,16 @@ TEST_F(DruckAbfluss, PipeAndGutterSheetsPrintEachValueInItsUnit)
     EXPECT_EQ(std::vector<double>({Rohr.di, Rohr.lle, Rohr.kbs, Rohr.Au, Rohr.Qzu, Rohr.regenspende}),
               std::vector<double>({250, 0.5, 1.0, 1080, 0, 300}));
     EXPECT_EQ(std::vector<double>({Rinne.b, Rinne.h, Rinne.m_l, Rinne.lle, Rinne.kbs, Rinne.Qzu, Rinne.regenspende}),
-              std::vector<double>({0.2, 0.2, 0.2, 0.5, 75, 0, 300}));
+              std::vector<double>({0.3, 0.3, 0.3, 0.5, 75, 0, 300}));
 
-    // The gutter takes the yard.
+    // The gutter takes the yard, the pipe the hall roof: the calculator shows the links the
+    // example stores, and the sums it works out from them are the stored ones.
     ASSERT_EQ(F->CBAbflussbemessung->currentIndex(), 0);
     const int Hof = Zeile(F->LVVADach, QStringLiteral("Hof und Stellplätze"));
     ASSERT_GE(Hof, 0);
-    F->LVVADach->topLevelItem(Hof)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(F->LVVADach->topLevelItem(Hof)->checkState(0), Qt::Checked);
+    EXPECT_EQ(F->FLVSumme->text(), QStringLiteral("1700  m²"));
+    EXPECT_EQ(std::vector<double>({Rinne.Ae, Rinne.Au, Rohr.Ae, Rohr.Au}), std::vector<double>({2000, 1700, 1200, 1080}));
 
     const QString RohrText = Drucke(F, 1);
     Erwarte(RohrText, {
@@ -111,7 +118,7 @@ TEST_F(DruckAbfluss, PipeAndGutterSheetsPrintEachValueInItsUnit)
         QStringLiteral("Abflussleistung bei Vollfüllung\\s+45,1 l/s"),
         QStringLiteral("Auslastung QBem / QVoll\\s+0,72\\n"),
         // Each calculation of the project in its own row, with the capacity of its own kind.
-        QStringLiteral("Kastenrinne Hofzufahrt\\s+Rinne\\s+51,0\\s+---\\s+34,9\\s+1,46\\n"),
+        QStringLiteral("Kastenrinne Hofzufahrt\\s+Rinne\\s+51,0\\s+---\\s+102,8\\s+0,50\\n"),
         QStringLiteral("Sammelleitung Hallendach DN 250\\s+Rohr\\s+32,4\\s+45,1\\s+---\\s+0,72\\n"),
     });
     // Gravity is no slope, a pipe is no unknown kind, a diameter in millimetres is no metre.
@@ -119,23 +126,37 @@ TEST_F(DruckAbfluss, PipeAndGutterSheetsPrintEachValueInItsUnit)
     EXPECT_FALSE(RohrText.contains(QStringLiteral("unbekannt")));
     EXPECT_FALSE(::Zeile(RohrText, QStringLiteral("250,000 m\\b")));
 
-    const QString RinnenText = Drucke(F, 0);
+    QString RinnenText = Drucke(F, 0);
     Erwarte(RinnenText, {
         QStringLiteral("Bezeichnung\\s+Kastenrinne Hofzufahrt\\n"),
         QStringLiteral("Querschnitt\\s+Rechteck\\n"),
-        QStringLiteral("Breite b\\s+0,200 m\\n"),
-        QStringLiteral("Höhe h\\s+0,200 m\\n"),
+        QStringLiteral("Breite b\\s+0,300 m\\n"),
+        QStringLiteral("Höhe h\\s+0,300 m\\n"),
         QStringLiteral("Böschungsneigung 1:m\\s+0,000\\n"),
         QStringLiteral("Längsgefälle I\\s+0,500 %\\n"),
         QStringLiteral("Rauheitsbeiwert kSt\\s+75,0+ m\\^\\(1/3\\)/s\\n"),
-        QStringLiteral("Hydraulischer Radius\\s+0,067 m\\n"),
+        QStringLiteral("Hydraulischer Radius\\s+0,100 m\\n"),
+        QStringLiteral("Angeschlossene Fläche AE\\s+2000 m²"),
         QStringLiteral("Undurchlässige Fläche Au\\s+1700 m²"),
         QStringLiteral("Bemessungsabfluss\\s+51,0 l/s"),
+        QStringLiteral("Abflussleistung der Rinne\\s+102,8 l/s"),
+        QStringLiteral("Auslastung QBem / QRinne\\s+0,50\\n"),
+    });
+    EXPECT_FALSE(RinnenText.contains(QStringLiteral("9,81")));
+    EXPECT_FALSE(RinnenText.contains(QStringLiteral("Unterbemessen")));
+
+    // The user narrows the gutter; the print button calculates with the window's inputs.
+    F->eb->setText(QStringLiteral("0,20"));
+    F->eh->setText(QStringLiteral("0,20"));
+    F->em->setText(QStringLiteral("0,20"));
+    RinnenText = Drucke(F, 0);
+    Erwarte(RinnenText, {
+        QStringLiteral("Breite b\\s+0,200 m\\n"),
+        QStringLiteral("Hydraulischer Radius\\s+0,067 m\\n"),
         QStringLiteral("Abflussleistung der Rinne\\s+34,9 l/s"),
         QStringLiteral("Auslastung QBem / QRinne\\s+1,46\\n"),
         QStringLiteral("Beurteilung\\s+Unterbemessen\\n"),
     });
-    EXPECT_FALSE(RinnenText.contains(QStringLiteral("9,81")));
 }
 
 // The area list of the one-family example, printed from the catchment page before any storage
