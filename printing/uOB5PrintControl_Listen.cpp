@@ -497,8 +497,24 @@ void TOB5PrintControl::BerechneNachweise()
     // after a project was opened must show the same results, not the zeros of a fresh item.
     // A calculation that fails leaves its results at 0 and names the missing inputs, which the
     // sheets print.
-    for (const auto &a : m_projekt->RinneRohrAbfluesse())
+    for (const auto &a : m_projekt->RinneRohrAbfluesse()) {
+        // The calculator works the areas out from the catchment areas linked to the calculation;
+        // an area edited on the catchment page since then prints as it is now. A calculation
+        // that no area is linked to keeps the areas it stores.
+        double ae = 0, au = 0;
+        bool verknuepft = false;
+        for (const auto &d : m_projekt->Daecher())
+            if (d->HasAbflussUID(a->uid)) {
+                verknuepft = true;
+                ae += d->Flache;
+                au += std::round(d->GetAu());
+            }
+        if (verknuepft) {
+            a->Ae = ae;
+            a->Au = au;
+        }
         a->Berechne();
+    }
     TUeberflutungsnachweis *u = m_projekt->Ueberflutungsnachweis();
     m_ueberflutungBerechnet = u && u->Berechne();
 }

@@ -1018,6 +1018,43 @@ TEST_F(PrintControlAbfluss, AJobCalculatesWhatAnOpenedProjectDoesNotStore)
     EXPECT_EQ(W(30402), "");
 }
 
+// The calculator works a calculation's areas out from the catchment areas linked to it. A job
+// does the same, so that an area changed on the catchment page after the calculator was last
+// open prints as it is now: the yard of 1000 m² at 90 % gives AE = 1000 m², Au = 900 m² and
+// QBem = 900 * 1E-4 * 300 = 27,0 l/s, not the stored 1080 m² (32,4 l/s). A calculation without
+// a linked area keeps its stored areas: 400 * 1E-4 * 300 = 12,0 l/s.
+TEST_F(PrintControlAbfluss, AJobTakesTheLinkedAreasAsTheyAreNow)
+{
+    TRinneRohrAbfluss *rohr = Rohr();
+    TRinneRohrAbfluss *ohne = p.AddRinneRohrAbfluss();
+    ohne->bezeichner = "Ohne Flächen";
+    ohne->bv = 0;
+    ohne->Ae = 500;
+    ohne->Au = 400;
+    ohne->lle = 0.5;
+    ohne->kbs = 1.5;
+    ohne->di = 300;
+    TDach *hof = p.AddDach();
+    hof->Flache = 1000;
+    hof->Beiwert = 90;
+    hof->AddAbflussUID(rohr->uid);
+    TDach *anderes = p.AddDach();
+    anderes->Flache = 300;
+    anderes->Beiwert = 100;
+
+    c.BeginJob(&p, 7);
+    EXPECT_EQ(Zeilen(7, 0), 2);
+    EXPECT_EQ(W(30424), "Hofleitung");
+    EXPECT_EQ(W(30443), "1000");
+    EXPECT_EQ(W(30425), "900");
+    EXPECT_EQ(W(30418), "27,0");
+    Zeilen(7, 1);
+    EXPECT_EQ(W(30424), "Ohne Flächen");
+    EXPECT_EQ(W(30443), "500");
+    EXPECT_EQ(W(30425), "400");
+    EXPECT_EQ(W(30418), "12,0");
+}
+
 TEST_F(PrintControlAbfluss, ExportOfAPipeGivesNoRadius)
 {
     p.SelectRinneRohrAbfluss(Rohr());
