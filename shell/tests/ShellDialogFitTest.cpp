@@ -7,10 +7,21 @@
 #include "Urwform.h"
 #include "uAnlageBearRules.h"
 #include "uDruckDlg.h"
+#include "uFormEditFrm.h"
+#include "uFrmEditProps.h"
+#include "uFrmNRTab.h"
 #include "uHauptform.h"
 #include "uOB5Cls.h"
+#include "uRDatenAuswahl.h"
+#include "uRRForm.h"
 #include "uRainTabControl.h"
 #include "uShellSettings.h"
+#include "uVCLTools.h"
+#include "uVTRDesign.h"
+#include "uVTREditor.h"
+#include "uVTRRep.h"
+#include "uiintro2007.h"
+#include "upparame.h"
 #include "uStdMeldungDialogs.h"
 #include "uStdMeldungRecorder.h"
 #include "uUpdateLauncher.h"
@@ -28,13 +39,17 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +83,11 @@ QString TypeName(const QObject *O)
 QString ShortName(const QString &Klasse) { return Klasse.section(QStringLiteral("::"), -1); }
 
 // Wait windows close themselves when their work is done; the check only looks at them.
-bool IsWaitWindow(const QString &Klasse) { return Klasse.contains(QStringLiteral("Warten")); }
+// So does the start window, after its second.
+bool IsWaitWindow(const QString &Klasse)
+{
+    return Klasse.contains(QStringLiteral("Warten")) || Klasse.endsWith(QStringLiteral("TOB5Intro2007"));
+}
 
 // The widgets below Root whose minimum width exceeds Limit and none of whose children does.
 void WidestLeaves(QWidget *Root, int Limit, const QString &Path, QStringList &Out)
@@ -119,11 +138,24 @@ public:
 
     QList<TSeenDialog> Seen;
     QStringList Dateien;  // answers for the next file dialogs, in order
-    QString Zieldialog;   // the dialog the row is about
+    QString Fragender;    // the dialog whose closing asks the question
     TStdMeldungRecorder *Recorder = nullptr;
-    int Antwort = 0;      // the user's answer to the question that closing Zieldialog asks
-    // Called after the look at a dialog; true when it answered the dialog itself.
+    int Antwort = 0;      // the user's answer to the question that closing Fragender asks
+    // Called after the look at a dialog, where the user works in it; true when the dialog is
+    // done with for now (answered, or kept open while the user works in the windows it opened).
     std::function<bool(QDialog *)> Bedienen;
+
+    // Closes the dialogs that the user kept open while working in others, the last first.
+    void CloseKept()
+    {
+        while (!m_kept.isEmpty()) {
+            const auto [p, index] = m_kept.takeLast();
+            if (p && p->isVisible())
+                CloseAsUser(p, index);
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+        }
+    }
 
 protected:
     bool eventFilter(QObject *O, QEvent *E) override
@@ -189,11 +221,20 @@ private:
             return;
         }
         QPointer<QDialog> p(D);
-        if (Bedienen && Bedienen(D))
+        if (Bedienen && Bedienen(D)) {
+            if (p && p->isVisible())
+                m_kept.append({p, index});
             return;
+        }
         if (!p || !p->isVisible())
             return;
-        if (Recorder && Antwort && ShortName(klasse) == Zieldialog)
+        CloseAsUser(p, index);
+
+    }
+
+    void CloseAsUser(QPointer<QDialog> p, int index)
+    {
+        if (Recorder && Antwort && ShortName(TypeName(p)) == Fragender)
             Recorder->PushAnswer(Antwort);
         p->close();
         if (p && p->isVisible())
@@ -206,6 +247,7 @@ private:
 
     QString m_prefix;
     QSet<QObject *> m_known;
+    QList<std::pair<QPointer<QDialog>, int>> m_kept;
 };
 
 struct TDialogCase
@@ -221,6 +263,12 @@ struct TDialogCase
     int Antwort = 0;                // the answer to the question that closing the window asks
     bool Meldungsfenster = false;   // the messages come up as the program's message windows
     bool PdfDrucken = false;        // the print dialog prints to "PDF-Datei"
+    const char *Fragt = nullptr;    // the window whose closing asks that question (default: Dialog)
+    // What the user does next in the program's windows (the answers for file dialogs go to Dateien).
+    void (*Tun)(THauptform *, QStringList &Dateien) = nullptr;
+    // How the user works in a dialog that comes up: true when it is done with for now.
+    bool (*Bedienen)(QDialog *) = nullptr;
+    bool Programmstart = false;     // started as the user starts it, with its start window
 };
 
 // A row reads as its name in the test's messages.
@@ -228,6 +276,193 @@ void PrintTo(const TDialogCase &C, std::ostream *Os) { *Os << C.Name; }
 
 const char *const kEfh = "Beispiel Einfamilienhaus.OB5";
 const char *const kGewerbe = "Beispiel Gewerbegrundstueck.OB5";
+
+// ---- what the user does in the windows, for the rows below
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+TAnlageBear *Editor(THauptform *F) { return dynamic_cast<TAnlageBear *>(F->CurrentEditor()); }
+
+// The visible widget of that name below In (a page may carry a hidden twin).
+template <class T>
+T *Named(QWidget *In, const char *Name)
+{
+    if (In)
+        for (T *w : In->findChildren<T *>(QString::fromLatin1(Name)))
+            if (w->isVisible())
+                return w;
+    ADD_FAILURE() << "nicht zu sehen: " << Name;
+    return nullptr;
+}
+
+void Click(QAbstractButton *B)
+{
+    if (!B)
+        return;
+    EXPECT_TRUE(B->isEnabled()) << B->objectName().toStdString();
+    QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(std::min(8, B->width() / 2), B->height() / 2));
+}
+
+void TypeInto(QLineEdit *E, const QString &Text)
+{
+    E->setFocus();
+    E->selectAll();
+    QTest::keyClicks(E, Text);
+}
+
+// The user picks an entry of a drop-down list.
+void Choose(QComboBox *Box, const QString &Text)
+{
+    const int index = Box ? Box->findText(Text) : -1;
+    if (index < 0) {
+        ADD_FAILURE() << "nicht in der Liste: " << Text.toStdString();
+        return;
+    }
+    Box->setCurrentIndex(index);
+    emit Box->activated(index);
+}
+
+// A consumer added on the demand page, made one of that kind, then its details asked for.
+void VerbraucherDetails(THauptform *F, const QString &Art)
+{
+    TAnlageBear *e = Editor(F);
+    Click(Named<QAbstractButton>(e, "BtVAdd"));
+    Choose(Named<QComboBox>(e, "VTT1"), Art);
+    Click(Named<QAbstractButton>(e, "BtVDetails"));
+}
+
+// The button in the kf edit of the local conditions page.
+void KfUebersicht(THauptform *F, QStringList &)
+{
+    QLineEdit *kf = Named<QLineEdit>(Editor(F), "EVsKf");
+    QAction *a = kf ? kf->findChild<QAction *>(QStringLiteral("EVsKfKF")) : nullptr;
+    if (!a) {
+        ADD_FAILURE() << "kein kf-Knopf";
+        return;
+    }
+    for (QToolButton *b : kf->findChildren<QToolButton *>())
+        if (b->defaultAction() == a)
+            return Click(b);
+    a->trigger();
+}
+
+// The page's run dialog opens its fitting dialog.
+bool ArmaturHinzufuegen(QDialog *D)
+{
+    if (ShortName(TypeName(D)) != QLatin1String("TFrmAddStrang"))
+        return false;
+    Click(Named<QAbstractButton>(D, "BtHinz"));
+    return true;
+}
+
+// Design rain after REINHOLD instead of the heavy-rain table: r15(1) = 120 l/(s*ha), n = 0,2.
+bool Reinhold(QDialog *D)
+{
+    auto *r = dynamic_cast<TRDatenAuswahl *>(D);
+    if (!r)
+        return false;
+    EXPECT_TRUE(r->CBReinhold->isEnabled());
+    r->CBReinhold->click();
+    TypeInto(r->EVsR, QStringLiteral("120"));
+    Click(r->BtOk);
+    return true;
+}
+
+// A swale designed by REINHOLD's formula (the area found by the swale volume, not the alternative
+// way), calculated, then its graph over kf.
+void ReinholdBemessung(THauptform *F, QStringList &)
+{
+    Choose(Named<QComboBox>(Editor(F), "CBAnlage"), QStringLiteral("Muldenversickerung"));
+    if (auto *alternativ = Named<QAbstractButton>(Editor(F), "CBMVAlternativ"); alternativ && alternativ->isChecked())
+        Click(alternativ);
+    // The available infiltration area typed into the parameter table.
+    if (auto *grid = Named<QTableWidget>(Editor(F), "APGrid"))
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0) && grid->item(r, 1) && grid->item(r, 0)->text().contains(QStringLiteral("As")))
+                grid->item(r, 1)->setText(QStringLiteral("300"));
+    for (int befehl : {14, 107, 109}) {
+        Select(F, befehl);
+        Settle();
+    }
+}
+
+// The environment settings: a print area on the page of the print templates, then its template.
+bool DruckformularWaehlen(QDialog *D)
+{
+    auto *f = dynamic_cast<TEnvParameForm *>(D);
+    if (!f)
+        return false;
+    f->PageControl1->setCurrentIndex(1);
+    QApplication::processEvents();
+    if (f->LVForms->topLevelItemCount() == 0) {
+        ADD_FAILURE() << "keine Druckbereiche";
+        return false;
+    }
+    f->LVForms->setCurrentItem(f->LVForms->topLevelItem(0));
+    Click(f->BtBearForm);
+    return true;
+}
+
+// New rain data: daily depths entered, year 2007; then the button Knopf of the daily values.
+bool Tageswerte(QDialog *D, QPushButton *TRRForm::*Knopf)
+{
+    if (auto *r = dynamic_cast<TRRForm *>(D)) {
+        Click(r->BtSTndInput);
+        return true;
+    }
+    auto *y = dynamic_cast<TFrmNRTab *>(D);
+    if (!y || !Knopf)
+        return false;
+    TypeInto(y->EJahr, QStringLiteral("2007"));
+    Click(y->BtOk);
+    QApplication::processEvents();
+    if (TRRForm *r = TRRForm::Instance())
+        Click(r->*Knopf);
+    return true;
+}
+
+// A picture element placed in the new template, and a file chosen for it that is no picture.
+void BildEinfuegen(THauptform *, QStringList &Dateien)
+{
+    TFormEditFrm *F = DruckformularDesigner();
+    if (!F || !F->DruckVlgEdit->Report()) {
+        ADD_FAILURE() << "kein Formulardesigner";
+        return;
+    }
+    TVTRRep *Rep = F->DruckVlgEdit->Report();
+    F->MenuAction(QStringLiteral("Bildeinfgen1"))->trigger();
+    QWidget *band = nullptr;
+    for (int b : {TVTRRepBands::bPageFooter, TVTRRepBands::bTitle, TVTRRepBands::bPageHeader, TVTRRepBands::bDetail})
+        if (TVTRCustomBand *c = Rep->Bands.GetBand(b); c && !band)
+            band = F->DruckVlgEdit->ReportView()->ViewOf(c);
+    if (!band) {
+        ADD_FAILURE() << "kein Band";
+        return;
+    }
+    QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(50, 4));
+    TFrmEditProps *P = F->PropertyEditor();
+    if (!P || P->PageIndex() != TFrmEditProps::pgBild) {
+        ADD_FAILURE() << "kein Bildelement gewählt";
+        return;
+    }
+    static QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("kein Bild.bmp"));
+    QFile text(file);
+    if (text.open(QIODevice::WriteOnly))
+        text.write("Dies ist kein Bild.\n");
+    text.close();
+    Dateien << file;
+    Click(P->findChild<QPushButton *>(QStringLiteral("BtSelectImg")));
+}
+
+// The property window of the designer stays open while the user works in the template.
+bool Eigenschaften(QDialog *D) { return dynamic_cast<TFrmEditProps *>(D) != nullptr; }
 
 const TDialogCase kCases[] = {
     {.Name = "Programmparameter", .Befehle = {113}, .Dialog = "TProgParameter"},
@@ -262,6 +497,36 @@ const TDialogCase kCases[] = {
      .Dialog = "TRDatenAuswahl"},
     {.Name = "Wochenprogramm", .Beispiel = kEfh, .Seite = pgBedarf, .Knopf = "BtVWProg", .Dialog = "TProgrammForm"},
     {.Name = "Strang", .Beispiel = kEfh, .Seite = pgPumpe, .Knopf = "BtAddStrang", .Dialog = "TFrmAddStrang"},
+    {.Name = "Gartenbewaesserung", .Projektart = 1, .Seite = pgBedarf, .Dialog = "TGBWForm",
+     .Tun = [](THauptform *F, QStringList &) { VerbraucherDetails(F, QStringLiteral("Gartenbewässerung")); }},
+    {.Name = "SonstigerVerbraucher", .Projektart = 1, .Seite = pgBedarf, .Dialog = "TSonstForm",
+     .Tun = [](THauptform *F, QStringList &) { VerbraucherDetails(F, QStringLiteral("Sonstiges")); }},
+    {.Name = "Bedarfszeitraeume", .Projektart = 1, .Seite = pgBedarf, .Dialog = "TZeitraum",
+     .Tun = [](THauptform *F, QStringList &) {
+         Click(Named<QAbstractButton>(Editor(F), "BtVAdd"));
+         Click(Named<QAbstractButton>(Editor(F), "VTB1"));
+     }},
+    {.Name = "Durchlaessigkeitsbeiwerte", .Projektart = 2, .Seite = pgOertlich, .Dialog = "TKFForm",
+     .Tun = KfUebersicht},
+    {.Name = "Tankoptionen", .Projektart = 1, .Seite = pgSpeicher, .Dialog = "TTunnelInputFrm",
+     .Tun = [](THauptform *F, QStringList &) {
+         if (auto *b = Named<QAbstractButton>(Editor(F), "CBRWNTankoptionen"))
+             b->click();
+     }},
+    {.Name = "Armatur", .Beispiel = kEfh, .Seite = pgPumpe, .Knopf = "BtAddStrang", .Dialog = "TFrmAddArmatur",
+     .Bedienen = ArmaturHinzufuegen},
+    {.Name = "Systemgrafik", .Beispiel = kGewerbe, .Seite = pgVersickerung, .Dialog = "TVGraphForm",
+     .Tun = ReinholdBemessung, .Bedienen = Reinhold},
+    {.Name = "Druckformularwahl", .Befehle = {114}, .Dialog = "TSelVlgFrm", .Bedienen = DruckformularWaehlen},
+    {.Name = "RegenJahr", .Menue = "NDAnlegen1", .Dialog = "TFrmNRTab", .Antwort = mrNo, .Fragt = "TRRForm",
+     .Bedienen = [](QDialog *D) { return Tageswerte(D, nullptr); }},
+    {.Name = "RegenUmrechnen", .Menue = "NDAnlegen1", .Dialog = "TFormTakefrom", .Antwort = mrNo,
+     .Fragt = "TRRForm", .Bedienen = [](QDialog *D) { return Tageswerte(D, &TRRForm::BtTUmrech); }},
+    {.Name = "RegenImport", .Menue = "NDAnlegen1", .Dialog = "TImportForm", .Antwort = mrNo, .Fragt = "TRRForm",
+     .Bedienen = [](QDialog *D) { return Tageswerte(D, &TRRForm::BtTNImport); }},
+    {.Name = "Warnung", .Befehle = {135, 101}, .Dialog = "TErrorMessagebox", .Tun = BildEinfuegen,
+     .Bedienen = Eigenschaften},
+    {.Name = "Programmstart", .Dialog = "TOB5Intro2007", .Programmstart = true},
     {.Name = "Drucken", .Beispiel = kEfh, .Seite = pgSpeicher, .Befehle = {107, 105}, .Dialog = "TOB5DruckDlg"},
     {.Name = "DruckenWarten", .Beispiel = kEfh, .Seite = pgSpeicher, .Befehle = {107, 105},
      .Dialog = "TOB5DruckWarten", .PdfDrucken = true},
@@ -290,13 +555,6 @@ QString InstallExample(const QString &Name)
     return file;
 }
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
 
 // Numbers as a German user's system writes them, for the time of one row.
 struct TGermanLocale
@@ -315,6 +573,39 @@ struct TMeldungsfenster
     ~TMeldungsfenster() { StdMeldung()->SetView(Previous); }
 };
 
+// The program started as its user starts it: the start window, then the main window and its
+// event loop. Once the main window has run its start steps the user closes it again.
+std::unique_ptr<TStartedMain> StartAsTheUser()
+{
+    WireOmbrix2009(TOmbrixDesktop::AsInstalled);
+    TAppMainOptions options;
+    options.Arguments = {QStringLiteral("ombrix2009")};
+    options.Settings = std::make_unique<TProgramControlSettings>();
+    options.BeforeStart = [](THauptform *F) {
+        F->PrinterNames = [] { return QStringList{QStringLiteral("Testdrucker")}; };
+        F->resize(kScreenWidth, kScreenHeight);
+    };
+    QTimer ready;
+    QObject::connect(&ready, &QTimer::timeout, [&ready] {
+        if (IntroForm() || QApplication::activeModalWidget())
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *h = dynamic_cast<THauptform *>(w);
+            auto *timer = h ? h->findChild<QTimer *>(QStringLiteral("AppTimer")) : nullptr;
+            if (!h || !h->isVisible() || !timer || timer->isActive() || THauptform::TagOf(timer) == 0)
+                continue;
+            ready.stop();
+            h->close();
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            return;
+        }
+    });
+    ready.start(20);
+    auto started = std::make_unique<TStartedMain>();
+    started->Result = appMain(std::move(options));
+    return started;
+}
+
 class ShellDialogFit : public testing::TestWithParam<TDialogCase>
 {};
 
@@ -330,23 +621,14 @@ TEST_P(ShellDialogFit, FitsTheSmallScreenWithoutHorizontalScrolling)
         recorder = std::make_unique<TStdMeldungRecorder>();
     // Watches from the start to the program's end, so that no window of the row waits unanswered.
     TDialogWatcher watcher(QString::fromLatin1(c.Name));
-    auto started = StartMain();
-    THauptform *form = started->Result.Hauptform;
-    ASSERT_TRUE(form);
-    // A user who looked for updates today: the reminder does not come up in the middle of the row.
-    if (TUpdateLauncher *launcher = UpdateLauncherOf(form))
-        setLDC(launcher->LdcFile(), QDateTime::currentDateTime());
-    ProgramControl()->RegistryInfo()->PrjTemplate.clear();
-    form->resize(kScreenWidth, kScreenHeight);
-    form->show();
-    QApplication::processEvents();
-
     watcher.Recorder = recorder.get();
-    watcher.Zieldialog = QString::fromLatin1(c.Dialog);
+    watcher.Fragender = QString::fromLatin1(c.Fragt ? c.Fragt : c.Dialog);
     watcher.Antwort = c.Antwort;
     QTemporaryDir pdfDir;
     const QString pdf = pdfDir.filePath(QStringLiteral("druck.pdf"));
-    if (c.PdfDrucken) {
+    if (c.Bedienen) {
+        watcher.Bedienen = c.Bedienen;
+    } else if (c.PdfDrucken) {
         watcher.Bedienen = [](QDialog *D) {
             auto *d = dynamic_cast<TOB5DruckDlg *>(D);
             if (!d)
@@ -362,46 +644,68 @@ TEST_P(ShellDialogFit, FitsTheSmallScreenWithoutHorizontalScrolling)
         watcher.Dateien << pdf;
     }
 
-    if (c.Beispiel) {
-        watcher.Dateien.prepend(InstallExample(QString::fromLatin1(c.Beispiel)));
-        Select(form, 102);
-        Settle();
-        ASSERT_TRUE(dynamic_cast<TAnlageBear *>(form->CurrentEditor())) << c.Beispiel;
-    } else if (c.Projektart > 0) {
-        Select(form, 1010 + c.Projektart);
-        ASSERT_TRUE(dynamic_cast<TAnlageBear *>(form->CurrentEditor()));
-    }
-    if (auto *e = dynamic_cast<TAnlageBear *>(form->CurrentEditor())) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(e->parentWidget()))
-            sub->showMaximized();
-        if (c.Seite >= 0)
-            e->TabbedNotebook1->setCurrentIndex(c.Seite);
+    std::unique_ptr<TStartedMain> started;
+    if (c.Programmstart) {
+        started = StartAsTheUser();
+    } else {
+        started = StartMain();
+        THauptform *form = started->Result.Hauptform;
+        ASSERT_TRUE(form);
+        // A user who looked for updates today: the reminder does not come up in the middle of the row.
+        if (TUpdateLauncher *launcher = UpdateLauncherOf(form))
+            setLDC(launcher->LdcFile(), QDateTime::currentDateTime());
+        ProgramControl()->RegistryInfo()->PrjTemplate.clear();
+        form->resize(kScreenWidth, kScreenHeight);
+        form->show();
         QApplication::processEvents();
-    }
-    for (int befehl : c.Befehle) {
-        Select(form, befehl);
+
+        if (c.Beispiel) {
+            watcher.Dateien.prepend(InstallExample(QString::fromLatin1(c.Beispiel)));
+            Select(form, 102);
+            Settle();
+            ASSERT_TRUE(dynamic_cast<TAnlageBear *>(form->CurrentEditor())) << c.Beispiel;
+        } else if (c.Projektart > 0) {
+            Select(form, 1010 + c.Projektart);
+            ASSERT_TRUE(dynamic_cast<TAnlageBear *>(form->CurrentEditor()));
+        }
+        if (auto *e = dynamic_cast<TAnlageBear *>(form->CurrentEditor())) {
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(e->parentWidget()))
+                sub->showMaximized();
+            if (c.Seite >= 0)
+                e->TabbedNotebook1->setCurrentIndex(c.Seite);
+            QApplication::processEvents();
+        }
+        for (int befehl : c.Befehle) {
+            Select(form, befehl);
+            Settle();
+        }
+        if (c.Menue) {
+            QAction *a = form->Action(QString::fromLatin1(c.Menue));
+            ASSERT_TRUE(a) << c.Menue;
+            a->trigger();
+            Settle();
+        }
+        if (c.Knopf) {
+            auto *e = dynamic_cast<TAnlageBear *>(form->CurrentEditor());
+            ASSERT_TRUE(e);
+            auto *b = e->findChild<QAbstractButton *>(QString::fromLatin1(c.Knopf));
+            ASSERT_TRUE(b && b->isEnabled()) << c.Knopf;
+            QTest::mouseClick(b, Qt::LeftButton);
+            Settle();
+        }
+        if (c.Tun) {
+            c.Tun(form, watcher.Dateien);
+            Settle();
+        }
+        if (c.PdfDrucken) {
+            for (int i = 0; i < 500 && !QFileInfo::exists(pdf); ++i)
+                QTest::qWait(20);
+            EXPECT_TRUE(QFileInfo::exists(pdf));
+        }
+        Settle();
+        watcher.CloseKept();
         Settle();
     }
-    if (c.Menue) {
-        QAction *a = form->Action(QString::fromLatin1(c.Menue));
-        ASSERT_TRUE(a) << c.Menue;
-        a->trigger();
-        Settle();
-    }
-    if (c.Knopf) {
-        auto *e = dynamic_cast<TAnlageBear *>(form->CurrentEditor());
-        ASSERT_TRUE(e);
-        auto *b = e->findChild<QAbstractButton *>(QString::fromLatin1(c.Knopf));
-        ASSERT_TRUE(b && b->isEnabled()) << c.Knopf;
-        QTest::mouseClick(b, Qt::LeftButton);
-        Settle();
-    }
-    if (c.PdfDrucken) {
-        for (int i = 0; i < 500 && !QFileInfo::exists(pdf); ++i)
-            QTest::qWait(20);
-        EXPECT_TRUE(QFileInfo::exists(pdf));
-    }
-    Settle();
 
     // Nothing may stay open that the user closed.
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -426,7 +730,11 @@ TEST_P(ShellDialogFit, FitsTheSmallScreenWithoutHorizontalScrolling)
               << (recorder ? recorder->Count() : -1) << std::endl;
     if (recorder)
         for (const TStdMeldungRecord &r : recorder->Records)
+        {
             std::cout << "  Meldung: " << r.Meldung.toStdString() << std::endl;
+            for (const QString &zeile : r.Liste.Lines())
+                std::cout << "    " << zeile.toStdString() << std::endl;
+        }
     if (*c.Dialog) {
         const QString name = QString::fromLatin1(c.Dialog);
         EXPECT_TRUE(seen.contains(name)) << seen.join(QStringLiteral(", ")).toStdString();
