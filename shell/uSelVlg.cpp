@@ -19,6 +19,54 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+// The folder line: a deep folder is shortened in its middle so that the window keeps a size that
+// fits the screen; the whole folder is in the tip.
+class TPfadLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    void SetPfad(const QString &Pfad)
+    {
+        m_pfad = Pfad;
+        setToolTip(Pfad);
+        Elide();
+        updateGeometry();
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().averageCharWidth() * 12, QLabel::minimumSizeHint().height()};
+    }
+    QSize sizeHint() const override
+    {
+        const int full = fontMetrics().horizontalAdvance(m_pfad) + 2 * margin() + 2;
+        return {std::clamp(full, minimumSizeHint().width(), 480), QLabel::sizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *E) override
+    {
+        QLabel::resizeEvent(E);
+        Elide();
+    }
+
+private:
+    void Elide()
+    {
+        const int room = contentsRect().width() - 2 * margin();
+        const QString shown = fontMetrics().horizontalAdvance(m_pfad) <= room
+                                  ? m_pfad
+                                  : fontMetrics().elidedText(m_pfad, Qt::ElideMiddle, std::max(room, 0));
+        if (shown != text())
+            setText(shown);
+    }
+
+    QString m_pfad;
+};
+} // namespace
+
 TSelVlgFrm::TSelVlgFrm(QWidget *Owner) : TRWForm(Owner)
 {
     setWindowTitle(QStringLiteral("Druckformular wählen"));
@@ -41,7 +89,7 @@ TSelVlgFrm::TSelVlgFrm(QWidget *Owner) : TRWForm(Owner)
     auto *gl = new QVBoxLayout(group);
     auto *pathRow = new QHBoxLayout;
     pathRow->addWidget(new QLabel(QStringLiteral("Pfad:"), group));
-    LVlgPfad = new QLabel(group);
+    LVlgPfad = new TPfadLabel(group);
     LVlgPfad->setObjectName(QStringLiteral("LVlgPfad"));
     LVlgPfad->setProperty("Tag", 0);
     pathRow->addWidget(LVlgPfad, 1);
@@ -113,7 +161,7 @@ void TSelVlgFrm::ListFolder(const QString &Folder, int Tag)
         new QListWidgetItem(icons.icon(f), f.fileName(), FileListBox1);
     if (!updating)
         EndUpdate();
-    LVlgPfad->setText(folder);
+    static_cast<TPfadLabel *>(LVlgPfad)->SetPfad(folder);
     LVlgPfad->setProperty("Tag", Tag);
 }
 

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -324,6 +325,45 @@ TEST_F(TEnvParameFormTest, PrintFormsAreChosenWrittenBackAndReset)
     Click(f->BtAbbrechen);
     Settle();
     EXPECT_EQ(s->Sheets, TOB5RegistryInfo::DefaultSheets());
+}
+
+// A deep template folder: the chooser shows its path shortened in the middle with the whole path
+// in the tip, and still fits a small laptop screen (1366 x 768).
+TEST_F(TEnvParameFormTest, ChooserShortensADeepTemplateFolderAndStillFitsTheSmallScreen)
+{
+    TOB5RegistryInfo *s = Info();
+    QString folder = Path("druck");
+    for (int i = 0; i < 8; ++i)
+        folder += QStringLiteral("/Vorlagen des Ingenieurbüros für Regenwasserbewirtschaftung %1").arg(i);
+    s->DruckPfad = folder + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(s->DruckPfad));
+    QFile file(s->DruckPfad + QStringLiteral("Pumpenauslegung.obv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    TEnvParameForm *f = Open();
+    f->PageControl1->setCurrentIndex(1);
+    const QList<QTreeWidgetItem *> pump = f->LVForms->findItems(QStringLiteral("Pumpenauslegung.obv"), Qt::MatchExactly, 1);
+    ASSERT_EQ(pump.size(), 1);
+    f->LVForms->setCurrentItem(pump.first());
+    Click(f->BtBearForm);
+    auto *chooser = f->findChild<TSelVlgFrm *>();
+    ASSERT_TRUE(chooser);
+    QApplication::processEvents();
+    EXPECT_LE(chooser->minimumSizeHint().width(), 1366);
+    EXPECT_LE(chooser->sizeHint().width(), 1366);
+    EXPECT_LE(chooser->width(), 1366);
+    EXPECT_EQ(chooser->LVlgPfad->toolTip(), s->DruckPfad);
+    const QString shown = chooser->LVlgPfad->text();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("Regenwasserbewirtschaftung 7/"))) << shown.toStdString();
+    // A wider window shows more of the path.
+    const int before = int(shown.size());
+    chooser->resize(chooser->width() + 300, chooser->height());
+    QApplication::processEvents();
+    EXPECT_GT(chooser->LVlgPfad->text().size(), before);
+    Grab(chooser, QStringLiteral("druckformular_langer_pfad"));
+    Click(chooser->BtAbbruch);
+    Settle();
 }
 
 TEST_F(TEnvParameFormTest, ChooserOkWithoutAPickKeepsTheTemplateOfTheArea)
