@@ -2,7 +2,11 @@
 
 #include "uEventClasses.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QFontMetrics>
+#include <QTextDocument>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -28,10 +32,10 @@ TErrorMessagebox::TErrorMessagebox(QWidget *Parent) : QDialog(Parent)
     setObjectName(QStringLiteral("ErrorMessagebox"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint);
     setFixedSize(347, 117);
-    auto *bevel = new QFrame(this);
-    bevel->setFrameShape(QFrame::Box);
-    bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(3, 1, 341, 90);
+    m_bevel = new QFrame(this);
+    m_bevel->setFrameShape(QFrame::Box);
+    m_bevel->setFrameShadow(QFrame::Sunken);
+    m_bevel->setGeometry(3, 1, 341, 90);
     Pic = new QLabel(this);
     Pic->setObjectName(QStringLiteral("Pic"));
     Pic->setGeometry(11, 25, 35, 38);
@@ -93,10 +97,35 @@ void TErrorMessagebox::Setup(TKind Kind, const QString &Title, const QString &Te
             title = QCoreApplication::applicationName();
     }
     setWindowTitle(title);
-    Memo1->setVerticalScrollBarPolicy(LineCount(Text) > 6 ? Qt::ScrollBarAlwaysOn
-                                                          : Qt::ScrollBarAlwaysOff);
     Memo1->setPlainText(MemoText(Text));
+    FitHeightToText(LineCount(Text) > 6);
     (warning ? BtOk : BtJa)->setDefault(true);
+}
+
+void TErrorMessagebox::FitHeightToText(bool ScrollBar)
+{
+    // Long lines wrap; without a scroll bar every wrapped line must show, so the box grows
+    // downwards (up to a height that any screen shows) and scrolls only beyond that.
+    constexpr int kMemoHeight = 78, kMaxMemoHeight = 420;
+    int height = kMemoHeight;
+    if (!ScrollBar) {
+        const int margin = 2 * int(Memo1->document()->documentMargin());
+        const QFontMetrics fm(Memo1->font());
+        const QRect need = fm.boundingRect(QRect(0, 0, 285 - margin - 2, 1 << 20), Qt::TextWordWrap,
+                                           Memo1->toPlainText());
+        height = std::max(kMemoHeight, need.height() + margin + 2);
+        if (height > kMaxMemoHeight) {
+            height = kMaxMemoHeight;
+            ScrollBar = true;
+        }
+    }
+    Memo1->setVerticalScrollBarPolicy(ScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int grow = height - kMemoHeight;
+    setFixedSize(347, 117 + grow);
+    m_bevel->setGeometry(3, 1, 341, 90 + grow);
+    Memo1->setGeometry(52, 7, 285, height);
+    for (QPushButton *b : {BtOk, BtJa, BtNein, BtAbbrechen})
+        b->move(b->x(), 93 + grow);
 }
 
 void TErrorMessagebox::reject() { done(mrCancel); }

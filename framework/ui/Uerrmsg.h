@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -29,6 +30,11 @@ public:
 
 protected:
     void reject() override;
+
+private:
+    // A text that wraps to more lines than the memo shows makes the box taller.
+    void FitHeightToText(bool ScrollBar);
+    QFrame *m_bevel = nullptr;
 };
 
 // A warning with an Ok button; returns 1, or 2 when closed otherwise. An empty title means the

@@ -253,6 +253,39 @@ TEST(ErrorMessagebox, PrefixScrollBarAndTitle)
     }
 }
 
+// A line that wraps (a long file name) shows whole: the box grows downwards instead of cutting
+// the last lines off; a short text keeps the box's usual size.
+TEST(ErrorMessagebox, WrappedLinesShowWholeAndTheBoxStaysOnTheScreen)
+{
+    const QString file = QStringLiteral("/home/planer/Dokumente/Ombrix/Bilder/Firmenlogo des Ingenieurbüros "
+                                        "für Regenwasserbewirtschaftung Mustermann und Partner 2026.bmp");
+    struct Case { QString text; bool grows; bool scroll; };
+    const Case cases[] = {
+        {"Nicht lesbar", false, false},
+        {"Das Bild \"" + file + "\" kann nicht geladen werden.", true, false},
+        {"Das Bild \"" + file + "\" kann nicht geladen werden.\nBitte wählen Sie eine andere Datei.\n" + file, true, false},
+        {QString("Sehr lang ").repeated(400), true, true},
+    };
+    int index = 0;
+    for (const auto &c : cases) {
+        TErrorMessagebox box;
+        box.Setup(TErrorMessagebox::TKind::Warning, "Bild auswählen", c.text);
+        box.show();
+        QApplication::processEvents();
+        box.grab().save(QDir::temp().filePath(QStringLiteral("ombrix_errormessagebox_%1.png").arg(++index)));
+        EXPECT_EQ(box.height() > 117, c.grows) << c.text.left(40).toStdString();
+        EXPECT_EQ(box.width(), 347);
+        EXPECT_LE(box.height(), 736);
+        EXPECT_EQ(box.Memo1->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, c.scroll);
+        // Without a scroll bar nothing may lie beyond the visible lines.
+        if (!c.scroll) {
+            EXPECT_EQ(box.Memo1->verticalScrollBar()->maximum(), 0) << c.text.left(40).toStdString();
+        }
+        EXPECT_LE(box.BtOk->geometry().bottom(), box.height());
+        EXPECT_GT(box.BtOk->geometry().top(), box.Memo1->geometry().bottom());
+    }
+}
+
 TEST(ErrorMessagebox, EntryPointsAnswerAndUseTheApplicationTitle)
 {
     QApplication::setApplicationDisplayName("Ombrix");
