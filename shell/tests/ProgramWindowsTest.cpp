@@ -1,8 +1,8 @@
 // The program as main.cpp wires it: every window that a menu entry or a command of the main
 // window names opens, through the menus and commands the user has.
+#include "ShellModalAnswers.h"
 #include "ShellTestSupport.h"
 
-#include <QDeadlineTimer>
 
 #include "Udalmek.h"
 #include "Utanlage.h"
@@ -287,6 +287,7 @@ public:
     std::function<bool(QWidget *)> Take;
     QStringList Closed;
     QStringList Seen;
+    QStringList Took; // the files that the file dialogs took
 
     TModalAnswers()
     {
@@ -315,8 +316,8 @@ private:
                 d->reject();
                 return;
             }
-            d->selectFile(Files.value(title));
-            static_cast<QDialog *>(d)->accept();
+            if (AnswerFileDialog(d, Files.value(title)))
+                Took << Files.value(title);
             return;
         }
         if (m == &DruckDlg()) {
@@ -414,18 +415,21 @@ QString PrintToPdf(QPushButton *Button, TModalAnswers &Answers, const QString &P
 {
     EXPECT_TRUE(Button->isEnabled());
     Answers.Files.insert(QStringLiteral("PDF-Datei speichern unter"), Pdf);
+    Answers.Took.clear();
     QTest::mouseClick(Button, Qt::LeftButton);
+    Answers.Files.remove(QStringLiteral("PDF-Datei speichern unter"));
+    // The print runs while the button is pressed: a file dialog that did not take the file fails
+    // the test at once instead of a wait for a file that never comes.
+    if (!Answers.Took.contains(Pdf)) {
+        ADD_FAILURE() << "Kein Dateidialog nahm " << Pdf.toStdString() << "; offen waren: "
+                      << Answers.Seen.join(QStringLiteral(", ")).toStdString();
+        return {};
+    }
     // A year of days drawn under the sanitizers on a busy machine takes its time: wait for the
     // finished file, not for a fixed number of rounds.
-    QString text;
-    QDeadlineTimer deadline(std::chrono::minutes(2));
-    while (text.isEmpty() && !deadline.hasExpired()) {
+    for (QDeadlineTimer deadline(std::chrono::minutes(2)); !PdfTextTool::Complete(Pdf) && !deadline.hasExpired();)
         QTest::qWait(50);
-        if (PdfTextTool::Complete(Pdf))
-            text = PdfTextTool::Read(Pdf, {QStringLiteral("-layout")});
-    }
-    Answers.Files.remove(QStringLiteral("PDF-Datei speichern unter"));
-    return text;
+    return PdfTextTool::Read(Pdf, {QStringLiteral("-layout")});
 }
 
 } // namespace

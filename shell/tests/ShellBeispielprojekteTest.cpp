@@ -21,7 +21,6 @@
 #include "PdfText.h"
 #include "ShellModalAnswers.h"
 
-#include <QDeadlineTimer>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -173,10 +172,7 @@ protected:
         });
         m_meldungen.Clear();
         Press(P.Form(), QKeySequence(Qt::CTRL | Qt::Key_P));
-        // Printing a report under the sanitizers on a busy machine takes its time: wait for the
-        // finished file, not for a fixed number of rounds.
-        for (QDeadlineTimer deadline(std::chrono::minutes(2)); !PdfTextTool::Complete(pdf) && !deadline.hasExpired();)
-            QTest::qWait(50);
+        answer.WaitForPdf();
         EXPECT_TRUE(dialog);
         EXPECT_TRUE(fileDialog);
         EXPECT_EQ(m_meldungen.Count(), 0) << Meldungen().toStdString();

@@ -11,7 +11,6 @@
 #include "ShellModalAnswers.h"
 #include "ShellTestSupport.h"
 
-#include <QDeadlineTimer>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -105,10 +104,7 @@ protected:
         });
         m_meldungen.Clear();
         Press(Form, QKeySequence(Qt::CTRL | Qt::Key_P));
-        // Printing a report under the sanitizers on a busy machine takes its time: wait for the
-        // finished file, not for a fixed number of rounds.
-        for (QDeadlineTimer deadline(std::chrono::minutes(2)); !PdfTextTool::Complete(pdf) && !deadline.hasExpired();)
-            QTest::qWait(50);
+        antwort.WaitForPdf();
         EXPECT_TRUE(dialog);
         EXPECT_TRUE(vorlageDa) << Vorlage.toStdString();
         EXPECT_TRUE(dateiDialog);

@@ -7,45 +7,74 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
+
+#include "PdfText.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 // Each test file has its own copy, so that its own helpers of the same names never clash.
 namespace {
 
+// Answers the file dialog D with File as a user does: the name typed into the dialog's name field
+// and its button pressed. The dialog's own selection alone is not enough: it leaves a name field
+// that has the focus as it is, and a save dialog gives the name it proposes the focus. When the
+// dialog would still take another file, the test fails at once and the dialog is cancelled, so
+// that nothing is written under a name no test waits for and no question about replacing that
+// file comes up. True when the dialog took File.
+inline bool AnswerFileDialog(QFileDialog *D, const QString &File)
+{
+    D->selectFile(File);
+    if (auto *name = D->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(File);
+    const QString taken = D->selectedFiles().value(0);
+    if (QDir::cleanPath(taken) != QDir::cleanPath(File)) {
+        ADD_FAILURE() << "Der Dateidialog \"" << D->windowTitle().toStdString() << "\" nähme "
+                      << taken.toStdString() << " statt " << File.toStdString();
+        D->reject();
+        return false;
+    }
+    static_cast<QDialog *>(D)->accept();
+    return true;
+}
+
 // Answers the next modal file dialog (open or save) that comes while the returned object lives:
 // with File as a user types the name and presses the dialog's button, or, with an empty File, with
-// "Abbrechen". Seen tells whether one came.
+// "Abbrechen". Seen tells whether one came; Took whether it took File.
 class TFileDialogAnswer
 {
 public:
-    TFileDialogAnswer(const QString &File, bool &Seen) : m_active(std::make_shared<bool>(true))
+    TFileDialogAnswer(const QString &File, bool &Seen)
+        : m_file(File), m_active(std::make_shared<bool>(true)), m_took(std::make_shared<bool>(false))
     {
         auto active = m_active;
+        auto took = m_took;
         m_look = std::make_shared<std::function<void()>>();
         std::weak_ptr<std::function<void()>> look = m_look;
         const auto again = [look] {
             if (auto l = look.lock())
                 (*l)();
         };
-        *m_look = [File, &Seen, active, again] {
+        *m_look = [File, &Seen, active, took, again] {
             if (!*active)
                 return;
             if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
                 *active = false;
                 Seen = true;
-                if (File.isEmpty()) {
+                if (File.isEmpty())
                     d->reject();
-                } else {
-                    d->selectFile(File);
-                    static_cast<QDialog *>(d)->accept();
-                }
+                else
+                    *took = AnswerFileDialog(d, File);
                 return;
             }
             QTimer::singleShot(20, again);
@@ -54,8 +83,31 @@ public:
     }
     ~TFileDialogAnswer() { *m_active = false; }
 
+    bool Took() const { return *m_took; }
+
+    // After the command that printed: the finished PDF file that the dialog took. Fails at once
+    // when no dialog came or it was given another file; else waits for the file to be complete
+    // (a report printed under the sanitizers on a busy machine takes its time), at most two
+    // minutes. True when the file is there.
+    bool WaitForPdf() const
+    {
+        if (!Took()) {
+            ADD_FAILURE() << "Kein Dateidialog nahm " << m_file.toStdString() << ": keine PDF-Datei";
+            return false;
+        }
+        for (QDeadlineTimer deadline(std::chrono::minutes(2)); !deadline.hasExpired();) {
+            if (PdfTextTool::Complete(m_file))
+                return true;
+            QTest::qWait(50);
+        }
+        ADD_FAILURE() << "Die PDF-Datei " << m_file.toStdString() << " kam nicht";
+        return false;
+    }
+
 private:
+    QString m_file;
     std::shared_ptr<bool> m_active;
+    std::shared_ptr<bool> m_took;
     std::shared_ptr<std::function<void()>> m_look;
 };
 
@@ -93,7 +145,7 @@ private:
 };
 
 // A key as the user presses it in the main window: its menu shortcuts answer.
-void Press(THauptform *Form, const QKeySequence &Keys)
+inline void Press(THauptform *Form, const QKeySequence &Keys)
 {
     for (QAction *a : Form->findChildren<QAction *>())
         if (a->shortcut() == Keys && a->isEnabled()) {
