@@ -104,6 +104,7 @@ protected:
         TOBPrinter::WarteNachDruckMs = 0;
         TOBPrinter::SystemOrdnerGesetzt = Dir.path();
         TOBPrinter::VorlagenOrdnerGesetzt = Dir.path();
+        m_dateiWahl = TOBPrinter::PdfDateiWahl;
         TOBPrinter::PdfDateiWahl = [this](QWidget *, const QString &Vorschlag) {
             Gefragt.append(Vorschlag);
             return Dir.filePath(QStringLiteral("ausgabe%1.pdf").arg(Gefragt.size()));
@@ -119,6 +120,8 @@ protected:
         TOBPrinter::WarteNachDruckMs = 2000;
         TOBPrinter::SystemOrdnerGesetzt.clear();
         TOBPrinter::VorlagenOrdnerGesetzt.clear();
+        // The answer above points into this test; a later test gets the dialog again.
+        TOBPrinter::PdfDateiWahl = m_dateiWahl;
     }
     QString Pfad(const QString &Name) const { return Dir.filePath(Name); }
     // The request of the editor's page 2 for the given sheets.
@@ -148,6 +151,7 @@ protected:
     TProjekt p;
     TOB5PrintControl c;
     QStringList Gefragt;
+    std::function<QString(QWidget *, const QString &)> m_dateiWahl;
 };
 
 TEST_F(Druckauftrag, ReportFilledByTheFillerPrintsToPdf)

@@ -1,5 +1,6 @@
 // Print requests reach the main window's print data filler: a request sent as the editor sends it
 // is printed to a PDF file through the print dialog, or previewed.
+#include "ShellModalAnswers.h"
 #include "ShellTestSupport.h"
 #include "Utanlage.h"
 #include "uDach.h"
@@ -46,7 +47,6 @@ protected:
         TOBPrinter::WarteNachDruckMs = 0;
         TOBPrinter::SystemOrdnerGesetzt = Dir.path();
         TOBPrinter::VorlagenOrdnerGesetzt = Dir.path();
-        TOBPrinter::PdfDateiWahl = [this](QWidget *, const QString &) { return Dir.filePath(QStringLiteral("bericht.pdf")); };
         WriteFieldTemplate(Dir.filePath(QStringLiteral("Bericht.OBV")), 30018, QStringLiteral("Bauherr:"));
         Projekt.Klient()->SetName(QStringLiteral("Muster"));
         Request.Sheets = QStringLiteral("Projektblatt|") + Dir.filePath(QStringLiteral("Bericht.OBV"));
@@ -93,9 +93,14 @@ TEST_F(ShellPrint, RequestIsPrintedToPdfThroughTheDialog)
         EXPECT_EQ(d.CBVorlagen->currentText(), "Bericht");
         QTest::mouseClick(d.BtOk, Qt::LeftButton);
     });
+    // The file dialog that the dialog's "OK" opens gets the name as the user types it.
+    bool fileDialog = false;
+    TFileDialogAnswer answer(Dir.filePath(QStringLiteral("bericht.pdf")), fileDialog);
     ASSERT_TRUE(SendPrintRequest(Request));
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(fileDialog);
     EXPECT_EQ(form->PrintControl()->Printer(), nullptr); // freed after the job
+    answer.WaitForPdf();
     const QString text = PdfTextTool::Read(Dir.filePath(QStringLiteral("bericht.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("Bauherr: Muster & Sohn"))) << text.toStdString();
 }
