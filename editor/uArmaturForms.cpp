@@ -101,6 +101,8 @@ TFrmAddArmatur::TFrmAddArmatur(QWidget *Owner) : TRWForm(Owner)
     QFont bold = LStrangInfo->font();
     bold.setBold(true);
     LStrangInfo->setFont(bold);
+    // The run's name is the user's own text: a long one wraps instead of widening the window.
+    LStrangInfo->setWordWrap(true);
     root->addWidget(LStrangInfo);
 
     CBAnschl = new QCheckBox(QStringLiteral("Anschluß: die Entnahmestelle ist angeschlossen"), this);

@@ -352,11 +352,15 @@ void KfUebersicht(THauptform *F, QStringList &)
     a->trigger();
 }
 
-// The page's run dialog opens its fitting dialog.
+// The page's run dialog, its run named at length, opens its fitting dialog.
 bool ArmaturHinzufuegen(QDialog *D)
 {
     if (ShortName(TypeName(D)) != QLatin1String("TFrmAddStrang"))
         return false;
+    if (auto *name = Named<QLineEdit>(D, "eBezeich"))
+        name->setText(QStringLiteral("Strang zu den Außenzapfstellen an der Westseite des Wohnhauses, der Terrasse, "
+                                      "der Garage, dem Gewächshaus und dem Gemüsegarten sowie zur Waschmaschine im "
+                                      "Hauswirtschaftsraum des Untergeschosses"));
     Click(Named<QAbstractButton>(D, "BtHinz"));
     return true;
 }
