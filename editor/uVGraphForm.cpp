@@ -8,6 +8,7 @@
 #include "uVerlaufformLink.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -67,6 +68,26 @@ QStringList VGraphYLabels(double Maximum)
     return l;
 }
 
+QString VGraphLeerHinweis(const TVGraphKurve &Kurve, const QString &Einheit)
+{
+    if (!Kurve.Punkte.isEmpty())
+        return QString();
+    if (!Kurve.HasArbeitsPunkt)
+        return QStringLiteral("Keine Kurve: Die Anlage lässt sich mit ihrem kf-Wert nicht bemessen. "
+                              "Die Meldungen der Berechnung nennen den Grund.");
+    QString einheit = Einheit;
+    einheit.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    if (!(Kurve.ArbeitsPunktWert > 0))
+        return QStringLiteral("Keine Kurve: Mit dem kf-Wert der Anlage (%1 m/s) ergibt die Bemessung %2 %3, "
+                              "also keinen erforderlichen Speicher. Die Kurve zeigt nur Werte zwischen 0 und "
+                              "dem Vierfachen dieses Ergebnisses.")
+            .arg(VTGraphScale::WorkingPointXText(Kurve.ArbeitsPunktKf),
+                 FloatToStrF(Kurve.ArbeitsPunktWert, 8, 2), einheit);
+    return QStringLiteral("Keine Kurve: Zwischen kf = 5E-6 und 1E-3 m/s liegt kein Ergebnis zwischen 0 und dem "
+                          "Vierfachen des Ergebnisses beim kf-Wert der Anlage (%1 %2).")
+        .arg(FloatToStrF(Kurve.ArbeitsPunktWert, 8, 2), einheit);
+}
+
 TVGraphForm::TVGraphForm(QWidget *Owner) : TRWForm(Owner)
 {
     setObjectName(QStringLiteral("VGraphForm"));
@@ -86,6 +107,11 @@ TVGraphForm::TVGraphForm(QWidget *Owner) : TRWForm(Owner)
     VGrafik->Values()->PenWidth = 2;
     VGrafik->ArbeitsPunkt()->PenColor = Qt::red;
     root->addWidget(VGrafik, 1);
+    LHinweis = new QLabel(this);
+    LHinweis->setObjectName(QStringLiteral("LHinweis"));
+    LHinweis->setWordWrap(true);
+    LHinweis->hide();
+    root->addWidget(LHinweis);
     auto *buttons = new QHBoxLayout;
     BtPrint = new QPushButton(QStringLiteral("&Drucken..."), this);
     BtPrint->setObjectName(QStringLiteral("BtPrint"));
@@ -140,6 +166,9 @@ void TVGraphForm::Fill(const TVGraphExecParams &Params, const QString &Sheets)
     y->Values = VGraphYLabels(m_kurve.Maximum);
     g->EndUpdate();
     g->update();
+    const QString hinweis = Params.System ? VGraphLeerHinweis(m_kurve, Params.Einheit) : QString();
+    LHinweis->setText(hinweis);
+    LHinweis->setVisible(!hinweis.isEmpty());
 }
 
 void TVGraphForm::Print(bool Preview)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
 class QPushButton;
 class TCustomVersickerung;
 class TProjekt;
@@ -68,6 +69,9 @@ inline bool VGraphXLabelShown(int Tag)
 }
 // The y labels: "0" and the multiples of a sixth of the maximum below it, rounded to integers.
 QStringList VGraphYLabels(double Maximum);
+// Why a curve has no point, in the user's words; empty when it has points. Einheit is the unit
+// text of the result axis ("[m³]").
+QString VGraphLeerHinweis(const TVGraphKurve &Kurve, const QString &Einheit);
 
 class TVGraphForm : public TRWForm
 {
@@ -86,6 +90,8 @@ public:
 
     TVTGraph *VGrafik = nullptr;
     QPushButton *BtPrint = nullptr, *BtClose = nullptr;
+    // Says why the chart shows no curve; hidden while there is one.
+    QLabel *LHinweis = nullptr;
 
 private:
     TProjekt *m_projekt = nullptr;

@@ -1,6 +1,7 @@
 #include "uMuldenV.h"
 
 #include "uMuldenRigolenV.h"
+#include "uReinholdZufluss.h"
 #include "uSafeMath.h"
 #include "uSysTools.h"
 
@@ -216,8 +217,17 @@ bool TMuldenV::BerechneReinhold()
         const double f = GetHaeufigkeitsfaktor(n) * 3.42e-5;
         t = SafeMath::Sqrt(SafeMath::Div((GetAred() + AAs) * f * r151, Qs)) - 9.0;
         CheckBemessungsdauer(t);
-        Qz = BerechneZufluss(GetAred() + AAs, ReinholdIntensity(t, n, r151), t);
-        VMulde = SafeMath::Finite(Qz * t * 60.0 - AAs * t * 60.0 * kf / 2.0, "Muldenvolumen");
+        if (t <= 0) {
+            // The swale infiltrates more than the rain of any duration brings: the stored volume
+            // V(D) = D * 60 * (Qz(D) - Qs) falls from D = 0 on and no storage is needed. The
+            // formula at a duration of 0 or less would give a meaningless volume.
+            t = 0;
+            Qz = ReinholdZufluss(*this, GetAred() + AAs, t);
+            VMulde = 0;
+        } else {
+            Qz = ReinholdZufluss(*this, GetAred() + AAs, t);
+            VMulde = SafeMath::Finite(Qz * t * 60.0 - AAs * t * 60.0 * kf / 2.0, "Muldenvolumen");
+        }
         tiefe = SafeMath::Div(VMulde, AAs);
         tleer = SafeMath::Div(tiefe, kf) * 2.0 / 3600.0;
         ok = true;

@@ -1,6 +1,7 @@
 #include "uRigolenV.h"
 
 #include "uCisternoV.h"
+#include "uReinholdZufluss.h"
 #include "uRohrRigole.h"
 #include "uSafeMath.h"
 #include "uSysTools.h"
@@ -251,8 +252,8 @@ bool TRigolenV::RigolenReinhold(bool Rohr)
             throw std::runtime_error(Rohr ? "Bemessung der Rohrrigolenlänge nach REINHOLD ohne Berechnung von phi."
                                           : "Bemessung der Rigolenlänge nach REINHOLD ohne Berechnung der "
                                             "Bemessungsregenspende.");
-        // A given inflow replaces the computed one (BerechneQz), so that SetVorgabeZufluss takes effect.
-        Qz = BerechneQz(GetAred(), t, n, r151);
+        // A given inflow replaces the computed one, so that SetVorgabeZufluss takes effect.
+        Qz = ReinholdZufluss(*this, GetAred(), t);
         L = SafeMath::Div(Qz * t * 60.0,
                           b * h * S + b * t * 60.0 * kf / 2.0 + kfS / 2.0 * t * h / 2.0 * 60.0);
         AAs = (b + h / 2.0) * L;

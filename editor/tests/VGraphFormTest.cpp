@@ -8,6 +8,7 @@
 #include "Utanlage.h"
 #include "uGrpTools.h"
 #include "uRWFormControl.h"
+#include "uMuldenV.h"
 #include "uVGraphForm.h"
 #include "uVersickerungItem.h"
 #include "uWindowMessages.h"
@@ -369,6 +370,52 @@ TEST_F(TVGraphFormTest, WithoutSheetsThereIsNothingToPrint)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
     EXPECT_TRUE(m_editor);
+}
+
+// An empty chart says why it is empty, below the chart.
+TEST_F(TVGraphFormTest, AnEmptyChartSaysWhy)
+{
+    struct TFall
+    {
+        int Typ;
+        double Kf;
+        const char *Hinweis;
+    };
+    const TFall faelle[] = {
+        // Surface, kf = 1E-5 below the rain's rate 4,28E-5 m/s: no design at the own kf.
+        {viFV, 1e-5, "Keine Kurve: Die Anlage lässt sich mit ihrem kf-Wert nicht bemessen."},
+        // Swale of 100 m² under the roof of 400 m², kf = 1E-3: Qs = 0,05 m³/s;
+        // 500 * 1,126349 * 3,42E-5 * 120 / 0,05 = 46,2 < 81, so t <= 0 and V = 0: every point of
+        // the range has V >= 0, none lies below 4 * 0.
+        {viMV, 1e-3, "Keine Kurve: Mit dem kf-Wert der Anlage"},
+    };
+    for (const TFall &f : faelle) {
+        SCOPED_TRACE(f.Typ);
+        Open();
+        Design(f.Typ, f.Kf);
+        TCustomVersickerung *sys = m_editor->Projekt()->AktiveVariante()->System(f.Typ);
+        if (auto *m = dynamic_cast<TMuldenV *>(sys)) {
+            m->AlternativBerechnung = false;
+            m->AAs = 100;
+        }
+        TVGraphExecParams p;
+        p.Projekt = m_editor->Projekt();
+        p.System = sys;
+        p.Einheit = f.Typ == viMV ? QStringLiteral("[m³]") : QStringLiteral("[m²]");
+        p.Caption = QStringLiteral("Systemgrafik");
+        TVGraphForm *w = ExecVGraphForm(m_editor, p, QString());
+        EXPECT_TRUE(w->Kurve().Punkte.isEmpty());
+        EXPECT_TRUE(w->LHinweis->isVisible());
+        EXPECT_TRUE(w->LHinweis->text().startsWith(QString::fromUtf8(f.Hinweis))) << w->LHinweis->text().toStdString();
+        if (f.Typ == viMV) {
+            EXPECT_TRUE(w->Kurve().HasArbeitsPunkt);
+            EXPECT_EQ(w->Kurve().ArbeitsPunktWert, 0);
+            EXPECT_TRUE(w->LHinweis->text().contains(QStringLiteral("0,00 m³"))) << w->LHinweis->text().toStdString();
+            QApplication::processEvents();
+            Grab(w, QStringLiteral("vgraph_leer"));
+        }
+        Close();
+    }
 }
 
 TEST_F(TVGraphFormTest, ClosingTheEditorClosesItsGraph)

@@ -172,6 +172,52 @@ TEST(MuldenV, ReinholdDesign)
     EXPECT_TRUE(m.Meldungen.empty()) << AllMeldungen(m).toStdString();
 }
 
+// The closed-form Reinhold design takes no throttle outflow: its critical duration has no term
+// for one, and the editor offers none with Reinhold data. Au = 1000, As = 100, kf = 1E-5,
+// r15(1) = 100, n = 1 as above; a stored throttle of 5 l/s would make Qz = 0.0038280 - 0.005 < 0
+// and V negative. It is said in a notice instead.
+TEST(MuldenV, ReinholdDesignLeavesTheThrottleOutAndSaysSo)
+{
+    TMuldenV m(nullptr);
+    m.SetRDatenTyp(vrdt_Reinhold);
+    m.AlternativBerechnung = false;
+    m.Ared = 1000, m.AAs = 100, m.kf = 1e-5, m.fz = 1, m.r151 = 100, m.n = 1;
+    m.Qdr = 5, m.Vernetzungszufluss = 0;
+    ASSERT_TRUE(m.Berechne(true, false, {}, {})) << AllMeldungen(m).toStdString();
+    EXPECT_NEAR(m.t, 59.903149420037394, 1e-9);
+    EXPECT_NEAR(m.Qz, 0.0038279527455576338, 1e-15);
+    EXPECT_NEAR(m.VMulde, 11.961291034797757, 1e-8);
+    EXPECT_EQ(m.Status, 1);
+    ASSERT_EQ(m.Meldungen.size(), 1u) << AllMeldungen(m).toStdString();
+    EXPECT_EQ(m.Meldungen[0].Level, 1);
+    EXPECT_TRUE(m.Meldungen[0].Text.startsWith(QStringLiteral("Die Drosselabflussmenge (")));
+    EXPECT_TRUE(m.Meldungen[0].Text.contains(QStringLiteral("REINHOLDschen Niederschlagsdaten nicht berücksichtigt.")));
+    // The network inflow still counts: 2 l/s more inflow, Qz = 0.0038280 + 0.002.
+    m.Vernetzungszufluss = 2;
+    ASSERT_TRUE(m.Berechne(true, false, {}, {}));
+    EXPECT_NEAR(m.Qz, 0.0058279527455576338, 1e-15);
+}
+
+// When the swale infiltrates more than the rain of any duration brings, the critical duration is
+// not above 0 and no storage is needed: Au = 1000, As = 100, r15(1) = 100, n = 1, kf = 1E-2:
+// Qs = 0.5, (Au + As) * 0.631 * 3.42E-5 * 100 / Qs = 4.748 < 81, t = sqrt(4.748) - 9 < 0.
+// The formula at that negative duration would give V = 60 t (Qz - Qs) > 0.
+TEST(MuldenV, ReinholdDesignWithoutCriticalDurationNeedsNoVolume)
+{
+    TMuldenV m(nullptr);
+    m.SetRDatenTyp(vrdt_Reinhold);
+    m.AlternativBerechnung = false;
+    m.Ared = 1000, m.AAs = 100, m.kf = 1e-2, m.fz = 1, m.r151 = 100, m.n = 1;
+    m.Berechne(false, false, {}, {});
+    EXPECT_EQ(m.t, 0);
+    EXPECT_EQ(m.VMulde, 0);
+    EXPECT_EQ(m.tiefe, 0);
+    EXPECT_EQ(m.tleer, 0);
+    double v = -1;
+    m.EvaluateWith(false, v, -1, -1, -1, -1);
+    EXPECT_EQ(v, 0);
+}
+
 TEST(MuldenV, ReinholdFailures)
 {
     {

@@ -76,6 +76,21 @@ TEST(RigolenV, ReinholdExample)
     EXPECT_TRUE(r.Meldungen.empty()) << AllMeldungen(r).toStdString();
 }
 
+// The Reinhold design takes no throttle outflow (see the swale): the example above with a stored
+// throttle of 5 l/s keeps L = 54.7197 m instead of a negative length from Qz = 0.0028316 - 0.005.
+TEST(RigolenV, ReinholdDesignLeavesTheThrottleOut)
+{
+    TRigolenV r(nullptr);
+    AufReinhold(r, 0.6, 1, 0.35, 1e-5);
+    r.Qdr = 5;
+    ASSERT_TRUE(r.Berechne(true, false, {}, {})) << AllMeldungen(r).toStdString();
+    EXPECT_NEAR(r.Qz, 0.00283164322658472, 1e-14);
+    EXPECT_NEAR(r.L, 54.71972813258223, 1e-8);
+    ASSERT_EQ(r.Meldungen.size(), 1u) << AllMeldungen(r).toStdString();
+    EXPECT_EQ(r.Meldungen[0].Level, 1);
+    EXPECT_TRUE(r.Meldungen[0].Text.startsWith(QStringLiteral("Die Drosselabflussmenge (")));
+}
+
 TEST(RigolenV, ReinholdSidePermeabilityIsSettledBeforeTheCriticalDuration)
 {
     // A different kfS is replaced by kf with the note; the duration is then the one of kf, so

@@ -25,6 +25,10 @@
 #include "uStdMeldungDialogs.h"
 #include "uStdMeldungRecorder.h"
 #include "uUpdateLauncher.h"
+#include "Utanlage.h"
+#include "uMuldenV.h"
+#include "uVGraphForm.h"
+#include "uVersickerungItem.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,6 +39,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -742,6 +747,177 @@ TEST_P(ShellDialogFit, FitsTheSmallScreenWithoutHorizontalScrolling)
     if (*c.Dialog) {
         const QString name = QString::fromLatin1(c.Dialog);
         EXPECT_TRUE(seen.contains(name)) << seen.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+// The swale of the commercial example designed by REINHOLD as the user does it (the row
+// "Systemgrafik" above), then its graph over kf. The example's design: Au = 1700 m², kf = 1E-6 m/s
+// and a throttle outflow of 15 l/s entered for the heavy-rain table; As = 300 m², r15(1) = 120,
+// n = 0,2. The closed-form design has no throttle (the editor offers none with REINHOLD data):
+// phi(n) = 0,2^-0,25 - 0,369 = 1,126349, A = Au + As = 2000 m².
+//   kf = 1E-6: Qs = 300 * 1E-6 / 2 = 1,5E-4 m³/s,
+//     t = sqrt(2000 * 1,126349 * 3,42E-5 * 120 / 1,5E-4) - 9 = sqrt(61634,2) - 9 = 239,262 min,
+//     r = 120 * 38 / 248,262 * 1,126349 = 20,6886 l/(s*ha), Qz = 2000 * 20,6886E-7 = 4,13772E-3,
+//     V = (4,13772E-3 - 1,5E-4) * 239,262 * 60 = 57,246 m³.
+//   (With the throttle subtracted: Qz = 4,13772E-3 - 0,015 < 0 and V = -158,1 m³, no curve.)
+//   kf = 5E-6: Qs = 7,5E-4, t = sqrt(12326,8) - 9 = 102,026, r = 46,258, Qz = 9,2516E-3,
+//     V = 8,5016E-3 * 6121,6 = 52,046 m³, the largest value of the curve.
+//   kf = 1E-4: Qs = 0,015, t = 15,826, r = 206,82, Qz = 0,041364, V = 0,026364 * 949,57 = 25,047 m³.
+//   From kf = 761E-6 on, Qs = 0,11415 exceeds 2000 * 1,126349 * 3,42E-5 * 120 / 81 = 0,11414:
+//     t <= 0, the swale takes every rain as it falls, V = 0 (239 points of the 995).
+//   All 995 values lie in [0, 4 * 57,246): 995 points; y labels: sixths of 52,046 rounded.
+TEST(ShellSystemgrafik, ReinholdSwaleOfTheCommercialExampleDrawsItsVolumeOverKf)
+{
+    TGermanLocale german;
+    TStdMeldungRecorder recorder;
+    TDialogWatcher watcher(QStringLiteral("SystemgrafikMulde"));
+    watcher.Recorder = &recorder;
+    TVGraphKurve kurve;
+    QString hinweis, titel;
+    bool hinweisSichtbar = true, grafik = false;
+    double volumen = 0;
+    const QString png = QDir::temp().filePath(QStringLiteral("ombrix_systemgrafik_mulde.png"));
+    watcher.Bedienen = [&](QDialog *D) {
+        if (auto *g = dynamic_cast<TVGraphForm *>(D)) {
+            grafik = true;
+            kurve = g->Kurve();
+            hinweis = g->LHinweis->text();
+            hinweisSichtbar = g->LHinweis->isVisible();
+            titel = g->windowTitle();
+            g->grab().save(png);
+            return true;
+        }
+        return Reinhold(D);
+    };
+    std::unique_ptr<TStartedMain> started = StartMain();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    if (TUpdateLauncher *launcher = UpdateLauncherOf(form))
+        setLDC(launcher->LdcFile(), QDateTime::currentDateTime());
+    form->resize(kScreenWidth, kScreenHeight);
+    form->show();
+    QApplication::processEvents();
+    watcher.Dateien.prepend(InstallExample(QString::fromLatin1(kGewerbe)));
+    Select(form, 102);
+    Settle();
+    TAnlageBear *e = Editor(form);
+    ASSERT_TRUE(e);
+    e->TabbedNotebook1->setCurrentIndex(pgVersickerung);
+    QApplication::processEvents();
+    QStringList dateien;
+    ReinholdBemessung(form, dateien);
+    Settle();
+    if (TVersickerungItem *v = e->Projekt()->AktiveVariante())
+        if (auto *m = dynamic_cast<TMuldenV *>(v->System(viMV)))
+            volumen = m->VMulde;
+    watcher.CloseKept();
+    Settle();
+    e->SetModified(false);
+
+    ASSERT_TRUE(grafik);
+    EXPECT_EQ(titel, QStringLiteral("Muldenversickerung - Muldenvolumen : kf-Wert"));
+    ASSERT_TRUE(kurve.HasArbeitsPunkt);
+    EXPECT_DOUBLE_EQ(kurve.ArbeitsPunktKf, 1e-6);
+    EXPECT_NEAR(kurve.ArbeitsPunktWert, 57.246, 5e-3);
+    EXPECT_NEAR(volumen, 57.246, 5e-3);
+    EXPECT_EQ(kurve.Auswertungen, 995);
+    ASSERT_EQ(kurve.Punkte.size(), 995);
+    EXPECT_NEAR(kurve.Punkte.first().x(), 5e-6, 1e-12);
+    EXPECT_NEAR(kurve.Punkte.first().y(), 52.046, 5e-3);
+    EXPECT_NEAR(kurve.Maximum, 52.046, 5e-3);
+    int nullen = 0;
+    for (const QPointF &p : kurve.Punkte) {
+        if (std::abs(p.x() - 1e-4) < 1e-10) {
+            EXPECT_NEAR(p.y(), 25.047, 5e-3);
+        }
+        nullen += p.y() == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(nullen, 239);
+    EXPECT_EQ(VGraphYLabels(kurve.Maximum),
+              (QStringList{QStringLiteral("0"), QStringLiteral("9"), QStringLiteral("17"), QStringLiteral("26"),
+                           QStringLiteral("35"), QStringLiteral("43")}));
+    // A curve to show: no note below it.
+    EXPECT_TRUE(hinweis.isEmpty()) << hinweis.toStdString();
+    EXPECT_FALSE(hinweisSichtbar);
+    // The stored throttle is said to be left out.
+    bool gesagt = false;
+    if (TVersickerungItem *v = e->Projekt()->AktiveVariante())
+        for (const TMeldung &m : v->System(viMV)->Meldungen)
+            gesagt = gesagt || m.Text.startsWith(QStringLiteral("Die Drosselabflussmenge (15,00 l/s) wird"));
+    EXPECT_TRUE(gesagt);
+}
+
+// The commercial example's active design switched to each trench type, then its rain data
+// choice (command 14) and F5 as the user does. The trench and the pipe trench have a design by
+// REINHOLD and offer it; the swale-trench designs only with a table or series. The design's
+// trench was never dimensioned (b, h and s are 0 in the file), so the calculation asks for them.
+TEST(ShellSystemgrafik, TrenchTypesOfTheCommercialExampleOfferReinholdWhereTheyHaveADesign)
+{
+    struct TFall
+    {
+        const char *Typ;
+        bool Reinhold;
+    };
+    const TFall faelle[] = {{"Rigolenversickerung", true}, {"Rohr-Rigolen-Versickerung", true},
+                            {"Mulden-Rigolen-Versickerung", false}};
+    for (const TFall &f : faelle) {
+        SCOPED_TRACE(f.Typ);
+        TGermanLocale german;
+        TStdMeldungRecorder recorder;
+        TDialogWatcher watcher(QStringLiteral("RigolenReinhold"));
+        watcher.Recorder = &recorder;
+        int auswahl = 0;
+        bool angeboten = false;
+        watcher.Bedienen = [&](QDialog *D) {
+            if (auto *r = dynamic_cast<TRDatenAuswahl *>(D)) {
+                ++auswahl;
+                angeboten = r->CBReinhold->isEnabled();
+            }
+            return false;
+        };
+        std::unique_ptr<TStartedMain> started = StartMain();
+        THauptform *form = started->Result.Hauptform;
+        ASSERT_TRUE(form);
+        if (TUpdateLauncher *launcher = UpdateLauncherOf(form))
+            setLDC(launcher->LdcFile(), QDateTime::currentDateTime());
+        form->show();
+        QApplication::processEvents();
+        watcher.Dateien.prepend(InstallExample(QString::fromLatin1(kGewerbe)));
+        Select(form, 102);
+        Settle();
+        TAnlageBear *e = Editor(form);
+        ASSERT_TRUE(e);
+        e->TabbedNotebook1->setCurrentIndex(pgVersickerung);
+        QApplication::processEvents();
+        Choose(Named<QComboBox>(e, "CBAnlage"), QString::fromUtf8(f.Typ));
+        Settle();
+        // The trench as the file has it: not dimensioned.
+        bool breite = false;
+        if (auto *grid = Named<QTableWidget>(e, "APGrid"))
+            for (int r = 0; r < grid->rowCount(); ++r)
+                if (grid->item(r, 0) && grid->item(r, 1) &&
+                    grid->item(r, 0)->text().startsWith(QStringLiteral("Sohlbreite der Rigole"))) {
+                    breite = true;
+                    EXPECT_EQ(grid->item(r, 1)->text(), QStringLiteral("0,000"));
+                }
+        EXPECT_TRUE(breite);
+        Select(form, 14);
+        Settle();
+        EXPECT_EQ(auswahl, 1);
+        EXPECT_EQ(angeboten, f.Reinhold);
+        recorder.Clear();
+        Select(form, 107);
+        Settle();
+        watcher.CloseKept();
+        Settle();
+        QStringList zeilen;
+        for (const TStdMeldungRecord &r : recorder.Records)
+            zeilen << r.Liste.Lines();
+        EXPECT_TRUE(zeilen.contains(QStringLiteral("Der für \"Sohlbreite der Rigole [m]\" angegebene Wert ist ungültig.")))
+            << zeilen.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(zeilen.contains(QStringLiteral("Der für \"Nutzbare Höhe der Rigole [m]\" angegebene Wert ist ungültig.")));
+        EXPECT_TRUE(zeilen.contains(QStringLiteral("Der für \"Porenanteil s des Füllmaterials [%]\" angegebene Wert ist ungültig.")));
+        e->SetModified(false);
     }
 }
 
