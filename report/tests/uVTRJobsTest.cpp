@@ -11,6 +11,7 @@
 
 #include "uStdMeldungRecorder.h"
 
+#include "FileDialogAnswer.h"
 #include "PdfText.h"
 
 #include <QApplication>
@@ -315,8 +316,7 @@ void AnswerFileDialog(const QString &File, int Tries = 1000)
                 AnswerFileDialog(File, Tries - 1);
             return;
         }
-        D->selectFile(File);
-        QMetaObject::invokeMethod(D, "accept", Qt::DirectConnection);
+        AcceptFileDialogWith(D, File);
     });
 }
 

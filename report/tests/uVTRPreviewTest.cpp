@@ -8,6 +8,7 @@
 
 #include "uStdMeldungRecorder.h"
 
+#include "FileDialogAnswer.h"
 #include "PdfText.h"
 
 #include <QApplication>
@@ -79,8 +80,7 @@ void AnswerFileDialog(const QString &File, QString *Title, int Tries = 1000)
             return;
         }
         *Title = D->windowTitle();
-        D->selectFile(File);
-        QMetaObject::invokeMethod(D, "accept", Qt::DirectConnection);
+        AcceptFileDialogWith(D, File);
     });
 }
 

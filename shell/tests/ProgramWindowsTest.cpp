@@ -316,7 +316,7 @@ private:
                 d->reject();
                 return;
             }
-            if (AnswerFileDialog(d, Files.value(title)))
+            if (AcceptFileDialogWith(d, Files.value(title)))
                 Took << Files.value(title);
             return;
         }

@@ -8,13 +8,12 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
 
+#include "FileDialogAnswer.h"
 #include "PdfText.h"
 
 #include <gtest/gtest.h>
@@ -25,28 +24,6 @@
 
 // Each test file has its own copy, so that its own helpers of the same names never clash.
 namespace {
-
-// Answers the file dialog D with File as a user does: the name typed into the dialog's name field
-// and its button pressed. The dialog's own selection alone is not enough: it leaves a name field
-// that has the focus as it is, and a save dialog gives the name it proposes the focus. When the
-// dialog would still take another file, the test fails at once and the dialog is cancelled, so
-// that nothing is written under a name no test waits for and no question about replacing that
-// file comes up. True when the dialog took File.
-inline bool AnswerFileDialog(QFileDialog *D, const QString &File)
-{
-    D->selectFile(File);
-    if (auto *name = D->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-        name->setText(File);
-    const QString taken = D->selectedFiles().value(0);
-    if (QDir::cleanPath(taken) != QDir::cleanPath(File)) {
-        ADD_FAILURE() << "Der Dateidialog \"" << D->windowTitle().toStdString() << "\" nähme "
-                      << taken.toStdString() << " statt " << File.toStdString();
-        D->reject();
-        return false;
-    }
-    static_cast<QDialog *>(D)->accept();
-    return true;
-}
 
 // Answers the next modal file dialog (open or save) that comes while the returned object lives:
 // with File as a user types the name and presses the dialog's button, or, with an empty File, with
@@ -74,7 +51,7 @@ public:
                 if (File.isEmpty())
                     d->reject();
                 else
-                    *took = AnswerFileDialog(d, File);
+                    *took = AcceptFileDialogWith(d, File);
                 return;
             }
             QTimer::singleShot(20, again);

@@ -1,3 +1,4 @@
+#include "FileDialogAnswer.h"
 #include "ModalHelper.h"
 #include "Uerrmsg.h"
 #include "VTDialogs.h"
@@ -75,9 +76,8 @@ TEST(FileDialogs, InitialDirDropsTheTrailingSeparatorButKeepsRoots)
     }
 }
 
-// Drives a real QFileDialog; it can hang under the offscreen platform on a busy machine, so it
-// runs only on request (--gtest_also_run_disabled_tests).
-TEST(FileDialogs, DISABLED_RealOpenDialogListsBothCasesAndReturnsTheChoice)
+// Drives a real QFileDialog as the user does: the choice is typed into its name field.
+TEST(FileDialogs, RealOpenDialogListsBothCasesAndReturnsTheChoice)
 {
     QTemporaryDir dir;
     for (const char *n : {"a.OB5", "b.ob5", "c.Ob5", "d.txt"})
@@ -95,10 +95,9 @@ TEST(FileDialogs, DISABLED_RealOpenDialogListsBothCasesAndReturnsTheChoice)
         title = fd->windowTitle();
         filters = fd->nameFilters();
         // The folder is read in the background; wait for the listing.
-        for (int i = 0; i < 100 && ListedNames(fd).size() < 3; ++i)
-            QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([fd] { return ListedNames(fd).size() >= 3; }, 30000));
         listed = ListedNames(fd);
-        fd->selectFile(dir.filePath("c.Ob5"));
+        TypeIntoFileDialog(fd, dir.filePath("c.Ob5"));
         AcceptDialog(fd);
     });
     ASSERT_TRUE(d.Execute());
@@ -146,7 +145,7 @@ TEST(FileDialogs, OnCanCloseKeepsTheDialogOpen)
     bool stillOpen = false;
     WhenModal([&](QWidget *w) {
         auto *fd = Modal<QFileDialog>(w);
-        fd->selectFile(dir.filePath("x.txt"));
+        TypeIntoFileDialog(fd, dir.filePath("x.txt"));
         AcceptDialog(fd);
         stillOpen = fd->isVisible();
         AcceptDialog(fd);
@@ -207,7 +206,7 @@ TEST(FolderDialog, RealDialogReturnsTheChosenFolder)
     WhenModal([&](QWidget *w) {
         auto *fd = Modal<QFileDialog>(w);
         fd->setDirectory(dir.path());
-        fd->selectFile(dir.filePath("Sicherung"));
+        TypeIntoFileDialog(fd, dir.filePath("Sicherung"));
         AcceptDialog(fd);
     });
     ASSERT_TRUE(d->Execute());

@@ -2,6 +2,7 @@
 // import page driven as a user would, with the file dialogs answered as a user answers them.
 
 #include "DTATestSupport.h"
+#include "FileDialogAnswer.h"
 
 #include "forms/uDTAProgram.h"
 #include "uOBDTAClasses.h"
@@ -36,10 +37,8 @@ void AnswerFileDialog(const QString &File)
         poll->stop();
         poll->deleteLater();
         delete tries;
-        if (dialog) {
-            dialog->selectFile(File);
-            static_cast<QDialog *>(dialog)->accept(); // as the "Öffnen" button does
-        }
+        if (dialog)
+            AcceptFileDialogWith(dialog, File); // typed in, then the "Öffnen" button
     });
     poll->start(10);
 }
