@@ -13,8 +13,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 namespace WindowFit {
 
@@ -70,6 +73,8 @@ struct TMeasure
     QSize Groesse;       // the size the window came up with
     QSize Kleinste;      // the smallest size the window can take
     QStringList Quer;    // the areas that scroll sideways at the screen's size, with their range
+    int Seitlich = 0;    // the widest sideways range of a visible page scroll area (QScrollArea),
+                         // whatever its scroll bar shows
     QStringList Breit;   // the widest widgets when the window is too wide
     QString Bild;        // the saved picture
     bool Offen = false;  // it did not close as the user closes it
@@ -89,6 +94,9 @@ inline TMeasure Measure(QWidget *W, const QString &Bild, bool AtScreenSize = tru
         W->resize(std::min(W->width(), kScreenWidth), std::min(W->height(), kScreenHeight - kFrameHeight));
         QApplication::processEvents();
     }
+    for (QScrollArea *a : W->findChildren<QScrollArea *>())
+        if (a->isVisible())
+            m.Seitlich = std::max(m.Seitlich, a->horizontalScrollBar()->maximum());
     for (QAbstractScrollArea *a : W->findChildren<QAbstractScrollArea *>()) {
         if (!a->isVisible() || a->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
             continue;
@@ -129,24 +137,40 @@ inline testing::AssertionResult Fits(const TMeasure &M)
                                        << M.Bild.toStdString() << "): " << faults.join(QStringLiteral("; ")).toStdString();
 }
 
-// Closes a dialog as the window button does; one that refuses is hidden (which also ends its
-// modal run). False when it refused.
-inline bool CloseAsUser(QDialog *D)
+// Lets the event loop deliver what is posted, deferred deletes included.
+inline void Settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Closes a dialog as the window button does; one that refuses is given Verwerfen (where set: it
+// drops its changes) and closed once more, else hidden (which also ends its modal run). False
+// when it refused.
+inline bool CloseAsUser(QDialog *D, const std::function<void(QDialog *)> &Verwerfen = {})
 {
     QPointer<QDialog> p(D);
     p->close();
     if (p && p->isVisible())
         p->reject();
     if (p && p->isVisible()) {
-        p->hide();
+        if (Verwerfen) {
+            Verwerfen(p);
+            if (p)
+                p->close();
+        }
+        if (p && p->isVisible())
+            p->hide();
         return false;
     }
     return true;
 }
 
 // Watches every dialog window that comes up while it lives: measures it at the screen's size,
-// saves a picture "<Prefix>_<class>" and closes it as the user would, also from a modal run. Qt's
-// file dialogs get the next of the prepared file names typed in, or are cancelled.
+// saves a picture "<Prefix>_<class>_<number>" and closes it as the user would, also from a modal
+// run. Qt's file dialogs get the next of the prepared file names typed in, or are cancelled.
 class TDialogFitWatcher : public QObject
 {
 public:
@@ -157,8 +181,19 @@ public:
 
     QList<TMeasure> Seen;
     QStringList Dateien; // answers for the next file dialogs, in order
-    // Called after the look at a dialog; true when it answered the dialog itself.
+    // Called after the look at a dialog, where the user works in it; true when the dialog is done
+    // with for now: answered, or kept open while the user works in the windows it opened (closed
+    // by CloseKept).
     std::function<bool(QDialog *)> Bedienen;
+    // Windows that close themselves when their work is done: looked at while they show, at the
+    // size they come up with, and left alone.
+    std::function<bool(const QString &Klasse)> SchliesstSelbst;
+    // Called just before the watcher closes a dialog as the user does.
+    std::function<void(QDialog *)> VorDemSchliessen;
+    // Makes a dialog that refuses to close drop its changes.
+    std::function<void(QDialog *)> Verwerfen;
+    // The pictures' names end in the dialog's number (several dialogs of one class apart).
+    bool Nummeriert = true;
 
     QStringList Classes() const
     {
@@ -178,13 +213,26 @@ public:
         }
     }
 
+    // Closes the dialogs that the user kept open while working in others, the last first.
+    void CloseKept()
+    {
+        while (!m_kept.isEmpty()) {
+            const auto [p, index] = m_kept.takeLast();
+            if (p && p->isVisible())
+                Close(p, index);
+            Settle();
+        }
+    }
+
     // Fails for every dialog still open, and closes it.
-    static void ExpectNoneLeftOpen()
+    void ExpectNoneLeftOpen() const
     {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *d = qobject_cast<QDialog *>(w);
             if (d && d->isVisible()) {
                 ADD_FAILURE() << "offen geblieben: " << TypeName(d).toStdString();
+                if (Verwerfen)
+                    Verwerfen(d);
                 CloseAsUser(d);
             }
         }
@@ -195,24 +243,37 @@ protected:
     {
         if (E->type() == QEvent::Show) {
             auto *d = qobject_cast<QDialog *>(O);
-            // Marked on the dialog itself: a later dialog may take the address of a deleted one.
-            if (d && d->isWindow() && !d->property(kSeen).toBool()) {
-                d->setProperty(kSeen, true);
-                QPointer<QDialog> p(d);
-                QTimer::singleShot(0, this, [this, p] {
-                    if (p)
-                        Inspect(p);
-                });
+            // Marked on the dialog itself, with this watcher's number: a later dialog may take the
+            // address of a deleted one, and a dialog the program keeps is looked at again by the
+            // next watcher.
+            if (d && d->isWindow() && d->property(kSeen) != QVariant(m_number)) {
+                d->setProperty(kSeen, m_number);
+                if (SchliesstSelbst && SchliesstSelbst(TypeName(d))) {
+                    // Gone before the next turn of the event loop: looked at while it shows.
+                    Seen << Measure(d, PictureName(d, int(Seen.size())), false);
+                } else {
+                    QPointer<QDialog> p(d);
+                    QTimer::singleShot(0, this, [this, p] {
+                        if (p)
+                            Inspect(p);
+                    });
+                }
             }
         }
         return QObject::eventFilter(O, E);
     }
 
 private:
+    QString PictureName(const QObject *D, int Index) const
+    {
+        const QString name = QStringLiteral("%1_%2").arg(m_prefix, ShortName(TypeName(D)));
+        return Nummeriert ? QStringLiteral("%1_%2").arg(name).arg(Index) : name;
+    }
+
     void Inspect(QDialog *D)
     {
         const int index = int(Seen.size());
-        Seen << Measure(D, QStringLiteral("%1_%2_%3").arg(m_prefix, ShortName(TypeName(D))).arg(index));
+        Seen << Measure(D, PictureName(D, index));
         if (auto *f = qobject_cast<QFileDialog *>(D)) {
             if (!Dateien.isEmpty()) {
                 // Typed into the name field as the user does.
@@ -227,14 +288,28 @@ private:
             return;
         }
         QPointer<QDialog> p(D);
-        if (Bedienen && Bedienen(D))
+        if (Bedienen && Bedienen(D)) {
+            if (p && p->isVisible())
+                m_kept.append({p, index});
             return;
-        if (p && p->isVisible() && !CloseAsUser(p))
-            Seen[index].Offen = true;
+        }
+        if (p && p->isVisible())
+            Close(p, index);
+    }
+
+    void Close(QDialog *D, int Index)
+    {
+        if (VorDemSchliessen)
+            VorDemSchliessen(D);
+        if (!CloseAsUser(D, Verwerfen))
+            Seen[Index].Offen = true;
     }
 
     static constexpr const char *kSeen = "obFitSeen";
+    static inline qulonglong s_watchers = 0;
+    const qulonglong m_number = ++s_watchers;
     QString m_prefix;
+    QList<std::pair<QPointer<QDialog>, int>> m_kept;
 };
 
 } // namespace WindowFit

@@ -3,6 +3,7 @@
 // dialogs that need rain data or results are reached as a user reaches them: the shipped example
 // project opened through "Öffnen...", its page clicked, the command picked from the menu.
 #include "ShellTestSupport.h"
+#include "WindowFit.h"
 #include "Udalmek.h"
 #include "Urwform.h"
 #include "uAnlageBearRules.h"
@@ -47,7 +48,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,34 +58,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 using namespace ShellTest;
+using namespace WindowFit;
 
 namespace {
-
-constexpr int kScreenWidth = 1366;
-constexpr int kScreenHeight = 768;
-// What the window frame and the task bar take from the screen height.
-constexpr int kFrameHeight = 32;
-
-QString TypeName(const QObject *O)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void *)> d(abi::__cxa_demangle(typeid(*O).name(), nullptr, nullptr, &status),
-                                              std::free);
-    return QString::fromLatin1(status == 0 && d ? d.get() : typeid(*O).name());
-}
-
-QString ShortName(const QString &Klasse) { return Klasse.section(QStringLiteral("::"), -1); }
 
 // Wait windows close themselves when their work is done; the check only looks at them.
 // So does the start window, after its second.
@@ -94,165 +78,26 @@ bool IsWaitWindow(const QString &Klasse)
     return Klasse.contains(QStringLiteral("Warten")) || Klasse.endsWith(QStringLiteral("TOB5Intro2007"));
 }
 
-// The widgets below Root whose minimum width exceeds Limit and none of whose children does.
-void WidestLeaves(QWidget *Root, int Limit, const QString &Path, QStringList &Out)
-{
-    bool deeper = false;
-    for (QWidget *c : Root->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (c->isHidden() || c->isWindow())
-            continue;
-        const int w = std::max(c->minimumSizeHint().width(), c->minimumWidth());
-        if (w > Limit) {
-            deeper = true;
-            WidestLeaves(c, Limit, Path + QLatin1Char('/') + TypeName(c) + QLatin1Char(':') + c->objectName(), Out);
-        }
-    }
-    if (!deeper)
-        Out << QStringLiteral("%1 (%2 px)").arg(Path).arg(std::max(Root->minimumSizeHint().width(), Root->minimumWidth()));
-}
-
-// A dialog that refuses to close is hidden (which also ends a modal run) and loses its changes,
-// so that neither the test nor the program's end waits for it.
-void ForceClose(QDialog *D)
+// A dialog that refuses to close loses its changes, so that neither the test nor the program's
+// end waits for it.
+void AenderungenVerwerfen(QDialog *D)
 {
     if (auto *rw = dynamic_cast<TRWForm *>(D))
         rw->SetModified(false);
-    D->close();
-    if (D->isVisible())
-        D->hide();
 }
 
-struct TSeenDialog
-{
-    QString Klasse;
-    QString Titel;
-    QSize Kleinste;
-    int QuerScroll = 0;
-    QStringList Breit;
-    bool Offen = false; // it did not close as the user closes it
-};
-
 // Watches every dialog window that comes up: measures it at the small screen size, saves a
-// picture and closes it again as the user would (Escape / window button), also from a modal run.
-// Qt's file dialogs get the next of the prepared file names, or "Abbrechen".
-class TDialogWatcher : public QObject
+// picture "ombrix_dialog_<Name>_<class>" and closes it again as the user would, also from a modal
+// run; wait windows it looks at while they show.
+class TShellWatcher : public TDialogFitWatcher
 {
 public:
-    explicit TDialogWatcher(QString Prefix) : m_prefix(std::move(Prefix)) { qApp->installEventFilter(this); }
-    ~TDialogWatcher() override { qApp->removeEventFilter(this); }
-
-    QList<TSeenDialog> Seen;
-    QStringList Dateien;  // answers for the next file dialogs, in order
-    QString Fragender;    // the dialog whose closing asks the question
-    TStdMeldungRecorder *Recorder = nullptr;
-    int Antwort = 0;      // the user's answer to the question that closing Fragender asks
-    // Called after the look at a dialog, where the user works in it; true when the dialog is
-    // done with for now (answered, or kept open while the user works in the windows it opened).
-    std::function<bool(QDialog *)> Bedienen;
-
-    // Closes the dialogs that the user kept open while working in others, the last first.
-    void CloseKept()
+    explicit TShellWatcher(const QString &Name) : TDialogFitWatcher(QStringLiteral("ombrix_dialog_") + Name)
     {
-        while (!m_kept.isEmpty()) {
-            const auto [p, index] = m_kept.takeLast();
-            if (p && p->isVisible())
-                CloseAsUser(p, index);
-            for (int i = 0; i < 5; ++i)
-                QApplication::processEvents();
-        }
+        Nummeriert = false;
+        SchliesstSelbst = IsWaitWindow;
+        Verwerfen = AenderungenVerwerfen;
     }
-
-protected:
-    bool eventFilter(QObject *O, QEvent *E) override
-    {
-        if (E->type() == QEvent::Show) {
-            auto *d = qobject_cast<QDialog *>(O);
-            if (d && d->isWindow() && !m_known.contains(d)) {
-                m_known.insert(d);
-                if (IsWaitWindow(TypeName(d))) {
-                    // Gone before the next turn of the event loop: looked at while it shows.
-                    Look(d, false);
-                } else {
-                    QPointer<QDialog> p(d);
-                    QTimer::singleShot(0, this, [this, p] {
-                        if (p)
-                            Inspect(p);
-                    });
-                }
-            }
-        }
-        return QObject::eventFilter(O, E);
-    }
-
-private:
-    TSeenDialog &Look(QDialog *D, bool AtScreenSize)
-    {
-        TSeenDialog s;
-        s.Klasse = TypeName(D);
-        s.Titel = D->windowTitle();
-        s.Kleinste = D->minimumSizeHint().expandedTo(D->minimumSize());
-        if (AtScreenSize) {
-            D->resize(std::min(D->width(), kScreenWidth), std::min(D->height(), kScreenHeight - kFrameHeight));
-            QApplication::processEvents();
-        }
-        for (QScrollArea *a : D->findChildren<QScrollArea *>())
-            if (a->isVisible())
-                s.QuerScroll = std::max(s.QuerScroll, a->horizontalScrollBar()->maximum());
-        if (s.Kleinste.width() > kScreenWidth)
-            WidestLeaves(D, kScreenWidth, s.Klasse, s.Breit);
-        D->grab().save(
-            QDir::temp().filePath(QStringLiteral("ombrix_dialog_%1_%2.png").arg(m_prefix, ShortName(s.Klasse))));
-        Seen << s;
-        return Seen.last();
-    }
-
-    void Inspect(QDialog *D)
-    {
-        const QString klasse = TypeName(D);
-        const int index = int(Seen.size());
-        Look(D, true);
-        if (auto *f = qobject_cast<QFileDialog *>(D)) {
-            if (!Dateien.isEmpty()) {
-                // Typed into the name field as the user does (the dialog's own selection leaves a
-                // field with the focus alone).
-                const QString file = Dateien.takeFirst();
-                f->selectFile(file);
-                if (auto *name = f->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                    name->setText(file);
-                static_cast<QDialog *>(f)->accept();
-            } else {
-                f->reject();
-            }
-            return;
-        }
-        QPointer<QDialog> p(D);
-        if (Bedienen && Bedienen(D)) {
-            if (p && p->isVisible())
-                m_kept.append({p, index});
-            return;
-        }
-        if (!p || !p->isVisible())
-            return;
-        CloseAsUser(p, index);
-
-    }
-
-    void CloseAsUser(QPointer<QDialog> p, int index)
-    {
-        if (Recorder && Antwort && ShortName(TypeName(p)) == Fragender)
-            Recorder->PushAnswer(Antwort);
-        p->close();
-        if (p && p->isVisible())
-            p->reject();
-        if (p && p->isVisible()) {
-            Seen[index].Offen = true;
-            ForceClose(p);
-        }
-    }
-
-    QString m_prefix;
-    QSet<QObject *> m_known;
-    QList<std::pair<QPointer<QDialog>, int>> m_kept;
 };
 
 struct TDialogCase
@@ -283,14 +128,6 @@ const char *const kEfh = "Beispiel Einfamilienhaus.OB5";
 const char *const kGewerbe = "Beispiel Gewerbegrundstueck.OB5";
 
 // ---- what the user does in the windows, for the rows below
-
-void Settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
 
 TAnlageBear *Editor(THauptform *F) { return dynamic_cast<TAnlageBear *>(F->CurrentEditor()); }
 
@@ -629,10 +466,14 @@ TEST_P(ShellDialogFit, FitsTheSmallScreenWithoutHorizontalScrolling)
     else
         recorder = std::make_unique<TStdMeldungRecorder>();
     // Watches from the start to the program's end, so that no window of the row waits unanswered.
-    TDialogWatcher watcher(QString::fromLatin1(c.Name));
-    watcher.Recorder = recorder.get();
-    watcher.Fragender = QString::fromLatin1(c.Fragt ? c.Fragt : c.Dialog);
-    watcher.Antwort = c.Antwort;
+    TShellWatcher watcher(QString::fromLatin1(c.Name));
+    // Closing this window asks a question; the user gives the row's answer.
+    const QString fragender = QString::fromLatin1(c.Fragt ? c.Fragt : c.Dialog);
+    if (recorder && c.Antwort)
+        watcher.VorDemSchliessen = [&recorder, &c, fragender](QDialog *D) {
+            if (ShortName(TypeName(D)) == fragender)
+                recorder->PushAnswer(c.Antwort);
+        };
     QTemporaryDir pdfDir;
     const QString pdf = pdfDir.filePath(QStringLiteral("druck.pdf"));
     if (c.Bedienen) {
@@ -717,23 +558,16 @@ TEST_P(ShellDialogFit, FitsTheSmallScreenWithoutHorizontalScrolling)
     }
 
     // Nothing may stay open that the user closed.
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *d = qobject_cast<QDialog *>(w);
-        if (d && d->isVisible()) {
-            ADD_FAILURE() << "offen geblieben: " << TypeName(d).toStdString();
-            ForceClose(d);
-        }
-    }
-    QStringList seen;
-    for (const TSeenDialog &s : watcher.Seen) {
-        seen << ShortName(s.Klasse);
-        EXPECT_FALSE(s.Offen) << s.Klasse.toStdString() << " ließ sich nicht schließen";
-        if (s.Klasse.startsWith(QLatin1Char('Q')))
+    watcher.ExpectNoneLeftOpen();
+    const QStringList seen = watcher.Classes();
+    for (const TMeasure &m : watcher.Seen) {
+        EXPECT_FALSE(m.Offen) << m.Klasse.toStdString() << " ließ sich nicht schließen";
+        if (m.Klasse.startsWith(QLatin1Char('Q')))
             continue; // Qt's own file and printer dialogs
-        EXPECT_LE(s.Kleinste.width(), kScreenWidth) << s.Klasse.toStdString() << "\n"
-                                                    << s.Breit.join(QLatin1Char('\n')).toStdString();
-        EXPECT_LE(s.Kleinste.height(), kScreenHeight - kFrameHeight) << s.Klasse.toStdString();
-        EXPECT_EQ(s.QuerScroll, 0) << s.Klasse.toStdString();
+        EXPECT_LE(m.Kleinste.width(), kScreenWidth) << m.Klasse.toStdString() << "\n"
+                                                    << m.Breit.join(QLatin1Char('\n')).toStdString();
+        EXPECT_LE(m.Kleinste.height(), kScreenHeight - kFrameHeight) << m.Klasse.toStdString();
+        EXPECT_EQ(m.Seitlich, 0) << m.Klasse.toStdString();
     }
     std::cout << c.Name << ": " << seen.join(QStringLiteral(", ")).toStdString() << " / Meldungen "
               << (recorder ? recorder->Count() : -1) << std::endl;
@@ -770,8 +604,7 @@ TEST(ShellSystemgrafik, ReinholdSwaleOfTheCommercialExampleDrawsItsVolumeOverKf)
 {
     TGermanLocale german;
     TStdMeldungRecorder recorder;
-    TDialogWatcher watcher(QStringLiteral("SystemgrafikMulde"));
-    watcher.Recorder = &recorder;
+    TShellWatcher watcher(QStringLiteral("SystemgrafikMulde"));
     TVGraphKurve kurve;
     QString hinweis, titel;
     bool hinweisSichtbar = true, grafik = false;
@@ -864,8 +697,7 @@ TEST(ShellSystemgrafik, TrenchTypesOfTheCommercialExampleOfferReinholdWhereTheyH
         SCOPED_TRACE(f.Typ);
         TGermanLocale german;
         TStdMeldungRecorder recorder;
-        TDialogWatcher watcher(QStringLiteral("RigolenReinhold"));
-        watcher.Recorder = &recorder;
+        TShellWatcher watcher(QStringLiteral("RigolenReinhold"));
         int auswahl = 0;
         bool angeboten = false;
         watcher.Bedienen = [&](QDialog *D) {
@@ -918,6 +750,21 @@ TEST(ShellSystemgrafik, TrenchTypesOfTheCommercialExampleOfferReinholdWhereTheyH
         EXPECT_TRUE(zeilen.contains(QStringLiteral("Der für \"Nutzbare Höhe der Rigole [m]\" angegebene Wert ist ungültig.")));
         EXPECT_TRUE(zeilen.contains(QStringLiteral("Der für \"Porenanteil s des Füllmaterials [%]\" angegebene Wert ist ungültig.")));
         e->SetModified(false);
+    }
+}
+
+// The print dialog is one the program keeps and shows again for the next print: the watcher of
+// each row looks at it and closes it, so that no row waits for it unanswered.
+TEST(DialogFitWatcher, LooksAgainAtAKeptDialogUnderTheNextWatcher)
+{
+    QDialog kept;
+    kept.setWindowTitle(QStringLiteral("Drucken"));
+    for (int row = 0; row < 2; ++row) {
+        TDialogFitWatcher watcher(QStringLiteral("ombrix_watcher"));
+        kept.show();
+        Settle();
+        EXPECT_EQ(watcher.Classes(), QStringList{QStringLiteral("QDialog")}) << row;
+        EXPECT_FALSE(kept.isVisible()) << row;
     }
 }
 

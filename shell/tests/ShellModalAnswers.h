@@ -88,9 +88,10 @@ private:
     std::shared_ptr<std::function<void()>> m_look;
 };
 
-// While it lives, closes every window that a command opens modally, as the user closes them
-// after a look (the simulation's CSV offer with "Abbrechen", the results window with its close
-// button); Titles collects their titles.
+// While it lives, closes every window of the kind TDialog that a command opens modally, as the
+// user closes them after a look (the simulation's CSV offer with "Abbrechen", the results window
+// with its close button); Titles collects their titles.
+template <class TDialog = QDialog>
 class TModalCloser
 {
 public:
@@ -106,7 +107,7 @@ public:
         *m_look = [&Titles, active, again] {
             if (!*active)
                 return;
-            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            if (auto *d = qobject_cast<TDialog *>(QApplication::activeModalWidget())) {
                 Titles << d->windowTitle();
                 d->reject();
             }

@@ -18,41 +18,6 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-// While it lives, cancels every file dialog that comes up and collects its title.
-class TDateiDialogTitel
-{
-public:
-    explicit TDateiDialogTitel(QStringList &Titel) : m_active(std::make_shared<bool>(true))
-    {
-        auto active = m_active;
-        m_look = std::make_shared<std::function<void()>>();
-        std::weak_ptr<std::function<void()>> look = m_look;
-        const auto again = [look] {
-            if (auto l = look.lock())
-                (*l)();
-        };
-        *m_look = [&Titel, active, again] {
-            if (!*active)
-                return;
-            if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-                Titel << d->windowTitle();
-                d->reject();
-            }
-            QTimer::singleShot(20, again);
-        };
-        QTimer::singleShot(0, again);
-    }
-    ~TDateiDialogTitel() { *m_active = false; }
-
-private:
-    std::shared_ptr<bool> m_active;
-    std::shared_ptr<std::function<void()>> m_look;
-};
-
-} // namespace
-
 TEST(ShellSpeicherStart, F5OnANewProjectOffersTheRainDataThenListsWhatIsMissingOnce)
 {
     TStdMeldungRecorder meldungen;
@@ -71,7 +36,8 @@ TEST(ShellSpeicherStart, F5OnANewProjectOffersTheRainDataThenListsWhatIsMissingO
 
     QStringList dialoge;
     {
-        TDateiDialogTitel antwort(dialoge);
+        // Every file dialog that comes up is cancelled.
+        TModalCloser<QFileDialog> antwort(dialoge);
         Press(form, QKeySequence(Qt::Key_F5));
         QApplication::processEvents();
     }

@@ -21,14 +21,6 @@ using namespace WindowFit;
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
 // Types into the cell editor that is open, as a user would (the letters beyond ASCII as an input
 // method puts them in), and ends with Enter.
 void TypeIntoOpenEditor(const QString &Text)
@@ -81,7 +73,7 @@ TEST(CatalogueWindowFit, WindowAndMessagesFitTheSmallScreen)
     // The long designation reads whole in its tip.
     EXPECT_EQ(f.SG->item(row, 1)->toolTip(), lang);
 
-    TDialogFitWatcher::ExpectNoneLeftOpen();
+    watcher.ExpectNoneLeftOpen();
     EXPECT_TRUE(watcher.Classes().contains(QStringLiteral("TStdMeldungJNA")))
         << watcher.Classes().join(", ").toStdString();
     watcher.ExpectAllFit();

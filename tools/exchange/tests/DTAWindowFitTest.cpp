@@ -4,8 +4,8 @@
 // project and folder names, the file dialogs answered as he answers them.
 
 #include "DTATestSupport.h"
+#include "ProgramMessages.h"
 #include "WindowFit.h"
-#include "uTranslator.h"
 
 #include "forms/uDTAProgram.h"
 #include "forms/uDTAStdMeldung.h"
@@ -17,7 +17,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
-#include <QTranslator>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -25,31 +24,6 @@
 using namespace WindowFit;
 
 namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
-// The messages come up in the program's own message window, as its main installs it, for the
-// time of one test.
-struct TProgramMessages
-{
-    IStdMeldungView *Previous = StdMeldung()->View();
-    // Qt's own dialogs speak German, as the program's main sets them up.
-    QTranslator *Deutsch = InstallGermanQtTranslations();
-    TProgramMessages() { InstallDTAStdMeldungView(); }
-    ~TProgramMessages()
-    {
-        StdMeldung()->SetView(Previous);
-        if (Deutsch)
-            QCoreApplication::removeTranslator(Deutsch);
-        delete Deutsch;
-    }
-};
 
 // A long name as engineers give their projects, and a folder level with no space to break at.
 const QString kProjekt = QStringLiteral(
@@ -116,7 +90,7 @@ protected:
     }
 
     TDTAFolders Folders;
-    TProgramMessages ProgramMessages;
+    TProgramMessages ProgramMessages{InstallDTAStdMeldungView};
 };
 
 TEST_F(DTAWindowFit, ExportPagesAndTheirMessagesFitTheSmallScreen)
@@ -164,7 +138,7 @@ TEST_F(DTAWindowFit, ExportPagesAndTheirMessagesFitTheSmallScreen)
     EXPECT_TRUE(QFileInfo::exists(pda));
     ExpectPageFits(f, QStringLiteral("Versenden"));
 
-    TDialogFitWatcher::ExpectNoneLeftOpen();
+    watcher.ExpectNoneLeftOpen();
     const QStringList seen = watcher.Classes();
     EXPECT_EQ(seen.count(QStringLiteral("TDTAStdMeldungJNA")), 3) << seen.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(seen.contains(QStringLiteral("TEventLogFrm"))) << seen.join(QStringLiteral(", ")).toStdString();
@@ -205,7 +179,7 @@ TEST_F(DTAWindowFit, ImportPagesAndTheirMessagesFitTheSmallScreen)
     EXPECT_FALSE(f.ImportFolder().isEmpty());
     ExpectPageFits(f, QStringLiteral("Fertig"));
 
-    TDialogFitWatcher::ExpectNoneLeftOpen();
+    watcher.ExpectNoneLeftOpen();
     const QStringList seen = watcher.Classes();
     EXPECT_EQ(seen.count(QStringLiteral("TDTAStdMeldungJNA")), 1) << seen.join(QStringLiteral(", ")).toStdString();
     watcher.ExpectAllFit();

@@ -5,8 +5,8 @@
 // framework's message windows, as the program's main installs them.
 
 #include "UpdateTestSupport.h"
+#include "ProgramMessages.h"
 #include "WindowFit.h"
-#include "uTranslator.h"
 
 #include "forms/uUpdateProgram.h"
 #include "uStdMeldungDialogs.h"
@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTranslator>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -31,31 +30,6 @@
 using namespace WindowFit;
 
 namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-// The messages come up in the framework's message windows, as the program's main installs them,
-// for the time of one test.
-struct TProgramMessages
-{
-    IStdMeldungView *Previous = StdMeldung()->View();
-    // Qt's own dialogs speak German, as the program's main sets them up.
-    QTranslator *Deutsch = InstallGermanQtTranslations();
-    TProgramMessages() { InstallStdMeldungDialogs(); }
-    ~TProgramMessages()
-    {
-        StdMeldung()->SetView(Previous);
-        if (Deutsch)
-            QCoreApplication::removeTranslator(Deutsch);
-        delete Deutsch;
-    }
-};
 
 QAction *MenuAction(QMainWindow &W, const QString &Text)
 {
@@ -77,7 +51,7 @@ protected:
     }
 
     TTestHttpServer Server;
-    TProgramMessages ProgramMessages;
+    TProgramMessages ProgramMessages{InstallStdMeldungDialogs};
 };
 
 TEST_F(UpdateWindowFit, WindowPagesRunAndDialogsFitTheSmallScreen)
@@ -188,7 +162,7 @@ TEST_F(UpdateWindowFit, WindowPagesRunAndDialogsFitTheSmallScreen)
 
     }
 
-    TDialogFitWatcher::ExpectNoneLeftOpen();
+    watcher.ExpectNoneLeftOpen();
     const QStringList seen = watcher.Classes();
     for (const char *dialog : {"QMessageBox", "TStdMeldungJNA", "TEventLogFrm"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(dialog))) << dialog << ": " << seen.join(", ").toStdString();
