@@ -5,13 +5,14 @@
 // the dialog, saves a picture of it and closes it again as the user would, so that no test waits
 // for a window nobody answers.
 
+#include "FileDialogAnswer.h"
+
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -276,12 +277,7 @@ private:
         Seen << Measure(D, PictureName(D, index));
         if (auto *f = qobject_cast<QFileDialog *>(D)) {
             if (!Dateien.isEmpty()) {
-                // Typed into the name field as the user does.
-                const QString file = Dateien.takeFirst();
-                f->selectFile(file);
-                if (auto *name = f->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                    name->setText(file);
-                static_cast<QDialog *>(f)->accept();
+                AcceptFileDialogWith(f, Dateien.takeFirst());
             } else {
                 f->reject();
             }
