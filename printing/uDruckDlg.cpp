@@ -27,8 +27,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 TDruckerZustand &GlobalerDrucker()
@@ -95,6 +97,23 @@ TPrinterEntry Eintrag(int PrinterIndex)
     Pdf.Location = QStringLiteral("Datei");
     return Pdf;
 }
+
+// Keeps every line of a list within the list's visible width, so that a long sheet name is cut
+// short with "..." (its whole text is the line's tip) instead of making the list scroll sideways.
+class TZeileImSichtfeld : public QStyledItemDelegate
+{
+public:
+    explicit TZeileImSichtfeld(QListView *Liste) : QStyledItemDelegate(Liste), m_liste(Liste) {}
+    QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
+    {
+        QSize S = QStyledItemDelegate::sizeHint(Option, Index);
+        S.setWidth(std::min(S.width(), std::max(1, m_liste->viewport()->width())));
+        return S;
+    }
+
+private:
+    QListView *m_liste;
+};
 } // namespace
 
 TBlattliste LiesBlattliste(const QString &Text)
@@ -184,6 +203,10 @@ TOB5DruckDlg::TOB5DruckDlg(QWidget *Parent) : QDialog(Parent)
     LBForms = new QListWidget(GBFormListe);
     LBForms->setObjectName(QStringLiteral("LBForms"));
     LBForms->setMinimumHeight(110);
+    LBForms->setItemDelegate(new TZeileImSichtfeld(LBForms));
+    LBForms->setResizeMode(QListView::Adjust);
+    LBForms->setTextElideMode(Qt::ElideMiddle);
+    LBForms->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CBZusammenfassen = new QCheckBox(QStringLiteral("Für PDF-Ausgabe zusammenfassen"), GBFormListe);
     CBZusammenfassen->setObjectName(QStringLiteral("CBZusammenfassen"));
     FormListe->addWidget(Label8);
@@ -340,6 +363,7 @@ bool TOB5DruckDlg::Execute(TDruckerZustand *Printer, const QString &CaptionSuffi
     const TBlattliste Liste = LiesBlattliste(Vorlagen);
     for (const TDruckBlatt &B : Liste.Blaetter) {
         auto *Item = new QListWidgetItem(B.Caption + QStringLiteral(" (") + B.Anzeige + QLatin1Char(')'), LBForms);
+        Item->setToolTip(Item->text());
         Item->setFlags(Item->flags() | Qt::ItemIsUserCheckable);
         Item->setCheckState(Qt::Checked);
     }

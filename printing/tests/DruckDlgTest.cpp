@@ -12,6 +12,7 @@
 #include "uVTRPrintable.h"
 #include "uVTRPrinterList.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -224,6 +226,30 @@ TEST_F(DruckDialog, SeveralSheetsAreTickedAndChecked)
     EXPECT_EQ(A.PaperCode, 8);
     EXPECT_EQ(A.PaperLength, 420);
     EXPECT_EQ(A.PaperWidth, 297);
+}
+
+// A sheet with a long name (an own template deep in its folder) leaves the list as wide as the
+// dialog: the line is cut short and shows its whole text as its tip, nothing scrolls sideways.
+TEST_F(DruckDialog, ALongSheetNameIsCutShortWithItsWholeTextAsTip)
+{
+    const QString Lang = QStringLiteral("Nachweis der Versickerungsanlage fuer das Gewerbegrundstueck mit "
+                                        "Hofzufahrt, Stellplaetzen und Dachflaechen der Halle");
+    const QString Text = QStringLiteral("%1|%2/Eigene/Projekte/Gewerbe/Nachweise/Versickerung/Hof.OBV;Rigole|%2/Rigole.OBV")
+                             .arg(Lang, Dir.path());
+    Zeige(Text, [&](TOB5DruckDlg &D) {
+        ASSERT_EQ(D.LBForms->count(), 2);
+        for (const int Breite : {D.width(), 420}) {
+            D.resize(Breite, D.height());
+            QTest::qWait(1);
+            QApplication::processEvents();
+            EXPECT_EQ(D.LBForms->horizontalScrollBar()->maximum(), 0) << Breite;
+            const QListWidgetItem *Item = D.LBForms->item(0);
+            EXPECT_TRUE(Item->text().startsWith(Lang));
+            EXPECT_EQ(Item->toolTip(), Item->text());
+            EXPECT_LE(D.LBForms->visualItemRect(Item).right(), D.LBForms->viewport()->width()) << Breite;
+        }
+        D.grab().save(QDir(Dir.path()).filePath(QStringLiteral("druckdlg_lang.png")));
+    });
 }
 
 TEST_F(DruckDialog, EscCancelsAndTheDefaultPrinterIsChosen)
