@@ -584,6 +584,26 @@ TEST_P(ShellDialogFit, FitsTheSmallScreenWithoutHorizontalScrolling)
     }
 }
 
+// The main window at the small screen's size, the commercial example opened through "Öffnen..."
+// (the watcher answers the file dialog) and its infiltration page clicked, as the user does.
+TAnlageBear *OpenCommercialExampleOnItsInfiltrationPage(THauptform *Form, TShellWatcher &Watcher)
+{
+    if (TUpdateLauncher *launcher = UpdateLauncherOf(Form))
+        setLDC(launcher->LdcFile(), QDateTime::currentDateTime());
+    Form->resize(kScreenWidth, kScreenHeight);
+    Form->show();
+    QApplication::processEvents();
+    Watcher.Dateien.prepend(InstallExample(QString::fromLatin1(kGewerbe)));
+    Select(Form, 102);
+    Settle();
+    TAnlageBear *e = Editor(Form);
+    if (e) {
+        e->TabbedNotebook1->setCurrentIndex(pgVersickerung);
+        QApplication::processEvents();
+    }
+    return e;
+}
+
 // The swale of the commercial example designed by REINHOLD as the user does it (the row
 // "Systemgrafik" above), then its graph over kf. The example's design: Au = 1700 m², kf = 1E-6 m/s
 // and a throttle outflow of 15 l/s entered for the heavy-rain table; As = 300 m², r15(1) = 120,
@@ -625,18 +645,8 @@ TEST(ShellSystemgrafik, ReinholdSwaleOfTheCommercialExampleDrawsItsVolumeOverKf)
     std::unique_ptr<TStartedMain> started = StartMain();
     THauptform *form = started->Result.Hauptform;
     ASSERT_TRUE(form);
-    if (TUpdateLauncher *launcher = UpdateLauncherOf(form))
-        setLDC(launcher->LdcFile(), QDateTime::currentDateTime());
-    form->resize(kScreenWidth, kScreenHeight);
-    form->show();
-    QApplication::processEvents();
-    watcher.Dateien.prepend(InstallExample(QString::fromLatin1(kGewerbe)));
-    Select(form, 102);
-    Settle();
-    TAnlageBear *e = Editor(form);
+    TAnlageBear *e = OpenCommercialExampleOnItsInfiltrationPage(form, watcher);
     ASSERT_TRUE(e);
-    e->TabbedNotebook1->setCurrentIndex(pgVersickerung);
-    QApplication::processEvents();
     QStringList dateien;
     ReinholdBemessung(form, dateien);
     Settle();
@@ -710,17 +720,8 @@ TEST(ShellSystemgrafik, TrenchTypesOfTheCommercialExampleOfferReinholdWhereTheyH
         std::unique_ptr<TStartedMain> started = StartMain();
         THauptform *form = started->Result.Hauptform;
         ASSERT_TRUE(form);
-        if (TUpdateLauncher *launcher = UpdateLauncherOf(form))
-            setLDC(launcher->LdcFile(), QDateTime::currentDateTime());
-        form->show();
-        QApplication::processEvents();
-        watcher.Dateien.prepend(InstallExample(QString::fromLatin1(kGewerbe)));
-        Select(form, 102);
-        Settle();
-        TAnlageBear *e = Editor(form);
+        TAnlageBear *e = OpenCommercialExampleOnItsInfiltrationPage(form, watcher);
         ASSERT_TRUE(e);
-        e->TabbedNotebook1->setCurrentIndex(pgVersickerung);
-        QApplication::processEvents();
         Choose(Named<QComboBox>(e, "CBAnlage"), QString::fromUtf8(f.Typ));
         Settle();
         // The trench as the file has it: not dimensioned.
