@@ -338,14 +338,6 @@ private:
     QPointer<QWidget> m_taken;
 };
 
-void InstallAsFirstStart(const QString &Shipped, const QString &Target)
-{
-    if (QFileInfo::exists(Target))
-        return;
-    QDir().mkpath(QFileInfo(Target).path());
-    QFile::copy(QStringLiteral(OB_BIN_DIR "/data/") + Shipped, Target);
-}
-
 // The program as main() starts it, as a user who looked for updates today (the reminder would
 // come up 30 seconds after the start, in the middle of the work).
 std::unique_ptr<TStartedMain> StartAsUser()
@@ -362,13 +354,7 @@ std::unique_ptr<TStartedMain> StartAsUser()
 // start).
 TAnlageBear *OpenExample(THauptform *Form, TModalAnswers &Answers, const QString &Name)
 {
-    const QString file = ShellSettings()->ProjektBeispiele() + Name;
-    InstallAsFirstStart(QStringLiteral("Projekte/Beispiele/") + Name, file);
-    InstallAsFirstStart(QStringLiteral("Regenspenden/Beispiel-Niederschlagsdaten.rna"),
-                        QDir(TRainTabControl::Folders().Regenspenden).filePath(QStringLiteral("Beispiel-Niederschlagsdaten.rna")));
-    const QDir shippedTemplates(QStringLiteral(OB_BIN_DIR "/data/Drucken"));
-    for (const QString &t : shippedTemplates.entryList(QDir::Files))
-        InstallAsFirstStart(QStringLiteral("Drucken/") + t, ShellSettings()->DruckPfad() + t);
+    const QString file = InstallExample(Name);
     EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     TFileDialogPresets::Clear();
     Answers.Files.insert(QStringLiteral("Projektdatei öffnen"), file);

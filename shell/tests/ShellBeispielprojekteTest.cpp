@@ -20,6 +20,7 @@
 
 #include "PdfText.h"
 #include "ShellModalAnswers.h"
+#include "ShellTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,30 +98,15 @@ protected:
     }
     void TearDown() override { QLocale::setDefault(m_locale); }
 
-    static void InstallAsFirstStart(const QString &Shipped, const QString &Target)
-    {
-        if (QFileInfo::exists(Target))
-            return;
-        QDir().mkpath(QFileInfo(Target).path());
-        QFile::copy(QStringLiteral(OB_BIN_DIR "/data/") + Shipped, Target);
-    }
-
     // Opens the example Name through "Öffnen..." of the main window.
     TAnlageBear *Open(TProgramm &P, const QString &Name)
     {
         // What the start itself reports (a machine without a printer is told so) is no part of
         // the example.
         m_meldungen.Clear();
-        const QString file = ShellSettings()->ProjektBeispiele() + Name;
         // The first start installs the examples and their rain data once per home; when another
         // test of this run had the first start, the files are put where it puts them.
-        InstallAsFirstStart(QStringLiteral("Projekte/Beispiele/") + Name, file);
-        InstallAsFirstStart(QStringLiteral("Regenspenden/Beispiel-Niederschlagsdaten.rna"),
-                            QDir(TRainTabControl::Folders().Regenspenden)
-                                .filePath(QStringLiteral("Beispiel-Niederschlagsdaten.rna")));
-        const QDir shippedTemplates(QStringLiteral(OB_BIN_DIR "/data/Drucken"));
-        for (const QString &t : shippedTemplates.entryList(QDir::Files))
-            InstallAsFirstStart(QStringLiteral("Drucken/") + t, ShellSettings()->DruckPfad() + t);
+        const QString file = ShellTest::InstallExample(Name);
         if (!QFileInfo::exists(file)) {
             ADD_FAILURE() << file.toStdString();
             return nullptr;

@@ -378,30 +378,6 @@ const TDialogCase kCases[] = {
      .Dialog = "TOB5DruckWarten", .PdfDrucken = true},
 };
 
-// Puts a shipped file where the first start of the program puts it, when another test of this
-// run had the first start.
-void InstallAsFirstStart(const QString &Shipped, const QString &Target)
-{
-    if (QFileInfo::exists(Target))
-        return;
-    QDir().mkpath(QFileInfo(Target).path());
-    QFile::copy(QStringLiteral(OB_BIN_DIR "/data/") + Shipped, Target);
-}
-
-QString InstallExample(const QString &Name)
-{
-    const QString file = ShellSettings()->ProjektBeispiele() + Name;
-    InstallAsFirstStart(QStringLiteral("Projekte/Beispiele/") + Name, file);
-    InstallAsFirstStart(QStringLiteral("Regenspenden/Beispiel-Niederschlagsdaten.rna"),
-                        QDir(TRainTabControl::Folders().Regenspenden)
-                            .filePath(QStringLiteral("Beispiel-Niederschlagsdaten.rna")));
-    const QDir shippedTemplates(QStringLiteral(OB_BIN_DIR "/data/Drucken"));
-    for (const QString &t : shippedTemplates.entryList(QDir::Files))
-        InstallAsFirstStart(QStringLiteral("Drucken/") + t, ShellSettings()->DruckPfad() + t);
-    return file;
-}
-
-
 // Numbers as a German user's system writes them, for the time of one row.
 struct TGermanLocale
 {

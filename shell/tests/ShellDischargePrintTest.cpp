@@ -48,26 +48,11 @@ protected:
     }
     void TearDown() override { QLocale::setDefault(m_locale); }
 
-    static void WieErsterStart(const QString &Mitgeliefert, const QString &Ziel)
-    {
-        if (QFileInfo::exists(Ziel))
-            return;
-        QDir().mkpath(QFileInfo(Ziel).path());
-        QFile::copy(QStringLiteral(OB_BIN_DIR "/data/") + Mitgeliefert, Ziel);
-    }
-
     // Opens the example Name with Ctrl+O. The files are where the first start puts them (another
     // test of the run may have had the first start).
     void Oeffne(THauptform *Form, const QString &Name)
     {
-        const QString datei = ShellSettings()->ProjektBeispiele() + Name;
-        WieErsterStart(QStringLiteral("Projekte/Beispiele/") + Name, datei);
-        WieErsterStart(QStringLiteral("Regenspenden/Beispiel-Niederschlagsdaten.rna"),
-                       QDir(TRainTabControl::Folders().Regenspenden)
-                           .filePath(QStringLiteral("Beispiel-Niederschlagsdaten.rna")));
-        const QDir mitgeliefert(QStringLiteral(OB_BIN_DIR "/data/Drucken"));
-        for (const QString &t : mitgeliefert.entryList(QDir::Files))
-            WieErsterStart(QStringLiteral("Drucken/") + t, ShellSettings()->DruckPfad() + t);
+        const QString datei = ShellTest::InstallExample(Name);
         ASSERT_TRUE(QFileInfo::exists(datei)) << datei.toStdString();
         bool gesehen = false;
         {

@@ -25,6 +25,40 @@
 // Each test file has its own copy, so that its own helpers of the same names never clash.
 namespace {
 
+// While it lives, asks Step every 20 ms from the event loop (also from a modal window's own loop)
+// until Step says that it is done.
+class TModalPoll
+{
+public:
+    explicit TModalPoll(std::function<bool()> Step) : m_active(std::make_shared<bool>(true))
+    {
+        auto active = m_active;
+        m_look = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> look = m_look;
+        const auto again = [look] {
+            if (auto l = look.lock())
+                (*l)();
+        };
+        *m_look = [Step = std::move(Step), active, again] {
+            if (!*active)
+                return;
+            if (Step()) {
+                *active = false;
+                return;
+            }
+            QTimer::singleShot(20, again);
+        };
+        QTimer::singleShot(0, again);
+    }
+    ~TModalPoll() { *m_active = false; }
+    TModalPoll(const TModalPoll &) = delete;
+    TModalPoll &operator=(const TModalPoll &) = delete;
+
+private:
+    std::shared_ptr<bool> m_active;
+    std::shared_ptr<std::function<void()>> m_look;
+};
+
 // Answers the next modal file dialog (open or save) that comes while the returned object lives:
 // with File as a user types the name and presses the dialog's button, or, with an empty File, with
 // "Abbrechen". Seen tells whether one came; Took whether it took File.
@@ -32,33 +66,20 @@ class TFileDialogAnswer
 {
 public:
     TFileDialogAnswer(const QString &File, bool &Seen)
-        : m_file(File), m_active(std::make_shared<bool>(true)), m_took(std::make_shared<bool>(false))
+        : m_file(File), m_took(std::make_shared<bool>(false)),
+          m_poll([File, &Seen, took = m_took] {
+              auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+              if (!d)
+                  return false;
+              Seen = true;
+              if (File.isEmpty())
+                  d->reject();
+              else
+                  *took = AcceptFileDialogWith(d, File);
+              return true;
+          })
     {
-        auto active = m_active;
-        auto took = m_took;
-        m_look = std::make_shared<std::function<void()>>();
-        std::weak_ptr<std::function<void()>> look = m_look;
-        const auto again = [look] {
-            if (auto l = look.lock())
-                (*l)();
-        };
-        *m_look = [File, &Seen, active, took, again] {
-            if (!*active)
-                return;
-            if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-                *active = false;
-                Seen = true;
-                if (File.isEmpty())
-                    d->reject();
-                else
-                    *took = AcceptFileDialogWith(d, File);
-                return;
-            }
-            QTimer::singleShot(20, again);
-        };
-        QTimer::singleShot(0, again);
     }
-    ~TFileDialogAnswer() { *m_active = false; }
 
     bool Took() const { return *m_took; }
 
@@ -83,9 +104,8 @@ public:
 
 private:
     QString m_file;
-    std::shared_ptr<bool> m_active;
     std::shared_ptr<bool> m_took;
-    std::shared_ptr<std::function<void()>> m_look;
+    TModalPoll m_poll;
 };
 
 // While it lives, closes every window of the kind TDialog that a command opens modally, as the
@@ -95,31 +115,19 @@ template <class TDialog = QDialog>
 class TModalCloser
 {
 public:
-    explicit TModalCloser(QStringList &Titles) : m_active(std::make_shared<bool>(true))
+    explicit TModalCloser(QStringList &Titles)
+        : m_poll([&Titles] {
+              if (auto *d = qobject_cast<TDialog *>(QApplication::activeModalWidget())) {
+                  Titles << d->windowTitle();
+                  d->reject();
+              }
+              return false;
+          })
     {
-        auto active = m_active;
-        m_look = std::make_shared<std::function<void()>>();
-        std::weak_ptr<std::function<void()>> look = m_look;
-        const auto again = [look] {
-            if (auto l = look.lock())
-                (*l)();
-        };
-        *m_look = [&Titles, active, again] {
-            if (!*active)
-                return;
-            if (auto *d = qobject_cast<TDialog *>(QApplication::activeModalWidget())) {
-                Titles << d->windowTitle();
-                d->reject();
-            }
-            QTimer::singleShot(20, again);
-        };
-        QTimer::singleShot(0, again);
     }
-    ~TModalCloser() { *m_active = false; }
 
 private:
-    std::shared_ptr<bool> m_active;
-    std::shared_ptr<std::function<void()>> m_look;
+    TModalPoll m_poll;
 };
 
 // A key as the user presses it in the main window: its menu shortcuts answer.

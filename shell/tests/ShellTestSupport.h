@@ -8,6 +8,7 @@
 #include "uOB5Cls.h"
 #include "uOmbrixApp.h"
 #include "uOmbrixWiring.h"
+#include "uRainTabControl.h"
 #include "uShellSettings.h"
 #include "uVTRManager.h"
 #include "uVTRPrintable.h"
@@ -15,6 +16,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -121,6 +125,31 @@ inline void WriteFieldTemplate(const QString &File, int Field, const QString &Fu
     VTRPlaceElement(*Rep, Title, std::move(L));
     Form.AddReport(std::move(Rep));
     ASSERT_TRUE(VTRWriteTemplate(File, Form));
+}
+
+// Puts a shipped file where the first start of the program puts it, when another test of this
+// run had the first start (it runs once per home).
+inline void InstallAsFirstStart(const QString &Shipped, const QString &Target)
+{
+    if (QFileInfo::exists(Target))
+        return;
+    QDir().mkpath(QFileInfo(Target).path());
+    QFile::copy(QStringLiteral(OB_BIN_DIR "/data/") + Shipped, Target);
+}
+
+// The shipped example project Name in the examples folder, with the rain data and print templates
+// it uses, as the first start installs them; gives the project's file.
+inline QString InstallExample(const QString &Name)
+{
+    const QString file = ShellSettings()->ProjektBeispiele() + Name;
+    InstallAsFirstStart(QStringLiteral("Projekte/Beispiele/") + Name, file);
+    InstallAsFirstStart(QStringLiteral("Regenspenden/Beispiel-Niederschlagsdaten.rna"),
+                        QDir(TRainTabControl::Folders().Regenspenden)
+                            .filePath(QStringLiteral("Beispiel-Niederschlagsdaten.rna")));
+    const QDir shippedTemplates(QStringLiteral(OB_BIN_DIR "/data/Drucken"));
+    for (const QString &t : shippedTemplates.entryList(QDir::Files))
+        InstallAsFirstStart(QStringLiteral("Drucken/") + t, ShellSettings()->DruckPfad() + t);
+    return file;
 }
 
 } // namespace ShellTest
