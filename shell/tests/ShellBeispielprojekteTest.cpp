@@ -84,19 +84,9 @@ struct TProgramm
     TAnlageBear *Editor() const { return dynamic_cast<TAnlageBear *>(Result.Hauptform->CurrentEditor()); }
 };
 
-class ShellBeispielprojekte : public ::testing::Test
+class ShellBeispielprojekte : public TGermanPdfTest
 {
 protected:
-    // Numbers as a German user's system writes them.
-    void SetUp() override
-    {
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        if (!PdfTextTool::Available())
-            GTEST_SKIP() << "pdftotext fehlt";
-        ASSERT_TRUE(m_pdfDir.isValid());
-    }
-    void TearDown() override { QLocale::setDefault(m_locale); }
 
     // Opens the example Name through "Öffnen..." of the main window.
     TAnlageBear *Open(TProgramm &P, const QString &Name)
@@ -194,9 +184,7 @@ protected:
         return l.join(QLatin1Char('\n'));
     }
 
-    QLocale m_locale;
     TStdMeldungRecorder m_meldungen;
-    QTemporaryDir m_pdfDir;
     QStringList m_fenster; // titles of the windows the calculations opened
 };
 

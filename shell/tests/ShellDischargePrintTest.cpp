@@ -35,18 +35,9 @@ bool Hat(const QString &Text, const QString &Muster)
     return Text.contains(QRegularExpression(Muster));
 }
 
-class ShellAbflussDruck : public ::testing::Test
+class ShellAbflussDruck : public TGermanPdfTest
 {
 protected:
-    void SetUp() override
-    {
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        if (!PdfTextTool::Available())
-            GTEST_SKIP() << "pdftotext fehlt";
-        ASSERT_TRUE(m_pdfDir.isValid());
-    }
-    void TearDown() override { QLocale::setDefault(m_locale); }
 
     // Opens the example Name with Ctrl+O. The files are where the first start puts them (another
     // test of the run may have had the first start).
@@ -97,9 +88,7 @@ protected:
         return PdfTextTool::Read(pdf, {QStringLiteral("-layout")});
     }
 
-    QLocale m_locale;
     TStdMeldungRecorder m_meldungen;
-    QTemporaryDir m_pdfDir;
 };
 
 } // namespace

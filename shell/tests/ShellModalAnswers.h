@@ -9,7 +9,9 @@
 #include <QFileDialog>
 #include <QDeadlineTimer>
 #include <QKeySequence>
+#include <QLocale>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -128,6 +130,25 @@ public:
 
 private:
     TModalPoll m_poll;
+};
+
+// A test that prints reports to PDF files of its own folder and reads them back: numbers as a
+// German user's system writes them; skipped where pdftotext is missing.
+class TGermanPdfTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_locale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        if (!PdfTextTool::Available())
+            GTEST_SKIP() << "pdftotext fehlt";
+        ASSERT_TRUE(m_pdfDir.isValid());
+    }
+    void TearDown() override { QLocale::setDefault(m_locale); }
+
+    QLocale m_locale;
+    QTemporaryDir m_pdfDir;
 };
 
 // A key as the user presses it in the main window: its menu shortcuts answer.
