@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -32,6 +34,30 @@ QString WithSlash(const QString &Folder)
 QString ToolFile(const QString &Folder) { return WithSlash(Folder) + QStringLiteral("update"); }
 QString StagedFile(const QString &Folder) { return WithSlash(Folder) + QStringLiteral("update2.ex_"); }
 QString PreviousFile(const QString &Folder) { return WithSlash(Folder) + QStringLiteral("update2.old"); }
+// The copy the tool keeps of itself while it swaps in a newer one of its own.
+QString KeptFile(const QString &Folder) { return WithSlash(Folder) + QStringLiteral("update.old"); }
+
+// A complete copy of From under To, which must not exist: a hard link, or else a copy written
+// beside it under another name and renamed, so that To never holds part of a file.
+bool KeepCopy(const QString &From, const QString &To)
+{
+    std::error_code error;
+    std::filesystem::create_hard_link(QFile::encodeName(From).toStdString(), QFile::encodeName(To).toStdString(), error);
+    if (!error)
+        return true;
+    const QString part = To + QStringLiteral(".part");
+    QFile::remove(part);
+    if (QFile::copy(From, part) && QFile::rename(part, To))
+        return true;
+    QFile::remove(part);
+    return false;
+}
+
+// Puts From in place of To in one step (To may exist).
+bool ReplaceFile(const QString &From, const QString &To)
+{
+    return ::rename(QFile::encodeName(From).constData(), QFile::encodeName(To).constData()) == 0;
+}
 
 } // namespace
 
@@ -62,16 +88,20 @@ int runUpdate(const QString &ProductCode, const QString &ApplicationName, const 
                              LOG_NOTICE);
     Q_UNUSED(ApplicationName);
     const QString tool = ToolFile(ProgramFolder);
+    // The tool that was cut off while it swapped itself has left its whole previous copy.
+    const QFileInfo kept(KeptFile(ProgramFolder));
+    if (!QFileInfo::exists(tool) && kept.isFile() && kept.size() > 0)
+        KeepCopy(kept.filePath(), tool);
     if (!QFileInfo(tool).isFile())
         return 2;
-    // A newer update tool waits beside the present one: it takes its place, the present one is
-    // kept as the fall-back.
+    // A newer update tool waits beside the present one: it takes its place in one step, the
+    // present one is kept as the fall-back.
     const QString staged = StagedFile(ProgramFolder);
     const QString previous = PreviousFile(ProgramFolder);
     if (QFileInfo::exists(staged)) {
         if (!QFileInfo::exists(previous) || QFile::remove(previous))
-            if (QFile::rename(tool, previous))
-                QFile::rename(staged, tool);
+            if (KeepCopy(tool, previous))
+                ReplaceFile(staged, tool);
     }
     // The tool expects the program's path in its second argument.
     const QStringList args = UpdateArguments(QStringLiteral("Ombrix® 2009"), ProgramFile, Automatic, ProductCode,
@@ -79,7 +109,7 @@ int runUpdate(const QString &ProductCode, const QString &ApplicationName, const 
     if (Start && Start(tool, args))
         return 33;
     if (QFileInfo::exists(previous)) {
-        if (!QFile::remove(tool) || !QFile::rename(previous, tool))
+        if (!ReplaceFile(previous, tool))
             return 5;
         return Start && Start(tool, args) ? 33 : 31;
     }

@@ -26,7 +26,8 @@ QStringList UpdateArguments(const QString &Title, const QString &Application, bo
 
 // Starts the update tool of ProgramFolder for the running program ProgramFile: above 32 when
 // started, 2 when the tool is missing, 5 when the previous tool cannot be put back after a
-// failed start, 31 when it could not be started.
+// failed start, 31 when it could not be started. A missing tool is first put back from the
+// whole copy "update.old" that the tool keeps while it swaps itself, when there is one.
 int runUpdate(const QString &ProductCode, const QString &ApplicationName, const QString &AppData,
               const QString &UserData, bool Automatic, const QString &ProgramFile, const QString &Server,
               const QString &ProgramFolder, const TStartProgram &Start);

@@ -94,6 +94,39 @@ TEST(UpdateLauncher, WaitingToolIsSwappedInAndTheOldOneIsTheFallBack)
     EXPECT_LE(runUpdate("P", "Ombrix", "a", "b", true, "/p", "h", folder, starts.Hook()), 32);
 }
 
+// A tool cut off while it swapped itself has left its whole previous copy "update.old" and no
+// "update": the launcher puts that copy back and starts it. An empty copy or a folder is no tool.
+TEST(UpdateLauncher, MissingToolIsPutBackFromItsKeptCopy)
+{
+    struct Case { const char *name; QByteArray copy; bool folder; bool started; };
+    const Case cases[] = {
+        {"ganze Kopie", "werkzeug", false, true},
+        {"leere Kopie", "", false, false},
+        {"Ordner", "", true, false},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        if (c.folder)
+            QDir().mkpath(folder + "update.old");
+        else
+            Put(folder + "update.old", c.copy);
+        TStarts starts;
+        const int result = runUpdate("P", "Ombrix", "a", "b", true, "/p", "h", folder, starts.Hook());
+        if (c.started) {
+            EXPECT_GT(result, 32) << c.name;
+            ASSERT_EQ(starts.Calls.size(), 1) << c.name;
+            EXPECT_EQ(starts.Calls[0].value(0), folder + "update");
+            EXPECT_EQ(Get(folder + "update"), "werkzeug");
+            EXPECT_EQ(Get(folder + "update.old"), "werkzeug");
+        } else {
+            EXPECT_EQ(result, 2) << c.name;
+            EXPECT_TRUE(starts.Calls.isEmpty()) << c.name;
+            EXPECT_FALSE(QFileInfo::exists(folder + "update")) << c.name;
+        }
+    }
+}
+
 TEST(UpdateLauncher, LastCheckFile)
 {
     QTemporaryDir dir;

@@ -211,12 +211,39 @@ void THTTPGetFile::Start()
                                  QStringLiteral("Host: %1 - File: %2").arg(Host, m_request.RemoteFile), LOG_DEBUG);
         Report(gfsPacket, percent);
     });
+    connect(m_reply, &QNetworkReply::uploadProgress, this, [this](qint64 Sent, qint64) { m_sent = qMax(m_sent, Sent); });
     connect(m_reply, &QNetworkReply::finished, this, [this] { OnFinished(); });
     // The caller asks for a stop through its result byte.
     m_stopPoll = new QTimer(this);
     m_stopPoll->setInterval(20);
     connect(m_stopPoll, &QTimer::timeout, this, [this] { CheckStop(); });
     m_stopPoll->start();
+    if (m_request.Stillstandzeit > 0) {
+        m_stillstand = new QTimer(this);
+        m_stillstand->setInterval(m_request.Stillstandzeit);
+        connect(m_stillstand, &QTimer::timeout, this, [this] { CheckStillstand(); });
+        m_stillstand->start();
+    }
+}
+
+void THTTPGetFile::CheckStillstand()
+{
+    if (m_ended || m_stalled || m_userBreak || m_tooLarge)
+        return;
+    // What goes out counts as well: a log upload receives nothing until it has been sent.
+    if (m_received + m_sent - m_movedAtCheck >= THTTPRequest::StillstandBytes) {
+        m_movedAtCheck = m_received + m_sent;
+        return;
+    }
+    m_stalled = true;
+    Zustand = 0;
+    const int seconds = qMax(1, (m_request.Stillstandzeit + 500) / 1000);
+    ErrorText = QStringLiteral("Der Server hat %1 lang keine Daten mehr gesendet; die Übertragung wurde abgebrochen.")
+                    .arg(seconds == 1 ? QStringLiteral("1 Sekunde") : QStringLiteral("%1 Sekunden").arg(seconds));
+    EventHandler()->AddEvent(QStringLiteral("THTTPGetFile:Zeitüberschreitung"),
+                             QStringLiteral("Host: %1 - File: %2: ").arg(Host, m_request.RemoteFile) + ErrorText, LOG_WARNING);
+    if (m_reply)
+        m_reply->abort();
 }
 
 void THTTPGetFile::CheckStop()
@@ -284,7 +311,7 @@ void THTTPGetFile::OnFinished()
             return;
         }
     }
-    if (m_userBreak || m_tooLarge) {
+    if (m_userBreak || m_tooLarge || m_stalled) {
         Report(gfsFailure, 100);
         Finish(false);
         return;
@@ -352,6 +379,8 @@ void THTTPGetFile::Finish(bool Success)
     m_ended = true;
     if (m_stopPoll)
         m_stopPoll->stop();
+    if (m_stillstand)
+        m_stillstand->stop();
     if (m_result && !Success)
         *m_result = 0;
     if (m_running)

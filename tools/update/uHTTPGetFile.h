@@ -39,6 +39,12 @@ struct THTTPRequest
     // The most bytes the answer may have; a larger one is stopped as soon as it is announced or
     // has passed the limit, and the transfer fails. 0: no limit.
     qint64 MaxSize = 0;
+    // A transfer that receives (next to) nothing for this many milliseconds is stopped and
+    // fails: less than StillstandBytes in such a span counts as nothing, so that a server that
+    // trickles a byte now and then does not hold the run. 0: no limit.
+    int Stillstandzeit = DefaultStillstandzeit;
+    static constexpr int DefaultStillstandzeit = 60000;
+    static constexpr qint64 StillstandBytes = 1024;
 };
 
 class THTTPGetFile : public QObject
@@ -85,6 +91,8 @@ private:
     void CheckStop();
     // Stops an answer that is larger than the request allows.
     void StopTooLarge(qint64 Size);
+    // Stops a transfer that received too little in the last span of Stillstandzeit.
+    void CheckStillstand();
     QNetworkProxy ChooseProxy();
 
     THTTPRequest m_request;
@@ -95,10 +103,14 @@ private:
     QPointer<QNetworkReply> m_reply;
     QFile *m_localFile = nullptr;
     QTimer *m_stopPoll = nullptr;
+    QTimer *m_stillstand = nullptr;
     bool m_ended = false;
     bool m_userBreak = false;
     bool m_tooLarge = false;
+    bool m_stalled = false;
     qint64 m_received = 0;
+    qint64 m_sent = 0;
+    qint64 m_movedAtCheck = 0;
 };
 
 // The proxy settings of the user: entries "protocol=host:port", from the settings' values or

@@ -21,6 +21,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -70,6 +71,49 @@ QByteArray FileSha256(const QString &FileName)
     if (!hash.addData(&f))
         return QByteArray();
     return hash.result();
+}
+
+// A name with a control character is never a file's name: the system ends a name at a NUL, so
+// the file reached would be another than the one checked.
+bool HasControlChar(const QString &Text)
+{
+    for (const QChar c : Text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+// A text for the log with its control characters written as "<hex>".
+QString Printable(const QString &Text)
+{
+    QString out;
+    for (const QChar c : Text)
+        out += c.category() == QChar::Other_Control ? QStringLiteral("<%1>").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
+    return out;
+}
+
+// The path with its links resolved: the deepest part that exists as its canonical path, the
+// rest as written. Empty when a part is a link that leads nowhere (where it writes is unknown).
+QString ResolvedPath(const QString &Path)
+{
+    QString head = QDir::cleanPath(Path);
+    QString tail;
+    for (;;) {
+        const QFileInfo info(head);
+        if (info.exists()) {
+            const QString canonical = info.canonicalFilePath();
+            if (canonical.isEmpty())
+                return QString();
+            return tail.isEmpty() ? canonical : WithSlash(canonical) + tail;
+        }
+        if (info.isSymLink())
+            return QString();
+        const int slash = head.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            return QString();
+        tail = tail.isEmpty() ? head.mid(slash + 1) : head.mid(slash + 1) + QLatin1Char('/') + tail;
+        head = slash == 0 ? QStringLiteral("/") : head.left(slash);
+    }
 }
 
 // Element text of the log lines.
@@ -172,7 +216,13 @@ std::unique_ptr<TUpdateClassObjekt> TUpdateClassObjekt::CreateFromScriptLine(TUp
     o->Aktion = CutField(fields, QLatin1Char(';')).toLower();
     o->Infotext = fields.trimmed();
     o->Sha256 = Sha256;
-    o->ResolveTarget(ziel);
+    if (HasControlChar(o->Quelle) || HasControlChar(o->Datei) || HasControlChar(ziel)) {
+        o->Abgelehnt = true;
+        EventHandler()->AddEvent(QStringLiteral("Ziel abgelehnt"),
+                                 QStringLiteral("Quelle oder Ziel enthält ein Steuerzeichen: %1").arg(Printable(Line)), LOG_ERR);
+    } else {
+        o->ResolveTarget(ziel);
+    }
     if (o->Abgelehnt) {
         o->Ergebnis = erFehler;
         o->Elementstatus = esKeiner;
@@ -192,7 +242,6 @@ void TUpdateClassObjekt::ResolveTarget(const QString &Field)
     target = ReplaceAllCaseless(target, QStringLiteral("%program%/"), folder).trimmed();
     target = TShellFolders::ExpandPlaceholders(target);
     m_referenzVersion.clear();
-    const QString ownFolder = WithSlash(QFileInfo(own).absolutePath());
     const QString updateTool = folder + QFileInfo(own).fileName();
     if (target.compare(own, Qt::CaseInsensitive) == 0) {
         // The update tool never overwrites itself: the new one waits beside it.
@@ -228,19 +277,28 @@ void TUpdateClassObjekt::ResolveTarget(const QString &Field)
     Ziel = ResolvePathCase(target);
     if (!Pruefdatei.isEmpty())
         Pruefdatei = ResolvePathCase(Pruefdatei);
-    // Only inside the installation: the staged copy of the tool itself, or the program folder
-    // and the two data folders.
-    const bool ownStage = Ziel == ChangeFileExt(own, QStringLiteral(".ex_")) && ownFolder == WithSlash(QFileInfo(Ziel).absolutePath());
-    if (!ownStage && !m_engine->IsAllowedTarget(Ziel)) {
+    if (!TargetAllowed()) {
         Abgelehnt = true;
-        EventHandler()->AddEvent(QStringLiteral("Ziel abgelehnt"),
-                                 QStringLiteral("Das Ziel [%1] liegt außerhalb der Programm- und Datenordner: %2")
-                                     .arg(Ziel, Zeile),
-                                 LOG_ERR);
         Pruefdatei.clear();
         return;
     }
     Sicherungsdatei = m_engine->NextBackupName(QFileInfo(Ziel).fileName());
+}
+
+bool TUpdateClassObjekt::TargetAllowed() const
+{
+    // Only inside the installation: the staged copy of the tool itself, or the program folder
+    // and the two data folders.
+    const QString own = m_engine->GetOwnExe();
+    const QString ownFolder = WithSlash(QFileInfo(own).absolutePath());
+    const bool ownStage = Ziel == ChangeFileExt(own, QStringLiteral(".ex_")) && ownFolder == WithSlash(QFileInfo(Ziel).absolutePath());
+    if (ownStage || m_engine->IsAllowedTarget(Ziel))
+        return true;
+    EventHandler()->AddEvent(QStringLiteral("Ziel abgelehnt"),
+                             QStringLiteral("Das Ziel [%1] liegt außerhalb der Programm- und Datenordner: %2")
+                                 .arg(Printable(Ziel), Printable(Zeile)),
+                             LOG_ERR);
+    return false;
 }
 
 void TUpdateClassObjekt::SetState(const QString &PaketVersion)
@@ -371,8 +429,17 @@ bool TUpdateClassObjekt::Restore()
                 ok = false;
             }
         }
-        if (!AngelegteDatei.isEmpty() && AngelegteDatei != Ziel && QFile::remove(AngelegteDatei))
-            AngelegteDatei.clear();
+        if (!ok)
+            m_engine->NichtZurueckgesetzt << Ziel;
+        if (!AngelegteDatei.isEmpty() && AngelegteDatei != Ziel) {
+            if (QFile::remove(AngelegteDatei)) {
+                AngelegteDatei.clear();
+            } else {
+                EventHandler()->AddEvent(QStringLiteral("Undo fehlgeschlagen [%1]").arg(AngelegteDatei), QString(), LOG_WARNING);
+                m_engine->NichtZurueckgesetzt << AngelegteDatei;
+                ok = false;
+            }
+        }
     } else if (Sicherung == sbNichts) {
         if (!AngelegteDatei.isEmpty()) {
             // Only a file that this run put there is taken away again.
@@ -381,8 +448,11 @@ bool TUpdateClassObjekt::Restore()
                 AngelegteDatei.clear();
                 Ergebnis = erRueckgaengig;
             } else {
+                // The file stays where it was put: that is no rollback.
                 EventHandler()->AddEvent(QStringLiteral("Undo fehlgeschlagen [%1]").arg(AngelegteDatei), QString(), LOG_WARNING);
+                m_engine->NichtZurueckgesetzt << AngelegteDatei;
                 Ergebnis = erErledigt;
+                ok = false;
             }
         } else if ((Elementstatus >= esNeu && Elementstatus <= esLoeschen) || Elementstatus == esInfo ||
                    Elementstatus == esNews) {
@@ -451,15 +521,27 @@ QStringList TUpdateClass::TargetRoots() const
 
 bool TUpdateClass::IsAllowedTarget(const QString &Path) const
 {
-    if (Path.isEmpty() || !QDir::isAbsolutePath(Path))
+    if (Path.isEmpty() || !QDir::isAbsolutePath(Path) || HasControlChar(Path))
         return false;
     for (const QString &part : Path.split(QLatin1Char('/')))
         if (part == QStringLiteral(".."))
             return false;
     const QString clean = QDir::cleanPath(Path);
-    for (const QString &root : TargetRoots())
-        if (clean.startsWith(root) && clean.size() > root.size())
+    const auto inside = [](const QString &Where, const QString &Root) {
+        return Where.startsWith(Root) && Where.size() > Root.size();
+    };
+    const QStringList roots = TargetRoots();
+    if (std::none_of(roots.begin(), roots.end(), [&](const QString &Root) { return inside(clean, Root); }))
+        return false;
+    // A link inside the folders may lead out of them: where the path really leads counts too.
+    const QString resolved = ResolvedPath(clean);
+    if (resolved.isEmpty())
+        return false;
+    for (const QString &root : roots) {
+        const QString resolvedRoot = ResolvedPath(root);
+        if (!resolvedRoot.isEmpty() && inside(resolved, WithSlash(resolvedRoot)))
             return true;
+    }
     return false;
 }
 
@@ -676,6 +758,7 @@ int TUpdateClass::FetchUpdateScript(bool Async)
     request.CustomProxySettings = CustomProxySettings;
     request.Proxyserver = Proxyserver;
     request.Proxyport = Proxyport;
+    request.Stillstandzeit = Stillstandzeit;
     request.ISPUser = ISPUser;
     request.ISPPassword = ISPPassword;
     request.Mode = Async ? tmScriptAsync : tmScript;
@@ -861,6 +944,7 @@ bool TUpdateClass::DownloadElement(TUpdateClassObjekt *O)
     request.CustomProxySettings = CustomProxySettings;
     request.Proxyserver = Proxyserver;
     request.Proxyport = Proxyport;
+    request.Stillstandzeit = Stillstandzeit;
     // Credentials belong to the update server and go nowhere else.
     QString scheme, host, ownHost;
     int port = 0, ownPort = 0;
@@ -932,6 +1016,7 @@ bool TUpdateClass::executeUpdatescript(bool StopAtFirstFailure)
 {
     m_running = true;
     m_cancel = false;
+    NichtZurueckgesetzt.clear();
     bool overall = true;
     for (const auto &o : m_objects) {
         ++o->UseCount;
@@ -952,6 +1037,10 @@ bool TUpdateClass::executeUpdatescript(bool StopAtFirstFailure)
                 EventHandler()->AddEvent(QStringLiteral("Keine Benutzerbestätigung"), ElementText(*this, *o),
                                          (o->Elementstatus == esKeiner || o->Elementstatus == esAktuell) ? LOG_DEBUG : LOG_WARNING);
                 o->Ergebnis = erErledigt;
+            } else if ((o->Elementstatus == esNeu || o->Elementstatus == esUpdate || o->Elementstatus == esLoeschen ||
+                        o->Elementstatus == esInfo) &&
+                       !o->TargetAllowed()) {
+                o->Ergebnis = erFehler; // a link put in since the script was read leads elsewhere
             } else {
                 o->Sicherung = BackupItem(o);
                 if (o->Sicherung == sbFehler) {
@@ -1026,6 +1115,7 @@ bool TUpdateClass::executeUpdatescript(bool StopAtFirstFailure)
 
 bool TUpdateClass::RestoreAll()
 {
+    NichtZurueckgesetzt.clear();
     bool ok = true;
     for (const auto &o : m_objects)
         if (o->Elementstatus != esKeiner)
@@ -1044,6 +1134,7 @@ void TUpdateClass::PostProtokoll()
         request.CustomProxySettings = CustomProxySettings;
         request.Proxyserver = Proxyserver;
         request.Proxyport = Proxyport;
+        request.Stillstandzeit = Stillstandzeit;
         request.ISPUser = ISPUser;
         request.ISPPassword = ISPPassword;
         request.Mode = tmLogPost;

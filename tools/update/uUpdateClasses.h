@@ -128,7 +128,12 @@ public:
     // Turns a transfer result (1 success) into the final one: size and checksum checked on the
     // received file, which then replaces the target in one rename; a failure removes it.
     int FinishDownload(int Result);
+    // Restores the file as it was before the run; false (and the file named in the engine's
+    // NichtZurueckgesetzt) when that failed.
     bool Restore();
+    // The target lies inside the installation (logged when not); asked again before the run
+    // writes or deletes, as links may have changed since the script was read.
+    bool TargetAllowed() const;
 
     TUpdateClass *Engine() const { return m_engine; }
 
@@ -171,8 +176,12 @@ public:
     static constexpr qint64 MaxScriptSize = 1024 * 1024;
     // The most an element without a size in its script line may download.
     static constexpr qint64 MaxUnsizedDownload = 1024LL * 1024 * 1024;
-    // The German reason of the last transfer that failed on its own findings (too large), empty
-    // when none.
+    // Milliseconds after which a transfer that receives (next to) nothing is stopped; the
+    // program takes it from its settings ("update", "Stillstandzeit" in seconds).
+    int Stillstandzeit = DefaultStillstandzeit;
+    static constexpr int DefaultStillstandzeit = 60000;
+    // The German reason of the last transfer that failed on its own findings (too large, no
+    // data), empty when none.
     QString LastTransferError;
     // The configuration that holds the local package version (may be none).
     TToolIniFile *Config = nullptr;
@@ -219,7 +228,9 @@ public:
 
     // --- run
     bool executeUpdatescript(bool StopAtFirstFailure);
+    // False when a file could not be put back; NichtZurueckgesetzt then names the files left.
     bool RestoreAll();
+    QStringList NichtZurueckgesetzt;
     // Sends the current event log file to the update server; its answer is only logged.
     void PostProtokoll();
     QString DownloadSource(const TUpdateClassObjekt *Objekt) const;

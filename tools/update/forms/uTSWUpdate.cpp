@@ -39,6 +39,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <filesystem>
+
 namespace {
 // A row of the element list; it sorts by the rules of the column the list is sorted by.
 class TElementItem : public QTreeWidgetItem
@@ -68,6 +71,22 @@ QString ServerAddress(const QString &Server)
     QString address = THTTPGetFile::BuildUrl(scheme, host, port, QStringLiteral("/"));
     address.chop(1);
     return address;
+}
+
+// A complete copy of From under To, which must not exist: a hard link, or else a copy written
+// beside it under another name and renamed, so that To never holds part of a file.
+bool KeepCopy(const QString &From, const QString &To)
+{
+    std::error_code error;
+    std::filesystem::create_hard_link(QFile::encodeName(From).toStdString(), QFile::encodeName(To).toStdString(), error);
+    if (!error)
+        return true;
+    const QString part = To + QStringLiteral(".part");
+    QFile::remove(part);
+    if (QFile::copy(From, part) && QFile::rename(part, To))
+        return true;
+    QFile::remove(part);
+    return false;
 }
 
 // The file in Folder whose name is Name in any spelling, or empty.
@@ -109,15 +128,15 @@ bool ReplaceSelf(const QString &Exe, const QStringList &Arguments,
     const QString staged = FindIn(folder, QFileInfo(ChangeFileExt(Exe, QStringLiteral(".ex_"))).fileName());
     if (staged.isEmpty())
         return false;
-    if (!QFile::rename(Exe, oldName)) {
+    // The tool never leaves its name: the old copy is kept under the second name first (a hard
+    // link, or a whole copy), then the staged copy takes the name in one rename. A crash at any
+    // point leaves a complete tool under the name.
+    if (!KeepCopy(Exe, oldName)) {
         EventHandler()->AddEvent(QStringLiteral("Umbenennung nach UPDATE.OLD fehlgeschlagen"), Exe, LOG_ERR);
         return false;
     }
-    if (!QFile::rename(staged, Exe)) {
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(Exe).constData()) != 0) {
         EventHandler()->AddEvent(QStringLiteral("Umbenennung nach ") + folder + QStringLiteral(" fehlgeschlagen!"), Exe, LOG_ERR);
-        if (!QFile::rename(oldName, Exe))
-            EventHandler()->AddEvent(QStringLiteral("Rückbenennung nach ") + folder + QStringLiteral(" fehlgeschlagen!"), Exe,
-                                     LOG_CRIT);
         return false;
     }
     // The arguments keep their positions, empty ones included.
@@ -809,7 +828,8 @@ void TTSWUpdate::StartUpdate()
         Rollback->show();
     } else {
         SetStatus(QStringLiteral("Die Aktualisierung wurde nicht durchgeführt. Bitte versuchen Sie es erneut!"), 2);
-        StdMeldung()->ShowHinweis(title, QStringLiteral("Die Aktualisierung wurde nicht durchgeführt."), QString(), QString(), smfOk);
+        StdMeldung()->ShowHinweis(title, QStringLiteral("Die Aktualisierung wurde nicht durchgeführt.") + FilesLeftText(), QString(),
+                                  QString(), smfOk);
         BtStart->setEnabled(true);
     }
     BtCancel->setText(QStringLiteral("&Schließen"));
@@ -846,9 +866,21 @@ void TTSWUpdate::RollbackClick()
     const QString text = m_engine->RestoreAll() ? QStringLiteral("Die Softwareaktualisierung wurde rückgängig gemacht.")
                                                 : QStringLiteral("Die Softwareaktualisierung konnte NICHT vollständig rückgängig gemacht werden!");
     SetStatus(text, 2);
-    StdMeldung()->ShowHinweis(title, text, QString(), QString(), smfOk);
+    StdMeldung()->ShowHinweis(title, text + FilesLeftText(), QString(), QString(), smfOk);
     Rollback->hide();
     FillList();
+}
+
+QString TTSWUpdate::FilesLeftText()
+{
+    if (m_engine->NichtZurueckgesetzt.isEmpty())
+        return QString();
+    // The user has to know which files are not as they were before the update.
+    AddLog(QStringLiteral("Folgende Dateien konnten nicht zurückgesetzt werden:"));
+    for (const QString &file : m_engine->NichtZurueckgesetzt)
+        AddLog(QStringLiteral("  ") + file);
+    return QStringLiteral("\n\nFolgende Dateien konnten nicht zurückgesetzt werden:\n") +
+           m_engine->NichtZurueckgesetzt.join(QLatin1Char('\n'));
 }
 
 void TTSWUpdate::OpenScriptOrExe()

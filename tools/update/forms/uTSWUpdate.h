@@ -127,6 +127,9 @@ private:
     void ShowDetails(QTreeWidgetItem *Item);
     QString StatusText(const TUpdateClassObjekt *O) const;
     QString Caption() const;
+    // The files a restore could not put back, as lines for a notice (also written to the log);
+    // empty when there are none.
+    QString FilesLeftText();
     // The address of an element's file on its server.
     QString DownloadSourceAddress(const TUpdateClassObjekt *O) const;
 

@@ -7,6 +7,29 @@
 #include "uUpdateClasses.h"
 #include "uWindowMessages.h"
 
+namespace {
+
+// Milliseconds after which a transfer that receives nothing is stopped: the user's setting
+// "Stillstandzeit" (seconds) in the section "update", else 60 seconds.
+int ReadStillstandzeit(TToolIniFile &Config)
+{
+    int seconds = 0;
+    const bool quiet = Config.Quiet;
+    Config.Quiet = true;
+    try {
+        if (Config.Open(true)) {
+            seconds = Config.ReadInteger(QStringLiteral("update"), QStringLiteral("Stillstandzeit"), 0);
+            Config.Close();
+        }
+    } catch (const std::exception &) {
+        seconds = 0;
+    }
+    Config.Quiet = quiet;
+    return seconds > 0 && seconds <= 3600 ? seconds * 1000 : TUpdateClass::DefaultStillstandzeit;
+}
+
+} // namespace
+
 std::unique_ptr<TUpdateProgram> SetupUpdateTool(const QStringList &Arguments)
 {
     auto program = std::make_unique<TUpdateProgram>();
@@ -22,5 +45,6 @@ std::unique_ptr<TUpdateProgram> SetupUpdateTool(const QStringList &Arguments)
     program->Form = std::make_unique<TTSWUpdate>(Arguments);
     MainWindowChannel()->SetMainWindow(program->Form.get());
     program->Form->Engine()->Config = program->Config.get();
+    program->Form->Engine()->Stillstandzeit = ReadStillstandzeit(*program->Config);
     return program;
 }

@@ -17,6 +17,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 void Settle()
@@ -269,4 +272,34 @@ TEST(UpdateSelfReplacement, StagedCopyIsSwappedInAndStartedWithEveryArgument)
     EXPECT_TRUE(IsOpenableInfoFile("/x/a.pdf"));
     EXPECT_FALSE(IsOpenableInfoFile("/x/setup.sh"));
     EXPECT_FALSE(IsOpenableInfoFile("/x/a.html.exe"));
+}
+
+// The tool keeps its name while it swaps in its staged copy: the name is never moved away or
+// deleted (the folder's own record of changes shows it), so a crash at any point leaves a whole
+// tool under it; the previous one is kept beside it.
+TEST(UpdateSelfReplacement, ToolNeverLeavesItsName)
+{
+    QTemporaryDir dir;
+    const QString exe = dir.filePath("update");
+    WriteFile(exe, "alt");
+    WriteFile(dir.filePath("update.ex_"), "neu");
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_MOVED_FROM | IN_DELETE), 0);
+    EXPECT_TRUE(ReplaceSelf(exe, {}, [](const QString &, const QStringList &) { return true; }));
+    QStringList gone;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (const char *p = buffer; p < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            if (event->len > 0)
+                gone << QString::fromUtf8(event->name);
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    EXPECT_FALSE(gone.contains("update")) << gone.join(',').toStdString();
+    EXPECT_EQ(ReadFile(exe), "neu");
+    EXPECT_EQ(ReadFile(dir.filePath("update.old")), "alt");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("update.ex_")));
 }

@@ -1,6 +1,7 @@
 // The update tool as the program sets it up: its configuration file, the key that decides trust,
-// the exclusive check against the running main program, and a run in which the user unticks an
-// element that would be started. The window comes from the program's own wiring.
+// the exclusive check against the running main program, a run in which the user unticks an
+// element that would be started, a rollback that cannot undo everything, and transfers that
+// receive nothing. The window comes from the program's own wiring.
 
 #include "UpdateTestSupport.h"
 
@@ -10,6 +11,8 @@
 #include "uWindowPresence.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -36,6 +39,23 @@ QString DataFolder()
 class UpdateProgram : public TUpdateFixture
 {
 protected:
+    // What the program writes into the temporary folder (the backups of a run) goes into this
+    // test's own folder.
+    void SetUp() override
+    {
+        TUpdateFixture::SetUp();
+        m_tmpdir = qgetenv("TMPDIR");
+        QDir().mkpath(Dir.filePath("tmp"));
+        qputenv("TMPDIR", QFile::encodeName(Dir.filePath("tmp")));
+    }
+    void TearDown() override
+    {
+        QFile::remove(DataFolder() + "update.cfg.xml");
+        if (m_tmpdir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_tmpdir);
+    }
     std::unique_ptr<TUpdateProgram> Start(const QStringList &Args, bool TestKey = true)
     {
         auto p = SetupUpdateTool(Args);
@@ -72,8 +92,19 @@ protected:
             m << r.Meldung;
         return m;
     }
+    // Writes a setting of the user into the program's configuration file.
+    static void Setting(const QString &Key, const QString &Value)
+    {
+        TToolIniFile settings(DataFolder() + "update.cfg.xml");
+        ASSERT_TRUE(settings.BeginUpdate());
+        settings.WriteString("update", Key, Value);
+        ASSERT_TRUE(settings.EndUpdate());
+    }
     TTestHttpServer Server;
     TStdMeldungRecorder Meldungen;
+
+private:
+    QByteArray m_tmpdir;
 };
 
 // A configuration file that names another key and a package version changes neither whom a
@@ -179,5 +210,80 @@ TEST_F(UpdateProgram, OversizedScriptIsRefusedWithAReason)
     EXPECT_TRUE(log.contains("Die Versionsinformationen konnten nicht abgerufen werden."));
     EXPECT_TRUE(p->Form->BtRetry->isVisible());
     EXPECT_EQ(p->Form->Engine()->Count(), 0);
-    p->Form->grab().save(QDir::tempPath() + "/update_skript_zu_gross.png");
+    p->Form->grab().save(Dir.filePath("update_skript_zu_gross.png"));
+}
+
+// A rollback that cannot take away a file the update put there does not call itself done: it
+// says so and names the file that is left.
+TEST_F(UpdateProgram, RollbackThatCannotUndoNamesTheFilesLeft)
+{
+    WriteFile(Programm + "Ombrix2009", "programm");
+    WriteFile(Programm + "eins.dat", "alte eins");
+    Server.Files["/s/eins.dat"] = "neue eins";
+    Server.Files["/s/neu.dat"] = "neu";
+    Serve(Script({"// sha256: " + Sha256Hex("neue eins"),
+                  "Eins=http://;/s/eins.dat;9.0.0.0;01.01.2000;9;%program%\\eins.dat;;",
+                  "// sha256: " + Sha256Hex("neu"), "Neu=http://;/s/neu.dat;9.0.0.0;01.01.2000;3;%program%\\neu.dat;;"}));
+    auto p = Start(Args());
+    QTest::mouseClick(p->Form->BtSearchUpdate, Qt::LeftButton);
+    ASSERT_TRUE(p->Form->BtStart->isVisible()) << p->Form->MLog->toPlainText().toStdString();
+    QTest::mouseClick(p->Form->BtStart, Qt::LeftButton);
+    ASSERT_EQ(ReadFile(Programm + "neu.dat"), "neu");
+    ASSERT_TRUE(p->Form->Rollback->isVisible());
+    // The new file can no longer be removed: a folder with content stands in its place.
+    ASSERT_TRUE(QFile::remove(Programm + "neu.dat"));
+    WriteFile(Programm + "neu.dat/inhalt", "x");
+    Meldungen.Clear();
+    Meldungen.PushAnswer(mrYes);
+    QTest::mouseClick(p->Form->Rollback, Qt::LeftButton);
+    EXPECT_EQ(ReadFile(Programm + "eins.dat"), "alte eins");
+    ASSERT_GE(Meldungen.Count(), 2);
+    const QString notice = Meldungen.Last().Meldung;
+    EXPECT_TRUE(notice.startsWith("Die Softwareaktualisierung konnte NICHT vollständig rückgängig gemacht werden!"))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains("Folgende Dateien konnten nicht zurückgesetzt werden:\n" + Programm + "neu.dat"))
+        << notice.toStdString();
+    EXPECT_EQ(p->Form->LStatus->text(), "Die Softwareaktualisierung konnte NICHT vollständig rückgängig gemacht werden!");
+    EXPECT_TRUE(p->Form->MLog->toPlainText().contains(Programm + "neu.dat"));
+    p->Form->grab().save(Dir.filePath("update_rueckgaengig_unvollstaendig.png"));
+}
+
+// A server that sends a byte now and then holds no run: a transfer that receives (next to)
+// nothing for the time of the user's setting (60 seconds when there is none) is stopped, and the
+// window says why in German. Both the script query and a download.
+TEST_F(UpdateProgram, TransferThatReceivesNothingIsStopped)
+{
+    WriteFile(Programm + "Ombrix2009", "programm");
+    WriteFile(Programm + "eins.dat", "alte eins");
+    Setting("Stillstandzeit", "1");
+    const QByteArray neu(4096, 'n');
+    Server.Files["/s/eins.dat"] = neu;
+    Server.Trickle << "/s/eins.dat";
+    const QString script = Script({"// sha256: " + Sha256Hex(neu),
+                                   "Eins=http://;/s/eins.dat;9.0.0.0;01.01.2000;4096;%program%\\eins.dat;;"});
+    const QString reason = "Der Server hat 1 Sekunde lang keine Daten mehr gesendet; die Übertragung wurde abgebrochen.";
+    for (const bool scriptTrickles : {false, true}) {
+        Serve(script);
+        if (scriptTrickles)
+            Server.Trickle << "/support/ombrix2009.ver?ver=&prd=none";
+        auto p = Start(Args());
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(p->Form->BtSearchUpdate, Qt::LeftButton);
+        if (scriptTrickles) {
+            EXPECT_LT(clock.elapsed(), 3000);
+            EXPECT_TRUE(p->Form->BtRetry->isVisible());
+            EXPECT_TRUE(p->Form->MLog->toPlainText().contains("Die Versionsinformationen konnten nicht abgerufen werden."));
+        } else {
+            ASSERT_TRUE(p->Form->BtStart->isVisible()) << p->Form->MLog->toPlainText().toStdString();
+            Meldungen.Clear();
+            clock.restart();
+            QTest::mouseClick(p->Form->BtStart, Qt::LeftButton);
+            EXPECT_LT(clock.elapsed(), 3000);
+            EXPECT_TRUE(Messages().contains("Die Aktualisierung wurde nicht durchgeführt.")) << Messages().join('|').toStdString();
+            EXPECT_EQ(ReadFile(Programm + "eins.dat"), "alte eins");
+            EXPECT_EQ(QDir(Programm).entryList({"upd*.tmp"}, QDir::Files).size(), 0);
+        }
+        EXPECT_TRUE(p->Form->MLog->toPlainText().contains(reason)) << p->Form->MLog->toPlainText().toStdString();
+    }
 }

@@ -368,3 +368,58 @@ TEST_F(UpdateRun, FetchedScriptIsDecodedAsOneOpenedFromDisk)
         EXPECT_EQ(Element("Größe und Maße")->Anzeigename, "Größe und Maße");
     }
 }
+
+// A target with a NUL never reaches the file whose name stands before it: the program itself
+// stays as it is.
+TEST_F(UpdateRun, TargetWithANulNeverReachesTheFileBeforeIt)
+{
+    Server.Files["/s/x"] = "fremd";
+    Engine.setUpdatescript(Script({Sha("fremd"), Line("X", "/s/x", "%program%\\ombrix2009" + QString(QChar(0)) + ".neu", 5)}), false);
+    EXPECT_EQ(Engine.ResultCode(), urFehler);
+    EXPECT_FALSE(Engine.executeUpdatescript(true));
+    EXPECT_EQ(ReadFile(Programm + "ombrix2009"), "programm");
+    EXPECT_EQ(QDir(Programm).entryList(QDir::Files), (QStringList{"ombrix2009", "update"}));
+}
+
+// A link put in after the script was read leads neither a write nor a delete out of the folders:
+// the run asks again where each target leads before it touches it.
+TEST_F(UpdateRun, LinkPutInAfterReadingLeadsNothingOutside)
+{
+    const QString aussen = Dir.filePath("aussen/");
+    Server.Files["/s/neu.dat"] = "neu";
+    struct Case { QString name; QStringList lines; QString file; };
+    const Case cases[] = {
+        {"Schreiben", {Sha("neu"), Line("Neu", "/s/neu.dat", "%program%\\spaeter\\neu.dat", 3)}, "neu.dat"},
+        {"Löschen", {Line("Weg", "/s/weg.dat", "%program%\\spaeter\\weg.dat", 0, "delete")}, "weg.dat"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(Programm + "spaeter");
+        WriteFile(Programm + "spaeter/weg.dat", "drinnen");
+        WriteFile(aussen + "neu.dat", "draußen");
+        WriteFile(aussen + "weg.dat", "draußen");
+        Engine.setUpdatescript(Script(c.lines), false);
+        ASSERT_EQ(Engine.ResultCode(), urUpdatesVorhanden) << c.name.toStdString();
+        // The folder is swapped for a link that leads out of the installation.
+        ASSERT_TRUE(QDir(Programm + "spaeter").removeRecursively());
+        ASSERT_TRUE(QFile::link(Dir.filePath("aussen"), Programm + "spaeter"));
+        EXPECT_FALSE(Engine.executeUpdatescript(true)) << c.name.toStdString();
+        EXPECT_EQ(ReadFile(aussen + c.file), "draußen") << c.name.toStdString();
+        EXPECT_EQ(QDir(aussen).entryList(QDir::Files).size(), 2) << c.name.toStdString();
+    }
+}
+
+// A new file that the rollback cannot take away again makes the rollback fail: the file is left
+// and the element is not counted as undone.
+TEST_F(UpdateRun, RestoreThatCannotRemoveANewFileFails)
+{
+    Server.Files["/s/neu.dat"] = "neu";
+    Engine.setUpdatescript(Script({Sha("neu"), Line("Neu", "/s/neu.dat", "%program%\\neu.dat", 3)}), false);
+    ASSERT_TRUE(Engine.executeUpdatescript(true));
+    ASSERT_EQ(ReadFile(Programm + "neu.dat"), "neu");
+    // A folder with content stands where the new file was: it cannot be removed as a file.
+    ASSERT_TRUE(QFile::remove(Programm + "neu.dat"));
+    WriteFile(Programm + "neu.dat/inhalt", "x");
+    EXPECT_FALSE(Engine.RestoreAll());
+    EXPECT_NE(Element("Neu")->Ergebnis, erRueckgaengig);
+    EXPECT_TRUE(QFileInfo::exists(Programm + "neu.dat/inhalt"));
+}

@@ -213,6 +213,65 @@ TEST_F(TUpdateFixture, TargetsOutsideTheInstallationAreRefused)
     qunsetenv("OB_UPDATE_TEST_FREMD");
 }
 
+// A name with a control character is refused whole, in the target as in the source: the
+// system ends a name at a NUL, so the file reached would be another than the one checked.
+TEST_F(TUpdateFixture, NamesWithControlCharactersAreRefused)
+{
+    const QString nul(QChar(0));
+    struct Case { QString name; QString line; };
+    const Case cases[] = {
+        {"NUL im Ziel", "E=http://;/s/x;9.0.0.0;;0;%program%\\ombrix2009" + nul + ".neu;;"},
+        {"Escape im Ziel", "E=http://;/s/x;9.0.0.0;;0;%program%\\daten\\a" + QString(QChar(0x1b)) + "b.dat;;"},
+        {"Tabulator im Ziel", "E=http://;/s/x;9.0.0.0;;0;%program%\\daten\\a\tb.dat;;"},
+        {"DEL im Ziel", "E=http://;/s/x;9.0.0.0;;0;%program%\\daten\\a" + QString(QChar(0x7f)) + ".dat;;"},
+        {"NUL in der Quelle", "E=http://;/s/x" + nul + "y;9.0.0.0;;0;%program%\\daten\\x.dat;;"},
+        {"NUL im Quellpfad", "E=file://;" + Dir.filePath("cd/x.dat") + nul + "y;9.0.0.0;;0;%program%\\daten\\x.dat;;"},
+    };
+    for (const auto &c : cases) {
+        Engine.setUpdatescript(Script({c.line}), false);
+        const TUpdateClassObjekt *o = Engine.GetObjekt(2);
+        ASSERT_TRUE(o) << c.name.toStdString();
+        EXPECT_TRUE(o->Abgelehnt) << c.name.toStdString();
+        EXPECT_EQ(Engine.ResultCode(), urFehler) << c.name.toStdString();
+    }
+    // The same line without the character is taken.
+    Engine.setUpdatescript(Script({"E=http://;/s/x;9.0.0.0;;0;%program%\\daten\\ab.dat;;"}), false);
+    EXPECT_EQ(Engine.ResultCode(), urUpdatesVorhanden);
+}
+
+// Where a target really leads counts: a link inside the folders that leads out of them (or
+// nowhere) is refused for writing and deleting alike; a link that stays inside is not.
+TEST_F(TUpdateFixture, TargetsThroughLinksCountWhereTheyLead)
+{
+    const QString aussen = Dir.filePath("aussen/");
+    WriteFile(aussen + "datei.dat", "draußen");
+    WriteFile(Programm + "echt/x.dat", "drinnen");
+    ASSERT_TRUE(QFile::link(Dir.filePath("aussen"), Programm + "aussen"));
+    ASSERT_TRUE(QFile::link(aussen + "datei.dat", Programm + "verweis.dat"));
+    ASSERT_TRUE(QFile::link(Programm + "echt", Programm + "innen"));
+    ASSERT_TRUE(QFile::link(Dir.filePath("nirgends"), Programm + "tot"));
+    struct Case { QString target; QString action; bool refused; };
+    const Case cases[] = {
+        {"%program%\\aussen\\neu.dat", "", true},
+        {"%program%\\aussen\\datei.dat", "", true},
+        {"%program%\\aussen\\datei.dat", "delete", true},
+        {"%program%\\verweis.dat", "", true},
+        {"%program%\\verweis.dat", "delete", true},
+        {"%program%\\tot\\neu.dat", "", true},
+        {"%program%\\innen\\x.dat", "", false},
+        {"%program%\\innen\\neu\\y.dat", "", false},
+    };
+    for (const auto &c : cases) {
+        Engine.setUpdatescript(Script({"E=http://;/s/x;9.0.0.0;01.01.2030;0;" + c.target + ";" + c.action + ";"}), false);
+        const TUpdateClassObjekt *o = Engine.GetObjekt(2);
+        ASSERT_TRUE(o);
+        const std::string what = (c.target + " " + c.action).toStdString();
+        EXPECT_EQ(o->Abgelehnt, c.refused) << what;
+        EXPECT_EQ(Engine.ResultCode(), c.refused ? urFehler : urUpdatesVorhanden) << what;
+    }
+    EXPECT_EQ(ReadFile(aussen + "datei.dat"), "draußen");
+}
+
 TEST_F(TUpdateFixture, ScriptFromFileAndItsQueryDefaults)
 {
     const QString file = Dir.filePath("ombrix2009.ver");

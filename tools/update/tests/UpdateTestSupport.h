@@ -102,6 +102,9 @@ public:
     QList<QByteArray> Hold;
     // Paths answered without a length: the body runs until the connection closes.
     QList<QByteArray> NoLength;
+    // Paths whose body trickles in one byte every 200 ms (a server that holds a run); after 20
+    // bytes the connection closes, so that no test waits for more.
+    QList<QByteArray> Trickle;
     QList<TRequest> Requests;
 
 private:
@@ -132,6 +135,21 @@ private:
             const QByteArray body = Files.value(path);
             S->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body.left(10));
             return; // the rest never comes
+        }
+        if (Trickle.contains(path)) {
+            const QByteArray body = Files.value(path);
+            S->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
+            auto *timer = new QTimer(S);
+            connect(timer, &QTimer::timeout, S, [S, timer, body, sent = 0]() mutable {
+                if (sent >= 20 || sent >= body.size()) {
+                    timer->stop();
+                    S->disconnectFromHost();
+                    return;
+                }
+                S->write(body.mid(sent++, 1));
+            });
+            timer->start(200);
+            return;
         }
         if (NoLength.contains(path)) {
             S->write("HTTP/1.0 200 OK\r\n\r\n" + Files.value(path));
