@@ -405,6 +405,13 @@ int TUpdateClassObjekt::FinishDownload(int Result)
 
 bool TUpdateClassObjekt::Restore()
 {
+    // A rollback writes and deletes as the run does: only where the target really lies inside.
+    if ((Sicherung == sbGesichert || !AngelegteDatei.isEmpty()) && !TargetAllowed()) {
+        Ergebnis = erUnveraendert;
+        m_engine->NichtZurueckgesetzt << Ziel;
+        m_engine->RaiseObjektEvent(this);
+        return false;
+    }
     bool ok = true;
     if (Sicherung == sbGesichert) {
         const QString text = QStringLiteral("Restore fehlgeschlagen, ");

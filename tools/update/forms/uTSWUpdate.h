@@ -21,10 +21,11 @@ class QTreeWidgetItem;
 class TUpdateClass;
 class TUpdateClassObjekt;
 
-// Swaps a staged copy of the tool in: in the folder of Exe, "<name>.old" is removed, Exe becomes
-// "<name>.old" and "<name>.ex_" takes its name (all found in any spelling). On success the new
-// copy is started with Arguments (their positions kept) through Start. Returns true when the
-// new copy runs and this one has to end.
+// Swaps a staged copy of the tool in: in the folder of Exe, "<name>.old" is removed, Exe is kept
+// as "<name>.old" (a hard link or a whole copy) and "<name>.ex_" takes its name in one rename
+// (all found in any spelling), so that the name never stands empty. On success the new copy is
+// started with Arguments (their positions kept) through Start. Returns true when the new copy
+// runs and this one has to end.
 bool ReplaceSelf(const QString &Exe, const QStringList &Arguments,
                  const std::function<bool(const QString &, const QStringList &)> &Start);
 

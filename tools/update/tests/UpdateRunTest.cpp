@@ -406,6 +406,16 @@ TEST_F(UpdateRun, LinkPutInAfterReadingLeadsNothingOutside)
         EXPECT_EQ(ReadFile(aussen + c.file), "draußen") << c.name.toStdString();
         EXPECT_EQ(QDir(aussen).entryList(QDir::Files).size(), 2) << c.name.toStdString();
     }
+    // Nor does a rollback after the run.
+    QFile::remove(Programm + "spaeter");
+    WriteFile(Programm + "spaeter/weg.dat", "drinnen");
+    Engine.setUpdatescript(Script(cases[0].lines), false);
+    ASSERT_TRUE(Engine.executeUpdatescript(true));
+    ASSERT_TRUE(QDir(Programm + "spaeter").removeRecursively());
+    ASSERT_TRUE(QFile::link(Dir.filePath("aussen"), Programm + "spaeter"));
+    EXPECT_FALSE(Engine.RestoreAll());
+    EXPECT_EQ(ReadFile(aussen + "neu.dat"), "draußen");
+    EXPECT_EQ(QDir(aussen).entryList(QDir::Files).size(), 2);
 }
 
 // A new file that the rollback cannot take away again makes the rollback fail: the file is left
