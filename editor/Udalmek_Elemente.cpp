@@ -137,10 +137,11 @@ void TAnlageBear::ShowElementDimensions(int Typ)
     }
     const bool syncing = u.Syncing;
     u.Syncing = true;
-    u.eDGTanklaenge->setText(FloatToStrF(c->TankLaenge, 5, 3));
-    u.eDGTankbreite->setText(FloatToStrF(c->Tankbreite, 5, 3));
-    u.eDGTankhoehe->setText(FloatToStrF(c->Tankhoehe, 5, 3));
-    u.eDGs_bauelement->setText(FloatToStrF(c->s_bauelement * 100.0, 5, 1));
+    // With every digit the catalogue holds: a rounded value would be what the run reads.
+    u.eDGTanklaenge->setText(ElementMassText(c->TankLaenge));
+    u.eDGTankbreite->setText(ElementMassText(c->Tankbreite));
+    u.eDGTankhoehe->setText(ElementMassText(c->Tankhoehe));
+    u.eDGs_bauelement->setText(ElementSKProzentText(c->s_bauelement));
     u.Syncing = syncing;
     // The tunnel type names its element's length as tank length.
     u.Label88->setVisible(Typ == viCI);
@@ -184,10 +185,10 @@ void TAnlageBear::CBDGindabmessChange()
     QLineEdit *edits[] = {u.eDGTanklaenge, u.eDGTankbreite, u.eDGTankhoehe, u.eDGs_bauelement};
     if (index >= 0 && index < int(u.DGElements.size())) {
         const TDGIndabmess &e = u.DGElements[size_t(index)];
-        u.eDGTanklaenge->setText(FloatToStrFixed(e.Laenge, 3));
-        u.eDGTankbreite->setText(FloatToStrFixed(e.Breite, 3));
-        u.eDGTankhoehe->setText(FloatToStrFixed(e.Hoehe, 3));
-        u.eDGs_bauelement->setText(FloatToStrFixed(e.SK * 100.0, 1));
+        u.eDGTanklaenge->setText(ElementMassText(e.Laenge));
+        u.eDGTankbreite->setText(ElementMassText(e.Breite));
+        u.eDGTankhoehe->setText(ElementMassText(e.Hoehe));
+        u.eDGs_bauelement->setText(ElementSKProzentText(e.SK));
     } else {
         for (QLineEdit *e : edits)
             e->setText(FloatToStrFixed(0.0, 2));

@@ -241,7 +241,8 @@ QString PeriodDateText(double DateSerial)
 double AreaTotal(const TProjekt &Projekt, int Kind)
 {
     switch (Kind) {
-    case 1: return Projekt.GetDachflaechenSumme(false);
+    case 1:
+    case 5: return Projekt.GetDachflaechenSumme(false);
     case 2:
     case 4:
     case 6: return Projekt.GetDachflaechenSummeVSystem1();

@@ -92,8 +92,8 @@ QString PeriodDateText(double DateSerial);
 
 // ---- catchment areas ----------------------------------------------------------------------------
 
-// Total area by project kind: kind 1 the connected areas, kinds 2, 4 and 6 those of design 1,
-// other kinds 0.
+// Total area by project kind, the sum of the areas the list shows ticked: kinds 1 and 5 (the
+// flooding proof) the connected areas, kinds 2, 4 and 6 those of design 1, other kinds 0.
 double AreaTotal(const TProjekt &Projekt, int Kind);
 // "123 m²" or "0 m²".
 QString AreaSumText(bool Present, double Total);

@@ -4,6 +4,7 @@
 
 #include "Utanlage.h"
 #include "uCisternoV.h"
+#include "uDGIndabmess.h"
 #include "uFlachenV.h"
 #include "uGruendach.h"
 #include "uKOSTABReader.h"
@@ -534,10 +535,10 @@ void TVersickerungPage::Show(int Typ)
         auto *c = static_cast<TCisternoV *>(s);
         Data.ElementCaption = c->Zusatztext1.isEmpty() ? QStringLiteral("- Standard -") : c->Zusatztext1;
         Data.ElementId = c->indabmessid;
-        Data.TankLaenge = FloatToStrFixed(c->TankLaenge, 3);
-        Data.TankBreite = FloatToStrFixed(c->Tankbreite, 3);
-        Data.TankHoehe = FloatToStrFixed(c->Tankhoehe, 3);
-        Data.SBauelement = FloatToStrFixed(c->s_bauelement * 100.0, 1);
+        Data.TankLaenge = ElementMassText(c->TankLaenge);
+        Data.TankBreite = ElementMassText(c->Tankbreite);
+        Data.TankHoehe = ElementMassText(c->Tankhoehe);
+        Data.SBauelement = ElementSKProzentText(c->s_bauelement);
         break;
     }
     case viGD:
@@ -1185,7 +1186,7 @@ bool TVersickerungPage::Store(int Typ, bool Silent, const TVersMeldung &Meldung)
         if (!(c->Tankhoehe > 0))
             InvalidName(QStringLiteral("Höhe"));
         c->s_bauelement = StrToFloatSafe(Data.SBauelement, 0) / 100.0;
-        if (!(c->s_bauelement > 0 && c->s_bauelement <= 1))
+        if (!IsValidElementSK(c->s_bauelement))
             InvalidName(QStringLiteral("Porenanteil (Speicherkoeffizient) in Prozent"));
         break;
     }

@@ -4,6 +4,27 @@
 #include "uSysTools.h"
 
 #include <QFile>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+// The catalogue file holds six decimals of every number.
+constexpr int CatalogueDecimals = 6;
+
+// Value rounded to MaxDecimals, written with as many decimals as it needs, at least MinDecimals.
+QString DigitsText(double Value, int MinDecimals, int MaxDecimals)
+{
+    const double Scale = std::pow(10.0, MaxDecimals);
+    const double Rounded = std::round(Value * Scale) / Scale;
+    const QString Shortest = QString::number(Rounded, 'f', QLocale::FloatingPointShortest);
+    const qsizetype Point = Shortest.indexOf(QLatin1Char('.'));
+    const int Needed = Point < 0 ? 0 : int(Shortest.size() - Point - 1);
+    return FloatToStrFixed(Rounded, qBound(MinDecimals, Needed, MaxDecimals));
+}
+
+} // namespace
 
 TDGIndabmess::TDGIndabmess(const QString &Line)
 {
@@ -33,6 +54,22 @@ bool IsElementRecordLine(const QString &Line)
 {
     const QString T = Line.trimmed();
     return !T.isEmpty() && !T.startsWith(QLatin1String("//"));
+}
+
+bool IsValidElementSK(double SK)
+{
+    return std::round(SK * std::pow(10.0, CatalogueDecimals)) >= 1.0 && SK <= 1.0;
+}
+
+QString ElementMassText(double Meter)
+{
+    return DigitsText(Meter, 3, CatalogueDecimals);
+}
+
+QString ElementSKProzentText(double SK)
+{
+    // Percent takes two of the fraction's decimals before the comma.
+    return DigitsText(SK * 100.0, 1, CatalogueDecimals - 2);
 }
 
 std::vector<TDGIndabmess> LoadElementTable(const QString &FileName, bool Tunnel)

@@ -39,6 +39,15 @@ QString IndividuellBezeichner();
 // and the table reader use this one rule, so rows and records always match.
 bool IsElementRecordLine(const QString &Line);
 
+// A storage coefficient (a fraction) that an element may have: from the smallest the catalogue
+// file holds with its six decimals (0,000001) up to 1. The catalogue editor refuses the same.
+bool IsValidElementSK(double SK);
+// The texts of the element edits: a length in m with three decimals, a storage coefficient in
+// percent with one; more where the value has them, up to what the catalogue file holds (six
+// decimals of a fraction), so that a value of the catalogue reads back unchanged.
+QString ElementMassText(double Meter);
+QString ElementSKProzentText(double SK);
+
 // The entries of an element table file. The crate catalogue (Tunnel false) starts with the
 // " - Individuell - " entry; the tunnel table has none. A missing or unreadable file gives only
 // that entry (or nothing). Elements without Formular get the default sheets.

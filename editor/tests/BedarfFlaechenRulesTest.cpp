@@ -236,7 +236,8 @@ TEST_F(BedarfFlaechenRules, AreaTotalFollowsTheProjectKind)
     TDach *c = p.AddDach();
     c->Flache = 30;
     c->VSystem = 1;
-    const std::pair<int, double> cases[] = {{1, 150}, {2, 130}, {4, 130}, {6, 130}, {3, 0}, {5, 0}};
+    // The flooding proof (kind 5) ticks the connected areas as kind 1 does.
+    const std::pair<int, double> cases[] = {{1, 150}, {2, 130}, {4, 130}, {6, 130}, {3, 0}, {5, 150}};
     for (const auto &[kind, total] : cases)
         EXPECT_EQ(AreaTotal(p, kind), total) << kind;
     EXPECT_EQ(AreaSumText(true, 150), QStringLiteral("150 m²"));

@@ -6,6 +6,7 @@
 #include "Udalmek_Versickerung.h"
 #include "Utanlage.h"
 #include "uCisternoV.h"
+#include "uFehler.h"
 #include "uOB5Cls.h"
 #include "uVersickerungItem.h"
 
@@ -132,6 +133,60 @@ TEST_F(TElementeSchaubildTest, CrateElementsComeFromTheCatalogueAndGiveTheTrench
     EXPECT_EQ(Ui()->CBDGindabmess->currentText(), QStringLiteral("Block B"));
     EXPECT_EQ(Edits(), QStringList({"0,600", "0,600", "0,400", "90,0"}));
     EXPECT_TRUE(Ui()->eDGTankbreite->isReadOnly());
+}
+
+// The values of the catalogue keep every digit the catalogue editor writes (a storage coefficient
+// of 0,0004 is 0,04 %) and are what the run takes; the storage coefficient is taken in the range
+// the catalogue editor takes, from 0,000001 (0,0001 %) to 1 (100 %).
+TEST_F(TElementeSchaubildTest, CatalogueValuesKeepTheirDigitsInTheCataloguesRange)
+{
+    WriteSystemFile("Elemente.dat", {"//Id=Bezeichner~Länge~Breite~Höhe~SK~Formular",
+                                     "1=Feinblock~0,1234~0,800~0,660~0,0004",
+                                     "2=Kleinster Anteil~1,200~0,800~0,660~0,000001"});
+    TAnlageBear *e = Open();
+    // The page stored as the run stores it; whether the storage coefficient is refused.
+    const auto skRefused = [e] {
+        e->ClearFehler();
+        e->StoreVersickerungPage(viSG, false);
+        bool refused = false;
+        for (const TFehlerEntry &f : e->Fehler().Entries())
+            refused = refused || f.Meldung == QStringLiteral("Für \"Porenanteil (Speicherkoeffizient) in Prozent\" "
+                                                             "wurde ein ungültiger Wert angegeben.");
+        e->ClearFehler();
+        return refused;
+    };
+    Pick(viSG);
+    ChooseElement(1);
+    EXPECT_EQ(Edits(), QStringList({"0,1234", "0,800", "0,660", "0,04"}));
+    EXPECT_FALSE(skRefused());
+    auto *c = dynamic_cast<TCisternoV *>(e->Projekt()->AktiveVariante()->System(viSG));
+    ASSERT_NE(c, nullptr);
+    EXPECT_DOUBLE_EQ(c->TankLaenge, 0.1234);
+    EXPECT_NEAR(c->s_bauelement, 0.0004, 1e-15);
+    // Shown again from the design: the same digits.
+    Pick(viFV);
+    Pick(viSG);
+    EXPECT_EQ(Ui()->CBDGindabmess->currentText(), QStringLiteral("Feinblock"));
+    EXPECT_EQ(Edits(), QStringList({"0,1234", "0,800", "0,660", "0,04"}));
+    ChooseElement(2);
+    EXPECT_EQ(Ui()->eDGs_bauelement->text(), QStringLiteral("0,0001"));
+    EXPECT_FALSE(skRefused());
+    EXPECT_NEAR(c->s_bauelement, 0.000001, 1e-15);
+
+    // Typed by hand in percent: the catalogue's range, no more and no less.
+    const struct
+    {
+        const char *Prozent;
+        bool Refused;
+    } cases[] = {{"95", false},     {"0,0001", false}, {"100", false}, {"100,1", true},
+                 {"0,00004", true}, {"0", true},       {"-5", true}};
+    ChooseElement(0);
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.Prozent);
+        Ui()->eDGs_bauelement->clear();
+        QTest::keyClicks(Ui()->eDGs_bauelement, QString::fromUtf8(k.Prozent));
+        EXPECT_EQ(skRefused(), k.Refused);
+    }
 }
 
 TEST_F(TElementeSchaubildTest, WithoutElementTablesTheCrateOffersOnlyOwnDimensionsAndTheTunnelNothing)

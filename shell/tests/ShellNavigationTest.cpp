@@ -2,7 +2,10 @@
 // pages of the main window, driven as a user would.
 #include "ShellTestSupport.h"
 #include "GX_Outlook.h"
+#include "ShellModalAnswers.h"
 #include "Udalmek.h"
+#include "Udalmek_Flaechen.h"
+#include "uAnlageBearRules.h"
 #include "VtCapPnl.h"
 #include "uHauptform.h"
 #include "uMainRoutines.h"
@@ -16,12 +19,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +183,62 @@ TEST(ShellNavigation, WorkStepsSwitchTheKindAndTheEditorPage)
     EXPECT_FALSE(form->WorkStepPanel()->isVisible());
     EXPECT_FALSE(form->AssistantCollapsed());
     EXPECT_EQ(form->AssistantPage(), QStringLiteral("_hl_wastun"));
+}
+
+// The group "Überflutung" with a shipped example open: the catchment page shows below its list
+// the sum of the areas ticked there, and follows every tick the user sets or takes away.
+TEST(ShellNavigation, FloodingGroupShowsTheSumOfTheTickedAreas)
+{
+    TStdMeldungRecorder recorder;
+    auto started = StartMain(true);
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    const QString file = InstallExample(QStringLiteral("Beispiel Einfamilienhaus.OB5"));
+    bool seen = false;
+    {
+        TFileDialogAnswer answer(file, seen);
+        Press(form, QKeySequence(Qt::CTRL | Qt::Key_O));
+    }
+    ASSERT_TRUE(seen);
+    TAnlageBear *e = ProjectEditor(form);
+    ASSERT_TRUE(e);
+    TVTGXOutlookBar *bar = form->OutlookBar();
+    const int flooding = GroupWithTag(bar, 1015);
+    ASSERT_GE(flooding, 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->CurrentLayout().Buttons[flooding].center());
+    EXPECT_EQ(e->ProjectMode(), 5);
+    ASSERT_TRUE(ClickStep(bar, 30));
+    ASSERT_EQ(e->ActivePage(), pgDacher);
+    QCoreApplication::processEvents();
+
+    // The example: the saddle roof of 150 m² is ticked, the terrace of 40 m² is not.
+    TFlaechenPage *f = e->Flaechen;
+    QTreeWidget *list = f->LVDacher;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Satteldach"));
+    EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("Terrasse"));
+    EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(f->EDFlache->isVisible());
+    EXPECT_EQ(f->EDFlache->text(), QStringLiteral("150 m²"));
+    form->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_ueberflutung_flaechensumme.png")));
+
+    // The user clicks a row and ticks or unticks it with the space bar.
+    const struct
+    {
+        int Row;
+        const char *Summe;
+    } steps[] = {{1, "190 m²"}, {0, "40 m²"}, {1, "0 m²"}, {0, "150 m²"}};
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.Summe);
+        QTreeWidgetItem *item = list->topLevelItem(s.Row);
+        const QRect cell = list->visualRect(list->indexFromItem(item, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.center().y()));
+        ASSERT_EQ(list->currentItem(), item);
+        QTest::keyClick(list, Qt::Key_Space);
+        EXPECT_EQ(f->EDFlache->text(), QString::fromUtf8(s.Summe));
+    }
+    EXPECT_EQ(recorder.Count(), 0);
 }
 
 TEST(ShellNavigation, WithoutNavigationFileNewMakesKindOneAndNoWorkSteps)

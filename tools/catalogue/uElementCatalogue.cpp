@@ -11,6 +11,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -60,19 +61,29 @@ bool TElementCatalogue::Load(const QString &FileName)
         return false;
     const QString Text = DecodeTextFileBytes(F.readAll());
     Lines.clear();
+    Comments.clear();
     for (QString Line : Text.split(QLatin1Char('\n'))) {
         if (Line.endsWith(QLatin1Char('\r')))
             Line.chop(1);
         // The one rule for loading and showing: every kept line is one grid row.
         if (IsRecordLine(Line))
             Lines << Line;
+        else if (!Line.trimmed().isEmpty())
+            Comments << Line;
     }
     return true;
 }
 
 QString TElementCatalogue::FileText() const
 {
-    QStringList Out{HeaderLine()};
+    // The user's comments stay; the header is written first when the file had none.
+    QStringList Out;
+    bool HasHeader = false;
+    for (const QString &C : Comments)
+        HasHeader = HasHeader || C.trimmed() == HeaderLine();
+    if (!HasHeader)
+        Out << HeaderLine();
+    Out << Comments;
     for (int i = 0; i < Lines.size(); ++i) {
         if (Lines.at(i).trimmed().isEmpty())
             continue;
@@ -138,13 +149,24 @@ std::optional<QString> TElementCatalogue::CommitCell(int GridRow, int Column, co
         Name.replace(QLatin1Char('~'), QLatin1Char(' ')).replace(QLatin1Char('='), QLatin1Char(' '));
         Parts[1] = Name;
     } else if (Column >= 2) {
-        const double Value = StrToFloatSafe(Text, 0.0);
-        if (Value > 0.0) {
-            QString Number;
-            if (std::optional<QString> Error = NumberText(Value, Number))
-                return QStringLiteral("\"%1\" wird nicht übernommen. ").arg(Text.trimmed()) + *Error;
-            Parts[Column] = Number;
-        }
+        // What is refused keeps the old value, and the user is told why.
+        const QString Rule = QStringLiteral("Länge, Breite, Höhe und SK sind Zahlen größer als 0.");
+        if (Text.trimmed().isEmpty())
+            return QStringLiteral("Ein leeres Feld wird nicht übernommen. ") + Rule;
+        const QString Refused = QStringLiteral("\"%1\" wird nicht übernommen. ").arg(Text.trimmed());
+        const double Value = StrToFloatSafe(Text, std::numeric_limits<double>::quiet_NaN());
+        if (std::isnan(Value))
+            return Refused + QStringLiteral("Das ist keine Zahl: ") + Rule;
+        if (Value <= 0.0)
+            return Refused + QStringLiteral("Der Wert ist nicht größer als 0: ") + Rule;
+        QString Number;
+        if (std::optional<QString> Error = NumberText(Value, Number))
+            return Refused + *Error;
+        if (Column == 5 && StrToFloatSafe(Number, 0.0) > MaxSK)
+            return Refused + QStringLiteral("Der Wert ist zu groß: der Speicherkoeffizient (SK) ist ein Anteil "
+                                            "des Elementvolumens und höchstens %1.")
+                                 .arg(FloatToStrFixed(MaxSK, 0));
+        Parts[Column] = Number;
     }
     const QString Line = Parts[0] + QLatin1Char('=') + Parts.mid(1).join(QLatin1Char('~'));
     if (Existing)

@@ -4,6 +4,7 @@
 
 #include "uDGIndabmess.h"
 #include "uElementCatalogue.h"
+#include "uSysTools.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,35 +82,92 @@ TEST_F(Catalogue, CommitRulesOfACell)
         int Column;
         const char *Text;
         const char *Line;
-        bool Refused;
+        const char *Refused; // part of the reason given, nullptr when taken
     } cases[] = {
-        {1, "a=b~c", "1=a b c~1,200~0,800~0,660~0,950", false},
-        {1, "Block neu", "1=Block neu~1,200~0,800~0,660~0,950", false},
-        {2, "2,5", "1=Block A~2,500~0,800~0,660~0,950", false},
-        {3, "1.5", "1=Block A~1,200~1,500~0,660~0,950", false},
+        {1, "a=b~c", "1=a b c~1,200~0,800~0,660~0,950", nullptr},
+        {1, "Block neu", "1=Block neu~1,200~0,800~0,660~0,950", nullptr},
+        {2, "2,5", "1=Block A~2,500~0,800~0,660~0,950", nullptr},
+        {3, "1.5", "1=Block A~1,200~1,500~0,660~0,950", nullptr},
         // As many decimals as the value needs, at least three, at most six.
-        {2, "0,1234", "1=Block A~0,1234~0,800~0,660~0,950", false},
-        {2, "0,0004", "1=Block A~0,0004~0,800~0,660~0,950", false},
-        {5, "0,000001", "1=Block A~1,200~0,800~0,660~0,000001", false},
-        {4, "1,1234567", "1=Block A~1,200~0,800~1,123457~0,950", false},
-        {2, "999999,5", "1=Block A~999999,500~0,800~0,660~0,950", false},
+        {2, "0,1234", "1=Block A~0,1234~0,800~0,660~0,950", nullptr},
+        {2, "0,0004", "1=Block A~0,0004~0,800~0,660~0,950", nullptr},
+        {5, "0,000001", "1=Block A~1,200~0,800~0,660~0,000001", nullptr},
+        {4, "1,1234567", "1=Block A~1,200~0,800~1,123457~0,950", nullptr},
+        {2, "999999,5", "1=Block A~999999,500~0,800~0,660~0,950", nullptr},
+        {5, "1", "1=Block A~1,200~0,800~0,660~1,000", nullptr},
         // What the file cannot hold is refused, never rounded to nothing.
-        {2, "0,0000004", "1=Block A~1,200~0,800~0,660~0,950", true},
-        {5, "0.00000001", "1=Block A~1,200~0,800~0,660~0,950", true},
-        {3, "1000000", "1=Block A~1,200~0,800~0,660~0,950", true},
-        // Zero, negative and not a number leave the value as it was.
-        {2, "0", "1=Block A~1,200~0,800~0,660~0,950", false},
-        {3, "-0,4", "1=Block A~1,200~0,800~0,660~0,950", false},
-        {4, "abc", "1=Block A~1,200~0,800~0,660~0,950", false},
-        {5, "", "1=Block A~1,200~0,800~0,660~0,950", false},
-        {0, "9", "1=Block A~1,200~0,800~0,660~0,950", false},
+        {2, "0,0000004", "1=Block A~1,200~0,800~0,660~0,950", "zu klein"},
+        {5, "0.00000001", "1=Block A~1,200~0,800~0,660~0,950", "zu klein"},
+        {3, "1000000", "1=Block A~1,200~0,800~0,660~0,950", "zu groß"},
+        // A storage coefficient is a share of the element's volume: at most 1.
+        {5, "1,5", "1=Block A~1,200~0,800~0,660~0,950", "höchstens 1"},
+        {5, "1,0000006", "1=Block A~1,200~0,800~0,660~0,950", "höchstens 1"},
+        // Zero, negative, not a number and blank leave the value as it was, and say why.
+        {2, "0", "1=Block A~1,200~0,800~0,660~0,950", "nicht größer als 0"},
+        {2, "-2", "1=Block A~1,200~0,800~0,660~0,950", "nicht größer als 0"},
+        {3, "-0,4", "1=Block A~1,200~0,800~0,660~0,950", "nicht größer als 0"},
+        {4, "abc", "1=Block A~1,200~0,800~0,660~0,950", "keine Zahl"},
+        {5, "", "1=Block A~1,200~0,800~0,660~0,950", "leeres Feld"},
+        {0, "9", "1=Block A~1,200~0,800~0,660~0,950", nullptr},
     };
     for (const auto &k : cases) {
+        SCOPED_TRACE(std::to_string(k.Column) + " " + k.Text);
         TElementCatalogue c;
         c.Lines = QStringList{QStringLiteral("1=Block A~1,200~0,800~0,660~0,950")};
         const std::optional<QString> refused = c.CommitCell(1, k.Column, QString::fromUtf8(k.Text));
-        EXPECT_EQ(c.Lines, QStringList{QString::fromUtf8(k.Line)}) << k.Column << " " << k.Text;
-        EXPECT_EQ(refused.has_value(), k.Refused) << k.Column << " " << k.Text;
+        EXPECT_EQ(c.Lines, QStringList{QString::fromUtf8(k.Line)});
+        ASSERT_EQ(refused.has_value(), k.Refused != nullptr);
+        if (refused) {
+            // The text typed and what the field takes.
+            EXPECT_TRUE(refused->contains(QString::fromUtf8(k.Refused))) << refused->toStdString();
+            EXPECT_TRUE(refused->contains(QStringLiteral("nicht übernommen"))) << refused->toStdString();
+            if (*k.Text) {
+                EXPECT_TRUE(refused->startsWith(QStringLiteral("\"%1\"").arg(QString::fromUtf8(k.Text))))
+                    << refused->toStdString();
+            }
+        }
+    }
+    // A refused number in the row below the list appends no record.
+    TElementCatalogue c;
+    EXPECT_TRUE(c.CommitCell(1, 2, QStringLiteral("-2")).has_value());
+    EXPECT_TRUE(c.Lines.isEmpty());
+}
+
+// The range of the storage coefficient is one for both programs: what the catalogue editor takes
+// the infiltration page of the main program takes as well, and what it refuses the page refuses.
+TEST_F(Catalogue, StorageCoefficientRangeIsTheMainProgramsRange)
+{
+    const struct
+    {
+        const char *Text;
+        double Value;
+        bool Taken;
+        const char *Percent; // as the main program shows it
+    } cases[] = {
+        {"0,95", 0.95, true, "95,0"},         {"0,0004", 0.0004, true, "0,04"},
+        {"0,000001", 0.000001, true, "0,0001"}, {"0,12345", 0.12345, true, "12,345"},
+        {"1", 1.0, true, "100,0"},            {"0,0000004", 0.0000004, false, nullptr},
+        {"1,01", 1.01, false, nullptr},       {"-0,5", -0.5, false, nullptr},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.Text);
+        TElementCatalogue c;
+        c.Lines = QStringList{QStringLiteral("1=Block A~1,200~0,800~0,660~0,950")};
+        const bool taken = !c.CommitCell(1, 5, QString::fromUtf8(k.Text)).has_value();
+        EXPECT_EQ(taken, k.Taken);
+        EXPECT_EQ(IsValidElementSK(k.Value), k.Taken);
+        if (!k.Taken)
+            continue;
+        const QString file = Dir.filePath(QStringLiteral("Elemente.dat"));
+        ASSERT_FALSE(c.Save(file).has_value());
+        const std::vector<TDGIndabmess> t = LoadElementTable(file, false);
+        ASSERT_EQ(t.size(), 2u);
+        EXPECT_DOUBLE_EQ(t[1].SK, k.Value);
+        const QString percent = ElementSKProzentText(t[1].SK);
+        EXPECT_EQ(percent, QString::fromUtf8(k.Percent));
+        // Read back from the page as the run reads it: the same coefficient, and valid.
+        EXPECT_NEAR(StrToFloatSafe(percent, 0) / 100.0, k.Value, 1e-12);
+        EXPECT_TRUE(IsValidElementSK(StrToFloatSafe(percent, 0) / 100.0));
     }
 }
 
@@ -163,6 +221,52 @@ TEST_F(Catalogue, SaveRenumbersAndDropsIncompleteRecords)
     EXPECT_EQ(ReadFile(name), expected);
     // The incomplete ones stay in the window.
     EXPECT_EQ(c.Lines.size(), 5);
+}
+
+// Comment lines of the file stay when it is saved, in their order at the head of the file (the
+// header among them where it stood); a file without the header gets it first.
+TEST_F(Catalogue, SaveKeepsTheCommentsOfTheFile)
+{
+    const QString name = Dir.filePath(QStringLiteral("Elemente.dat"));
+    const struct
+    {
+        const char *Name;
+        QByteArray File;
+        QByteArray Saved;
+    } cases[] = {
+        {"Kommentar vor dem Kopf",
+         "// Beispielelemente: ersetzen\r\n//Id=Bezeichner~L\xe4nge~Breite~H\xf6he~SK~Formular\r\n"
+         "1=Block A~1,200~0,800~0,660~0,950\r\n",
+         "// Beispielelemente: ersetzen\r\n//Id=Bezeichner~L\xe4nge~Breite~H\xf6he~SK~Formular\r\n"
+         "1=Block A~1,200~0,800~0,660~0,950\r\n"},
+        {"Kommentare zwischen den Elementen",
+         "//Id=Bezeichner~L\xe4nge~Breite~H\xf6he~SK~Formular\r\n\r\n7=Block A~1,2~0,8~0,66~0,95\r\n"
+         "  // Halbblock \xfc" "ber Eck\r\n9=Block B~1,2~0,8~0,35~0,95\r\n",
+         "//Id=Bezeichner~L\xe4nge~Breite~H\xf6he~SK~Formular\r\n  // Halbblock \xfc" "ber Eck\r\n"
+         "1=Block A~1,2~0,8~0,66~0,95\r\n2=Block B~1,2~0,8~0,35~0,95\r\n"},
+        {"ohne Kopfzeile", "// nur ein Hinweis\n1=Block A~1,2~0,8~0,66~0,95\n",
+         "//Id=Bezeichner~L\xe4nge~Breite~H\xf6he~SK~Formular\r\n// nur ein Hinweis\r\n"
+         "1=Block A~1,2~0,8~0,66~0,95\r\n"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.Name);
+        WriteFile(name, k.File);
+        TElementCatalogue c;
+        ASSERT_TRUE(c.Load(name));
+        ASSERT_EQ(c.Save(name), std::nullopt);
+        EXPECT_EQ(ReadFile(name), k.Saved);
+        // Loaded again, the comments are no records.
+        TElementCatalogue r;
+        ASSERT_TRUE(r.Load(name));
+        EXPECT_EQ(r.Lines.size(), c.Lines.size());
+    }
+
+    // The shipped catalogue saved unchanged is the same file, its first comment included.
+    const QString shipped = QStringLiteral(OB_SOURCE_DATA "/System/de/Elemente.dat");
+    TElementCatalogue c;
+    ASSERT_TRUE(c.Load(shipped));
+    ASSERT_EQ(c.Save(name), std::nullopt);
+    EXPECT_EQ(ReadFile(name), ReadFile(shipped));
 }
 
 TEST_F(Catalogue, LoadEditSaveAndReload)

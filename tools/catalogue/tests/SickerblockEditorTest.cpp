@@ -214,6 +214,54 @@ TEST_F(SickerblockEditor, SmallValuesKeepTheirDecimalsAndTooSmallOnesAreRefused)
     EXPECT_TRUE(text.contains(QStringLiteral("1=Block A~0,0004~0,800~0,12345~0,950\r\n"))) << text.toStdString();
 }
 
+// A number the catalogue does not take is refused with the reason, as a too small one is; the
+// cell shows the value it had.
+TEST_F(SickerblockEditor, RefusedNumbersAreExplained)
+{
+    auto f = MakeForm();
+    TStdMeldungRecorder &recorder = *Meldungen;
+    const struct
+    {
+        int Column;
+        const char *Text;
+        const char *Reason;
+        const char *Shown;
+    } cases[] = {
+        {2, "-2", "nicht größer als 0", "1,200"},
+        {3, "abc", "keine Zahl", "0,800"},
+        {4, "0", "nicht größer als 0", "0,660"},
+        {5, "1,5", "höchstens 1", "0,950"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        const int before = recorder.Count();
+        TypeIntoCell(*f, 0, c.Column, QString::fromUtf8(c.Text));
+        ASSERT_EQ(recorder.Count(), before + 1);
+        const QString meldung = recorder.Last().Meldung;
+        EXPECT_TRUE(meldung.startsWith(QStringLiteral("\"%1\" wird nicht übernommen.").arg(QString::fromUtf8(c.Text))))
+            << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QString::fromUtf8(c.Reason))) << meldung.toStdString();
+        EXPECT_EQ(recorder.Last().Auswirkung, QStringLiteral("Der bisherige Wert bleibt erhalten."));
+        EXPECT_EQ(Cell(*f, 0, c.Column), QString::fromUtf8(c.Shown));
+    }
+    EXPECT_EQ(f->Elements.Lines[0], QStringLiteral("1=Block A~1,200~0,800~0,660~0,950"));
+}
+
+// Saving keeps the comment lines of the file.
+TEST_F(SickerblockEditor, SaveKeepsTheCommentsOfTheFile)
+{
+    auto f = MakeForm();
+    TypeIntoCell(*f, 0, 1, QStringLiteral("Block X"));
+    QTest::mouseClick(f->BtSave, Qt::LeftButton);
+    EXPECT_EQ(Meldungen->Count(), 0);
+    const QByteArray saved = ReadFile(FileName);
+    EXPECT_TRUE(saved.startsWith("//Id=Bezeichner~L\xe4nge~Breite~H\xf6he~SK~Formular\r\n"
+                                 "// Beispielkatalog der Tests\r\n"
+                                 "  // einger\xfc" "ckter Kommentar\r\n"
+                                 "1=Block X~1,200~0,800~0,660~0,950\r\n"))
+        << saved.toStdString();
+}
+
 TEST_F(SickerblockEditor, NewRowFromTheEmptyLastRowSavedAndReloaded)
 {
     auto f = MakeForm();
