@@ -123,3 +123,34 @@ TEST_F(DGIndabmessTable, RequiredTrenchSize)
         EXPECT_EQ(lines[1], QString::fromUtf8(c.HeightLine)) << c.Ueber << " x " << c.Hoehe;
     }
 }
+
+// The element edits show a value with the digits the catalogue file holds (six decimals of a
+// fraction): lengths with three decimals at least, the storage coefficient in percent with one.
+TEST_F(DGIndabmessTable, EditTextsKeepTheCataloguesDigits)
+{
+    const struct
+    {
+        double Value;
+        const char *Mass;
+        const char *Prozent;
+    } cases[] = {
+        {0.95, "0,950", "95,0"},      {1.2, "1,200", "120,0"},       {0.1234, "0,1234", "12,34"},
+        {0.0004, "0,0004", "0,04"},   {0.000001, "0,000001", "0,0001"}, {1.1234567, "1,123457", "112,3457"},
+        {0.0000004, "0,000", "0,0"},  {12.5, "12,500", "1250,0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Value);
+        EXPECT_EQ(ElementMassText(c.Value), QString::fromUtf8(c.Mass));
+        EXPECT_EQ(ElementSKProzentText(c.Value), QString::fromUtf8(c.Prozent));
+    }
+}
+
+// The storage coefficient of an element: from 0,000001, the smallest the catalogue holds, to 1.
+TEST(DGIndabmessSK, RangeIsTheCataloguesRange)
+{
+    const std::pair<double, bool> cases[] = {{0.95, true},  {1.0, true},         {0.000001, true},
+                                             {0.0004, true}, {0.0000004, false},  {0.0, false},
+                                             {-0.1, false},  {1.0000001, false},  {1.5, false}};
+    for (const auto &[sk, valid] : cases)
+        EXPECT_EQ(IsValidElementSK(sk), valid) << sk;
+}
