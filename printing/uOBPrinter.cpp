@@ -5,6 +5,7 @@
 #include "uEventClasses.h"
 #include "uOB5Cls.h"
 #include "uOB5PrintFields.h"
+#include "Utanlage.h"
 #include "uVTRComposite.h"
 #include "uVTRPrinter.h"
 
@@ -269,6 +270,11 @@ void TOBPrinter::GetVorlageInfo(TOB5DruckDlg *Dialog, const QString &TemplateNam
     Lines.append(Beschreibung);
 }
 
+QString TOBPrinter::Dokumentname() const
+{
+    return Projekt ? QFileInfo(Projekt->FileName).completeBaseName() : QString();
+}
+
 QWidget *TOBPrinter::Vorschaufenster() const
 {
     if (VorschauFenster)
@@ -280,6 +286,7 @@ QWidget *TOBPrinter::Vorschaufenster() const
 void TOBPrinter::PreviewVorlage(QWidget *Form)
 {
     SetMode(2);
+    m_manager->DocumentName = Dokumentname();
     // The template text names one template file or, as requests send it, sheets of the form
     // caption "|" path joined by ";": one sheet is previewed alone, several as one document (as
     // the dialog's preview of several sheets does).
@@ -434,6 +441,7 @@ void TOBPrinter::Ausfuehren(const TDruckAuswahl &A, const QString &OrdnerText)
         return;
     const QString Ordner = MitTrenner(OrdnerText);
     const bool Drucken = Ergebnis == 1;
+    m_manager->DocumentName = Dokumentname();
     Copies = A.Copies;
     const QStringList Liste = A.Vorlagen.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const TPrinterOrientation Format = A.Landscape ? poLandscape : poPortrait;

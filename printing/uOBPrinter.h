@@ -94,6 +94,9 @@ private:
     bool DruckeEinzeln(TVTRRep &Report, const QString &Eintrag);
     bool DruckeListe(const QString &Titel);
     QWidget *Vorschaufenster() const;
+    // The name a preview proposes for a PDF file: the project file's name without its extension
+    // (none without a project file).
+    QString Dokumentname() const;
     void Export(const TDruckAuswahl &Auswahl);
 
     QWidget *m_owner;

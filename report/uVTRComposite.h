@@ -30,6 +30,8 @@ public:
     qint32 Options = 0;
     TVTRRepPrinterSettings PrinterSettings;
     QString ReportTitle;
+    // The name the preview proposes for a PDF file of the pages; none: the title.
+    QString DocumentName;
 
     // The reports of the job in print order (not owned).
     std::vector<TVTRRep *> Reports;

@@ -332,6 +332,7 @@ void TReportManager::PreviewVorlage(QWidget *Form)
     if (!m_current)
         return;
     ConnectEvents();
+    m_current->DocumentName = DocumentName;
     m_current->PreviewModal(Form);
 }
 
@@ -353,6 +354,7 @@ int TReportManager::PreviewVorlagenListe(QWidget *Form, const QString &Liste, do
     if (m_reports.empty())
         return 0;
     m_list->Reports = m_reports;
+    m_list->DocumentName = DocumentName;
     m_list->Preview(Form);
     return 1;
 }

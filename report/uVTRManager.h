@@ -86,6 +86,9 @@ public:
     std::function<void(TVTRRep &Sender, bool &MoreData, bool First)> OnNeedRecord;
     std::function<void(QPainter *Canvas)> OnCanvasReady;
     TVTRLabelOnPrintEvent OnElementPrint;
+    // The name the previews propose for a PDF file of their pages (the project's name); none:
+    // the report's title.
+    QString DocumentName;
 
     // One template as the current report; a missing or damaged file leaves no current report and
     // is reported.

@@ -443,9 +443,14 @@ void TVTRStandardPreview::PrintClick()
         if (P->Status() != TVTRPrinter::psFinished) {
             Error = QStringLiteral("Die Seiten werden noch erstellt. Bitte warten Sie, bis die Vorschau vollständig ist.");
         } else {
-            QString Name = P->Title.trimmed();
-            Name.remove(QRegularExpression(QStringLiteral("[\\/:*?\"<>|()]")));
-            Name = Name.trimmed().isEmpty() ? QStringLiteral("Ausdruck") : Name.trimmed();
+            // The document's own name when it has one (a project's pages under the project's
+            // name), else the title without the characters a file name cannot hold.
+            QString Name = P->DocumentName.trimmed();
+            if (Name.isEmpty()) {
+                Name = P->Title.trimmed();
+                Name.remove(QRegularExpression(QStringLiteral("[\\/:*?\"<>|()]")));
+                Name = Name.trimmed().isEmpty() ? QStringLiteral("Ausdruck") : Name.trimmed();
+            }
             const QString File = VTRChoosePdfFile(this, Name + QStringLiteral(".pdf"));
             if (File.isEmpty())
                 return;
@@ -526,6 +531,17 @@ void TVTRStandardPreview::closeEvent(QCloseEvent *Event)
     if (m_owner)
         m_owner->setEnabled(true);
     QWidget::closeEvent(Event);
+}
+
+void VTRClosePreviews()
+{
+    QList<QPointer<TVTRStandardPreview>> Open;
+    for (QWidget *W : QApplication::topLevelWidgets())
+        if (auto *P = dynamic_cast<TVTRStandardPreview *>(W))
+            Open.append(P);
+    for (const QPointer<TVTRStandardPreview> &P : Open)
+        if (P)
+            P->close();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -127,5 +127,11 @@ private:
     TVTRPreview *m_preview;
 };
 
+// Closes every open preview window; a report waiting for its preview then runs on. The program
+// closes them before a window that the waiting job works in may go.
+void VTRClosePreviews();
+// Whether a report waits for its preview to close.
+bool VTRPreviewWaiting();
+
 // Zoom percentages of the zoom choice, in its order.
 inline constexpr int VTRPreviewZooms[] = {25, 50, 75, 100, 125, 150};

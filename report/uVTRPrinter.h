@@ -189,6 +189,8 @@ public:
     bool SetOutputBin(int Bin);
     int FirstPage = 0, LastPage = 0; // 0 = no bound
     QString Title;
+    // The name a PDF file of the pages is proposed under (the project's name); none: the title.
+    QString DocumentName;
     void SetCompression(bool Flag) { m_pageList.SetCompression(Flag); }
     bool Compression() const { return m_pageList.Compression(); }
 

@@ -361,6 +361,8 @@ public:
     std::function<void(QPainter *Canvas)> OnCanvasReady;
     // The output device while a generation, print or preview runs.
     TVTRPrinter *Printer = nullptr;
+    // The name the preview proposes for a PDF file of the pages (not stored); none: the title.
+    QString DocumentName;
 
     // A new band of the given type on this report.
     TVTRBand *CreateBand(TVTRBandType Type);

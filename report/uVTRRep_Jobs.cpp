@@ -15,9 +15,18 @@
 #include <exception>
 
 namespace {
+int PreviewWaits = 0;
+
 // Waits, handling window messages, until the device's preview is closed or the program ends.
+// While it waits, the windows the job works in must stay (VTRPreviewWaiting tells them so): the
+// messages handled here may free what a closed window owns.
 void WaitForPreview(TVTRPrinter &Device)
 {
+    struct TWaiting
+    {
+        TWaiting() { ++PreviewWaits; }
+        ~TWaiting() { --PreviewWaits; }
+    } Waiting;
     while (Device.ShowingPreview() && !QCoreApplication::closingDown()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 100);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -56,6 +65,11 @@ private:
     TVTRPrinter *m_previous;
 };
 } // namespace
+
+bool VTRPreviewWaiting()
+{
+    return PreviewWaits > 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // One report
@@ -104,6 +118,7 @@ void TVTRRep::PreviewModal(QWidget *Form)
     };
     Device->JobPrinterIndex = PrinterSettings.PrinterIndex;
     Device->Title = ReportTitle;
+    Device->DocumentName = DocumentName;
     TakePaper(*Device, *this);
     Device->Preview(Form);
     QCoreApplication::processEvents();
@@ -248,6 +263,7 @@ void TVTRCompositeReport::Preview(QWidget *Form)
         Device.JobPrinterIndex = Reports.front()->PrinterSettings.PrinterIndex;
     }
     Device.Title = ReportTitle;
+    Device.DocumentName = DocumentName;
     Device.Preview(Form);
     QCoreApplication::processEvents();
     Generate(Device);

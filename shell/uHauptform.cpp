@@ -244,7 +244,7 @@ void THauptform::BuildMenus()
     AddMenuEntry(datei, QStringLiteral("Projektspeichern1"), QStringLiteral("&Speichern"), 103, QKeySequence(Qt::CTRL | Qt::Key_S));
     AddMenuEntry(datei, QStringLiteral("Projektspeichernuntern1"), QStringLiteral("Speichern &unter..."), 104);
     QAction *schliessen = AddMenuEntry(datei, QStringLiteral("Schliessen1"), QStringLiteral("S&chließen"), 0);
-    connect(schliessen, &QAction::triggered, this, [this] { CloseEditor(); });
+    connect(schliessen, &QAction::triggered, this, [this] { CloseEditorCommand(); });
     datei->addSeparator();
     AddMenuEntry(datei, QStringLiteral("ProjektalsVorlagesetzen1"), QStringLiteral("Projekt als &Vorlage setzen"), 71);
     AddMenuEntry(datei, QStringLiteral("Projektvorlagezurcksetzen1"), QStringLiteral("Projektvorlage &zurücksetzen"), 172);
@@ -646,6 +646,11 @@ void THauptform::UpdateCaption() { setWindowTitle(ApplicationTitle()); }
 
 void THauptform::closeEvent(QCloseEvent *Event)
 {
+    // A print under way ends first (its preview closes); the window closes after it.
+    if (PostponeWhilePrinting([this] { close(); })) {
+        Event->ignore();
+        return;
+    }
     // An open rain data editor goes first: in take-over mode it hands its file to the project.
     if (TRRForm *rain = TRRForm::Instance(); !m_closed && rain && !rain->close()) {
         Event->ignore();

@@ -110,6 +110,9 @@ public:
     std::function<QStringList()> PrinterNames;
     // A print request of a dialog or the system editor: the print data filler prints or previews it.
     void HandlePrintRequest(const TPrintInfoRecord &Request);
+    // Whether a print request or a report's preview is under way: it still works in its project
+    // and in the windows it returns into.
+    bool PrintRunning() const;
     TOB5PrintControl *PrintControl() const { return m_printControl.get(); }
     void CreatePrintControl();
     // Applies the start profile of that name for this run, or writes it when it is new.
@@ -222,6 +225,7 @@ public:
 protected:
     bool event(QEvent *Event) override;
     void closeEvent(QCloseEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     // The update tool asks whether this window is open before it replaces the program.
@@ -248,6 +252,10 @@ private:
     void AddStartError(const QString &Text);
     void CreateDataFolders();
     void FormClose();
+    // While a print runs, closing a window it works in waits for it: its previews are closed now
+    // (which ends the print), and Again runs once it is over. True when postponed.
+    bool PostponeWhilePrinting(std::function<void()> Again);
+    void CloseEditorCommand();
     void HandleMessage(TWindowMessage &Message);
     void HandleCommandState(int Command, bool Enabled);
     void CloseAllChildren();
@@ -312,5 +320,6 @@ private:
     bool m_started = false;
     bool m_destroying = false;
     bool m_closed = false;
+    int m_printRequests = 0;
     bool m_selectingGroup = false;
 };

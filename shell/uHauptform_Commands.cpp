@@ -14,6 +14,7 @@
 #include "uOBAdressClass.h"
 #include "uRWFormControl.h"
 #include "uShellSettings.h"
+#include "uVTRPreview.h"
 #include "uWindowMessages.h"
 #include "Uinfowin.h"
 #include "Urwform.h"
@@ -316,6 +317,8 @@ void THauptform::InitEditorWindow()
         // Queued: the window tree is in the middle of destruction when the editor goes.
         connect(m_editor, &QObject::destroyed, this, [this] { EditorDestroyed(); },
                 Qt::QueuedConnection);
+        // Its closing waits for a print of its project (eventFilter).
+        sub->installEventFilter(this);
         sub->move(0, 0);
         sub->show();
         UpdateMenuItems();
@@ -335,6 +338,11 @@ int THauptform::CloseEditor()
 {
     if (!m_editor)
         return -1;
+    // A print of the project still works in it: the preview closes, the project stays open.
+    if (PrintRunning()) {
+        VTRClosePreviews();
+        return 0;
+    }
     if (EditorHooks.CloseQuery && !EditorHooks.CloseQuery(m_editor))
         return 0;
     QWidget *editor = m_editor;
@@ -345,6 +353,29 @@ int THauptform::CloseEditor()
         editor->close();
     editor->deleteLater();
     return 1;
+}
+
+void THauptform::CloseEditorCommand()
+{
+    if (!PostponeWhilePrinting([this] { CloseEditorCommand(); }))
+        CloseEditor();
+}
+
+bool THauptform::eventFilter(QObject *Watched, QEvent *Event)
+{
+    // The project window closed (Ctrl+F4, its close button) while a print of its project runs:
+    // the print ends first and returns into the window, which closes after it.
+    if (Event->type() == QEvent::Close && qobject_cast<QMdiSubWindow *>(Watched)) {
+        QPointer<QWidget> window = static_cast<QWidget *>(Watched);
+        if (PostponeWhilePrinting([window] {
+                if (window)
+                    window->close();
+            })) {
+            Event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(Watched, Event);
 }
 
 void THauptform::EditorDestroyed()

@@ -7,9 +7,11 @@
 #include "uOB5Cls.h"
 #include "uOB5PrintControl.h"
 #include "uOBPrinter.h"
+#include "uVTRPreview.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 void THauptform::CreatePrintControl()
 {
@@ -29,6 +31,12 @@ void THauptform::HandlePrintRequest(const TPrintInfoRecord &Request)
 {
     // The request lives on the sender's stack; the job works on a copy of its own.
     const TPrintInfoRecord job = Request;
+    struct TRunning
+    {
+        int &Count;
+        explicit TRunning(int &C) : Count(C) { ++Count; }
+        ~TRunning() { --Count; }
+    } running(m_printRequests);
     CreatePrintControl();
     // Refused (and said) while the preview of an earlier request is still open.
     if (!m_printControl->SetupDruckauftrag(job))
@@ -40,4 +48,20 @@ void THauptform::HandlePrintRequest(const TPrintInfoRecord &Request)
     m_printControl->FreePrinter();
     if (m_currentCommandControl)
         m_currentCommandControl->SetCommandEnabled(105, true);
+}
+
+bool THauptform::PrintRunning() const
+{
+    return m_printRequests > 0 || VTRPreviewWaiting();
+}
+
+bool THauptform::PostponeWhilePrinting(std::function<void()> Again)
+{
+    if (!PrintRunning())
+        return false;
+    // The preview's wait handles the window messages: a window freed there would be freed under
+    // the print and under the sender of the request, which the print returns into.
+    VTRClosePreviews();
+    QTimer::singleShot(50, this, std::move(Again));
+    return true;
 }

@@ -23,6 +23,8 @@
 #include "uRainTabControl.h"
 #include "uStdMeldungRecorder.h"
 #include "uVGraphForm.h"
+#include "uVTRPreview.h"
+#include "uVTRPrinter.h"
 #include "uVTWinDialogs.h"
 #include "uVerlaufform.h"
 #include "uVerlaufformLink.h"
@@ -642,4 +644,82 @@ TEST(ProgramWindows, DailyRainTypedOnASystemWithoutLanguageSettingIsSavedWithEve
     Flush();
     TFileDialogPresets::Clear();
     QLocale::setDefault(before);
+}
+
+// The preview of a report printed from the infiltration page (Ctrl+P, "Vorschau") is open when the
+// user closes the main window (Alt+F4) or the project window (Ctrl+F4). The preview closes first
+// and the print returns into windows that are still there; then the window closes. After the
+// main window no window of the program is left open, so the program ends.
+TEST(ProgramWindows, ClosingTheMainOrTheProjectWindowDuringAPreviewClosesThePreviewFirst)
+{
+    const struct
+    {
+        const char *Taste;
+        bool Hauptfenster;
+    } faelle[] = {{"Alt+F4", true}, {"Ctrl+F4", false}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.Taste);
+        TStdMeldungRecorder recorder;
+        auto started = StartAsUser();
+        QPointer<THauptform> form = started->Result.Hauptform.data();
+        ASSERT_TRUE(form);
+        TModalAnswers answers;
+        QPointer<TAnlageBear> e = OpenExample(form, answers, QStringLiteral("Beispiel Einfamilienhaus.OB5"));
+        ASSERT_TRUE(e);
+        ShowPage(e, pgVersickerung);
+        Press(form, QKeySequence(Qt::Key_F5));
+        ASSERT_TRUE(e->Projekt()->VersickerungBerechnet);
+        // A saved project: closing asks nothing.
+        e->SetModified(false);
+        QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow *>(e->parentWidget());
+        ASSERT_TRUE(sub);
+
+        answers.Take = [](QWidget *W) {
+            if (W != &DruckDlg())
+                return false;
+            QTest::mouseClick(DruckDlg().BtPreview, Qt::LeftButton);
+            return true;
+        };
+        QPointer<TVTRStandardPreview> preview;
+        bool editorDuringPrint = false;
+        TModalPoll look([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *pv = dynamic_cast<TVTRStandardPreview *>(w); pv && pv->isVisible() && pv->Preview()->Printer()
+                    && pv->Preview()->Printer()->Status() == TVTRPrinter::psFinished) {
+                    preview = pv;
+                    // The user clicks the main window and presses the key there.
+                    QApplication::setActiveWindow(form);
+                    if (f.Hauptfenster) {
+                        Press(form, QKeySequence(Qt::ALT | Qt::Key_F4));
+                    } else {
+                        e->setFocus();
+                        QTest::keyClick(e, Qt::Key_F4, Qt::ControlModifier);
+                    }
+                    return true;
+                }
+            return false;
+        });
+        Press(form, QKeySequence(Qt::CTRL | Qt::Key_P));
+        editorDuringPrint = !e.isNull();
+        answers.Take = nullptr;
+        EXPECT_TRUE(preview.isNull()) << "keine Vorschau oder sie blieb offen";
+        // The print returned into its project window, which was still there.
+        EXPECT_TRUE(editorDuringPrint);
+
+        // Then the window closes.
+        QPointer<QWidget> closing = f.Hauptfenster ? static_cast<QWidget *>(form.data()) : sub.data();
+        for (QDeadlineTimer deadline(std::chrono::seconds(30)); closing && !deadline.hasExpired();)
+            QTest::qWait(20);
+        EXPECT_TRUE(closing.isNull());
+        EXPECT_TRUE(e.isNull());
+        if (f.Hauptfenster) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                EXPECT_FALSE(w->isVisible()) << ClassOf(w).toStdString() << ": " << w->windowTitle().toStdString();
+        } else {
+            ASSERT_TRUE(form);
+            EXPECT_EQ(form->CurrentEditor(), nullptr);
+            EXPECT_TRUE(form->isVisible());
+        }
+        EXPECT_EQ(recorder.Count(), 0) << Messages(recorder).join(QLatin1Char('\n')).toStdString();
+    }
 }

@@ -22,6 +22,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -29,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +176,61 @@ TEST_F(ShellPrint, PreviewRequestOpensThePreview)
     for (qsizetype i = before; i < Recorder.Records.size(); ++i)
         ADD_FAILURE() << Recorder.Records[i].Caption.toStdString() << ": " << Recorder.Records[i].Meldung.toStdString();
 }
+// "Drucken" in the preview of a request, without a printer in the system, writes a PDF file: the
+// file dialog proposes the project's name (the project file's name without its extension) in the
+// documents folder, for one sheet and for several sheets as one document.
+TEST_F(ShellPrint, PreviewProposesTheProjectsNameForItsPdfFile)
+{
+    auto started = StartMain();
+    ASSERT_TRUE(started->Result.Hauptform);
+    Request.Preview = true;
+    const QString sheet = QStringLiteral("Projektblatt|") + Dir.filePath(QStringLiteral("Bericht.OBV"));
+    const struct
+    {
+        QString Sheets, ProjectFile, Proposed;
+    } cases[] = {
+        {sheet, Dir.filePath(QStringLiteral("Haus Meier.OB5")), QStringLiteral("Haus Meier.pdf")},
+        {sheet + QLatin1Char(';') + sheet, Dir.filePath(QStringLiteral("Haus Meier.OB5")),
+         QStringLiteral("Haus Meier.pdf")},
+        {sheet + QLatin1Char(';') + sheet, Dir.filePath(QStringLiteral("Neubau.2009.ob5")),
+         QStringLiteral("Neubau.2009.pdf")},
+    };
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Sheets.toStdString() + " " + c.ProjectFile.toStdString());
+        Request.Sheets = c.Sheets;
+        Projekt.FileName = c.ProjectFile;
+        QString proposed;
+        // The user looks at the proposal and cancels.
+        TModalPoll fileDialog([&] {
+            auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return false;
+            proposed = d->selectedFiles().value(0);
+            d->reject();
+            return true;
+        });
+        bool printed = false;
+        TModalPoll look([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *pv = dynamic_cast<TVTRStandardPreview *>(w); pv && pv->isVisible() && pv->Preview()->Printer()
+                    && pv->Preview()->Printer()->Status() == TVTRPrinter::psFinished) {
+                    QPointer<TVTRStandardPreview> window = pv;
+                    QTest::mouseClick(pv->SpeedButton5, Qt::LeftButton);
+                    printed = true;
+                    if (window)
+                        window->close();
+                    return true;
+                }
+            return false;
+        });
+        ASSERT_TRUE(SendPrintRequest(Request));
+        EXPECT_TRUE(printed);
+        EXPECT_EQ(QFileInfo(proposed).fileName(), c.Proposed);
+        EXPECT_EQ(QDir::cleanPath(QFileInfo(proposed).path()), QDir::cleanPath(documents));
+    }
+}
+
 // The preview of a request waits for the user while the main window is usable again. A second
 // request then is refused with a message; the open preview keeps its reports and pages, and
 // after it closed a request is taken again.
