@@ -109,12 +109,9 @@ TRRForm::TRRForm(QWidget *Owner) : TRWForm(Owner), m_rain(std::make_unique<TRain
     RControl = new RWFormControl(this);
     RControl->EnableSaveAs = false;
 
-    connect(BtAbbruch, &QPushButton::clicked, this, [this] {
-        if (m_takeOverMode && HasUnsavedChanges())
-            CloseOk();
-        else
-            CloseCancel();
-    });
+    // "Schließen" closes as the window's own button does: changed data bring the question
+    // (in take-over mode Ja saves and hands the file over), instead of going straight to saving.
+    connect(BtAbbruch, &QPushButton::clicked, this, [this] { CloseCancel(); });
     connect(SpbUebernehmen, &QPushButton::clicked, this, [this] { CloseOk(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { UpdateSeriesStates(); });
 }
@@ -448,6 +445,7 @@ void TRRForm::FormCloseQuery(bool &CanClose)
             } else if (answer == mrNo) {
                 FModified = false;
                 SetSeriesChanged(false);
+                m_pendingSeries.clear();
             } else {
                 CanClose = false;
                 return;
@@ -463,10 +461,14 @@ void TRRForm::FormCloseQuery(bool &CanClose)
             if (answer != mrYes) {
                 FModified = false;
                 SetSeriesChanged(false);
+                m_pendingSeries.clear();
             }
         }
     }
     TRWForm::FormCloseQuery(CanClose);
+    // New rain data that were never saved leave nothing behind in the temporary folder.
+    if (CanClose)
+        RemoveOwnTempFile(QString());
     if (CanClose && g_instance == this)
         g_instance = nullptr;
 }
@@ -510,7 +512,31 @@ void TRRForm::keyPressEvent(QKeyEvent *Event)
 // ---------------------------------------------------------------------------------------------
 // Files
 
-bool TRRForm::HasUnsavedChanges() const { return Modified() || m_seriesChanged; }
+bool TRRForm::HasUnsavedChanges() const
+{
+    return Modified() || m_seriesChanged || !m_pendingSeries.isEmpty();
+}
+
+bool TRRForm::InTempFolder(const QString &File)
+{
+    return !File.isEmpty() && QFileInfo(File).absolutePath() ==
+                                  QFileInfo(TRainTabControl::Folders().RegenspendenTemp + QStringLiteral("x")).absolutePath();
+}
+
+void TRRForm::RemoveOwnTempFile(const QString &Keep)
+{
+    const QString file = m_rain->FileName;
+    if (!m_ownTemp || !InTempFolder(file))
+        return;
+    if (!Keep.isEmpty() && QFileInfo(Keep).absoluteFilePath() == QFileInfo(file).absoluteFilePath())
+        return;
+    m_ownTemp = false;
+    if (QFileInfo::exists(file) && !QFile::remove(file))
+        EventHandler()->AddEvent(QStringLiteral("Neuanlage"),
+                                 QStringLiteral("Die temporäre Datei ") + file +
+                                     QStringLiteral(" konnte nicht gelöscht werden."),
+                                 LOG_WARNING);
+}
 
 void TRRForm::SetSeriesChanged(bool Value)
 {
@@ -564,8 +590,10 @@ void TRRForm::NewRainData()
         ENPOrtsName->setFocus();
         ENPBezeichner->setText(QStringLiteral("Niederschlagsdaten"));
         EndUpdate();
+        RemoveOwnTempFile(QString());
         if (!m_rain->CreateNewRainFile())
             return;
+        m_ownTemp = true;
         m_freshTemp = true;
         ShowFileName();
         if (!SaveHeader())
@@ -593,6 +621,7 @@ void TRRForm::OpenDialog(int FilterIndex)
     PrepareRainDataOpenDialog(m_rain->FileName, QString(), FilterIndex, dlg);
     if (!dlg.Execute())
         return;
+    RemoveOwnTempFile(dlg.FileName);
     m_rain->SetFileName(dlg.FileName);
     LoadFile();
 }
@@ -624,6 +653,7 @@ bool TRRForm::LoadFile()
         LoadDailyGrid();
         m_newFile = false;
         m_freshTemp = false;
+        m_ownTemp = false;
         EndUpdate();
         SetModified(false);
         BeginUpdate();
@@ -658,6 +688,20 @@ void TRRForm::UpdateDailyButtons()
     BtTDel->setEnabled(m_fileControls && a.isValid() && b.isValid() && a.year() < b.year());
 }
 
+void TRRForm::ShowGridStatistics()
+{
+    QStringList texts;
+    for (int r = 0; r < RaintabGrid->rowCount(); ++r) {
+        const QTableWidgetItem *d = RaintabGrid->item(r, 0);
+        const QTableWidgetItem *v = RaintabGrid->item(r, 1);
+        if (d && !d->text().trimmed().isEmpty())
+            texts << (v ? v->text() : QString());
+    }
+    const RRForm::TDailyStatistics st = RRForm::DailyStatistics(texts);
+    NSum->setText(Fixed(st.Avg, 0) + QStringLiteral(" mm"));
+    LNTage->setText(QString::number(st.Days));
+}
+
 void TRRForm::UpdateStatistics()
 {
     NSum->setText(Fixed(m_rain->Avg, 0) + QStringLiteral(" mm"));
@@ -666,8 +710,8 @@ void TRRForm::UpdateStatistics()
 
 void TRRForm::LoadDailyGrid()
 {
-    QStringList values;
-    m_rain->GetSectionValues(QStringLiteral("DATA"), values);
+    // Loading only reads: the file is written by a save and by nothing else (reading the daily
+    // section through the control would rewrite the statistics of its header).
     // Each value on the date of its key: a day missing in the file keeps every later value on
     // its own date (an empty row stands for it).
     QStringList keyed;
@@ -690,9 +734,21 @@ void TRRForm::LoadDailyGrid()
         }
         RaintabGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                      QAbstractItemView::AnyKeyPressed);
-        int days = 0;
-        double sum = 0;
-        m_rain->GetStatistics(days, sum);
+        // The first and last day are those of the rows (in memory only), so that a year added
+        // or removed lines up with the values.
+        m_rain->Von = rows.first().Day;
+        m_rain->Bis = rows.last().Day;
+        if (!m_rain->StatisticsValid) {
+            // A header without statistics: they are computed for the window, the file keeps
+            // its header until saved.
+            QStringList texts;
+            for (const RRForm::TDailyRow &r : rows)
+                texts << r.Value;
+            const RRForm::TDailyStatistics st = RRForm::DailyStatistics(texts);
+            m_rain->Dys = st.Days;
+            m_rain->Sum = st.Sum;
+            m_rain->Avg = st.Avg;
+        }
         // The percentage dialog shows what the change does to the yearly mean.
         m_refAmount = m_rain->Avg;
     }
@@ -735,6 +791,13 @@ bool TRRForm::SaveDailyValues()
         ok = m_rain->WriteSection(QStringLiteral("DATA"), lines);
         QStringList check;
         m_rain->UpdateStatistics(&check);
+        // The control counts the last day from the number of values; with a day missing that
+        // is a day early. The header's last day is the date of the last day written.
+        const int lastDay = lines.isEmpty() ? 0 : lines.last().mid(2, 5).toInt();
+        if (ok && lastDay > 0 && std::floor(m_rain->Bis) != lastDay) {
+            m_rain->Bis = lastDay;
+            ok = m_rain->SaveRainInfo();
+        }
         CloseWaitForm();
         UpdateStatistics();
         PB1->setValue(0);
@@ -756,7 +819,8 @@ bool TRRForm::SaveAll()
     const bool daily = SaveDailyValues();
     if (!daily)
         AddFehler(TabCaption(0) + QStringLiteral(" nicht gespeichert"), 3);
-    const bool series = SaveNamedSeries(m_naming ? QString() : CBBez->currentText());
+    bool series = SaveNamedSeries(m_naming ? QString() : CBBez->currentText());
+    series = SavePendingSeries() && series;
     if (!series)
         AddFehler(TabCaption(2) + QStringLiteral(" nicht gespeichert"), 3);
     const bool ok = header && daily && series;
@@ -841,6 +905,7 @@ bool TRRForm::SaveAs()
                 result = m_rain->OpenRainFile();
                 if (result) {
                     m_freshTemp = false;
+                    m_ownTemp = false;
                     SetModified(false);
                 }
             } else if (error != EXDEV) {
@@ -956,10 +1021,9 @@ void TRRForm::AddOrRemoveYear(bool Remove)
                                                             QAbstractItemView::EditKeyPressed |
                                                             QAbstractItemView::AnyKeyPressed);
                          self->EndUpdate();
-                         if (!self->SaveHeader())
-                             self->AddFehler(QStringLiteral("Basisdaten ") + QStringLiteral("nicht gespeichert"), 3);
-                         if (!self->SaveDailyValues())
-                             self->AddFehler(self->TabCaption(0) + QStringLiteral(" nicht gespeichert"), 3);
+                         // The editor's data changed; the file gets them with the next save.
+                         self->SetModified(true);
+                         self->ShowGridStatistics();
                      }
                      self->ShowFehler(self->windowTitle());
                      self->UpdateDailyButtons();
@@ -984,7 +1048,8 @@ void TRRForm::ApplyPercentage(int Percent)
     BeginUpdate();
     for (int r = 0; r < RaintabGrid->rowCount(); ++r) {
         QTableWidgetItem *it = RaintabGrid->item(r, 1);
-        if (!it)
+        // A day without a value is no day without rain: it stays without one.
+        if (!it || it->text().trimmed().isEmpty())
             continue;
         const double v = TTools::StrToFloatDef(it->text(), 0);
         it->setText(Fixed(v + v * Percent / 100.0, 2));
@@ -1085,6 +1150,7 @@ TRRForm *ExecRRForm(QWidget *Owner, const QString &FileName, int Command, bool T
                 keep = answer == mrYes && !f->Save();
             }
             if (!keep) {
+                f->RemoveOwnTempFile(file);
                 f->RainTabControl()->SetFileName(file);
                 f->LFilename->setText(file);
                 f->SetExecParams(Command);

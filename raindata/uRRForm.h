@@ -9,7 +9,9 @@
 #include "Urwform.h"
 #include "uSysTools.h"
 
+#include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -50,6 +52,16 @@ struct TDailyRow
     QString Value;
 };
 QList<TDailyRow> DailyRows(const QStringList &KeyedLines);
+
+// Days, sum and yearly mean of the daily values as the grid holds them (nothing is read from or
+// written to the file).
+struct TDailyStatistics
+{
+    int Days = 0;
+    double Sum = 0;
+    double Avg = 0;
+};
+TDailyStatistics DailyStatistics(const QStringList &ValueTexts);
 
 // Whether saving must ask for a name: no name; a temporary file (new rain data too); a shipped
 // file (in the rain data folder but not in the own folder); a read-only file.
@@ -188,14 +200,20 @@ public:
     void BtRRImportClick();
     bool SaveNamedSeries(const QString &Name);
     bool WriteSeries(const QString &Name);
+    // Writes the changed series the user has left for another one; true when all were written.
+    bool SavePendingSeries();
     void DurationExit(int Row);
     void ValueExit(int Row);
     void EVsnExit();
-    void SetDefaultRows();
+    // The standard durations and value 0 in every row; the edits in Keep stay as they are.
+    void SetDefaultRows(const QSet<const QLineEdit *> *Keep = nullptr);
     bool NamingSeries() const { return m_naming; }
     // Changed header or daily values, or a changed local rain series not yet written (its
     // edits only enable its save button).
     bool HasUnsavedChanges() const;
+    // Removes the temporary file of new rain data that were never saved, before another file
+    // takes its place (unless that is Keep) or the window closes.
+    void RemoveOwnTempFile(const QString &Keep);
 
 protected:
     void keyPressEvent(QKeyEvent *Event) override;
@@ -216,9 +234,26 @@ private:
     void ShowFileName();
     void UpdateDailyButtons();
     void UpdateStatistics();
+    // Days and yearly mean of the daily values in the grid, not yet saved.
+    void ShowGridStatistics();
+    static bool InTempFolder(const QString &File);
     void EndNaming();
     QString TabCaption(int Index) const;
     int SeriesPairCount() const;
+
+    // What the rows of a local rain series hold.
+    struct TSeriesRows
+    {
+        QStringList Durations, Values; // 18 each
+        QList<QPair<QString, QString>> Tail;
+        QString Number; // the text of EVsn
+        int NoderT = 0;
+        bool Depth = false;
+    };
+    TSeriesRows CurrentSeriesRows() const;
+    void ShowSeriesRows(const TSeriesRows &Rows);
+    bool WriteSeriesRows(const QString &Name, const TSeriesRows &Rows, bool OnShow);
+    void ShowSeriesCountNote(int Count);
 
     std::unique_ptr<TRainTabControl> m_rain;
     bool m_takeOverMode = false;
@@ -227,6 +262,12 @@ private:
     bool m_naming = false;
     bool m_fileControls = false;
     bool m_seriesChanged = false; // the series on show differs from the file
+    // Changed series the user left for another one, by name: kept, as every other edit, until
+    // saved or declined.
+    QMap<QString, TSeriesRows> m_pendingSeries;
+    // Edits of the rows typed while a new series is being named: they stay on "Übernehmen".
+    QSet<const QLineEdit *> m_typedWhileNaming;
+    bool m_ownTemp = false; // the file is the temporary file of new rain data made here
     // (duration, value) of the entries of the series on show beyond its 18 rows.
     QList<QPair<QString, QString>> m_seriesTail;
     double m_refAmount = 0;

@@ -177,11 +177,16 @@ void TRRForm::BuildSeriesPage(QWidget *Page)
         gl->addWidget(v, row, col + 1);
         connect(d, &QLineEdit::editingFinished, this, [this, i] { DurationExit(i); });
         connect(v, &QLineEdit::editingFinished, this, [this, i] { ValueExit(i); });
-        for (TComboEdit *e : {d, v})
+        for (TComboEdit *e : {d, v}) {
             connect(e, &QLineEdit::textChanged, this, [this] {
                 if (!IsUpdating())
                     SetSeriesChanged(true);
             });
+            connect(e, &QLineEdit::textEdited, this, [this, e] {
+                if (m_naming)
+                    m_typedWhileNaming.insert(e);
+            });
+        }
     }
     gl->setColumnMinimumWidth(2, 30);
     auto *hint = new QLabel(QStringLiteral("Stundenangaben der Dauerstufen (z. B. 12 h) werden in Minuten umgerechnet"),
@@ -355,6 +360,7 @@ void TRRForm::BtOpenKostraClick()
     PrepareRainDataOpenDialog(m_rain->FileName, QString(), 7, dlg);
     if (!dlg.Execute())
         return;
+    RemoveOwnTempFile(dlg.FileName);
     m_rain->SetFileName(dlg.FileName);
     LoadFile();
 }
@@ -378,6 +384,7 @@ void TRRForm::ClearSeriesPage()
     CBNoderT->setCurrentIndex(0);
     GBTabelle->setTitle(QString());
     m_seriesTail.clear();
+    m_pendingSeries.clear();
     SetSeriesChanged(false);
     EndUpdate();
 }
@@ -404,14 +411,68 @@ int TRRForm::SeriesPairCount() const
     return n;
 }
 
+TRRForm::TSeriesRows TRRForm::CurrentSeriesRows() const
+{
+    TSeriesRows r;
+    for (int i = 0; i < 18; ++i) {
+        r.Durations << DurationEdit[i]->text();
+        r.Values << ValueEdit[i]->text();
+    }
+    r.Tail = m_seriesTail;
+    r.Number = EVsn->text();
+    r.NoderT = CBNoderT->currentIndex();
+    r.Depth = RGRegenhoehe->isChecked();
+    return r;
+}
+
+void TRRForm::ShowSeriesRows(const TSeriesRows &Rows)
+{
+    BeginUpdate();
+    for (int i = 0; i < 18; ++i) {
+        DurationEdit[i]->setText(Rows.Durations.value(i));
+        ValueEdit[i]->setText(Rows.Values.value(i));
+        SetBase(DurationEdit[i], {});
+        SetBase(ValueEdit[i], {});
+    }
+    m_seriesTail = Rows.Tail;
+    EVsn->setText(Rows.Number);
+    CBNoderT->setCurrentIndex(Rows.NoderT);
+    (Rows.Depth ? RGRegenhoehe : RGRegenspenden)->setChecked(true);
+    EndUpdate();
+    ShowSeriesCountNote(SeriesPairCount() + int(Rows.Tail.size()));
+}
+
+void TRRForm::ShowSeriesCountNote(int Count)
+{
+    bool enough = false;
+    LLabel2->setText(RRForm::SeriesCountNote(Count, enough));
+    QPalette p = LLabel2->palette();
+    p.setColor(QPalette::WindowText, enough ? palette().color(QPalette::Highlight) : QColor(Qt::red));
+    LLabel2->setPalette(p);
+}
+
 void TRRForm::ShowSelectedSeries()
 {
     const QString name = CBBez->currentIndex() >= 0 ? CBBez->currentText() : QString();
+    // The changed series on show is kept, as every other edit, until saved or declined: the
+    // user may switch to another series and back.
+    const QString shown = GBTabelle->title();
+    const bool kept = m_seriesChanged && !shown.isEmpty() && !m_naming;
+    if (kept)
+        m_pendingSeries.insert(shown, CurrentSeriesRows());
     if (name.isEmpty()) {
+        if (kept)
+            SetSeriesChanged(false);
         UpdateSeriesStates();
         return;
     }
     GBTabelle->setTitle(name);
+    if (m_pendingSeries.contains(name)) {
+        ShowSeriesRows(m_pendingSeries.take(name));
+        SetSeriesChanged(true);
+        UpdateSeriesStates();
+        return;
+    }
     BeginUpdate();
     QStringList entries;
     m_rain->GetSectionValues(name, entries);
@@ -445,11 +506,7 @@ void TRRForm::ShowSelectedSeries()
         ++count;
     }
     EndUpdate();
-    bool enough = false;
-    LLabel2->setText(RRForm::SeriesCountNote(count, enough));
-    QPalette p = LLabel2->palette();
-    p.setColor(QPalette::WindowText, enough ? palette().color(QPalette::Highlight) : QColor(Qt::red));
-    LLabel2->setPalette(p);
+    ShowSeriesCountNote(count);
     SetSeriesChanged(false);
     UpdateSeriesStates();
 }
@@ -469,6 +526,13 @@ void TRRForm::UpdateSeriesStates()
 
 void TRRForm::BtRRNeuClick()
 {
+    // A changed series on show stays as changed while the new one is named (and after).
+    const QString shown = GBTabelle->title();
+    if (m_seriesChanged && !shown.isEmpty() && !m_naming) {
+        m_pendingSeries.insert(shown, CurrentSeriesRows());
+        SetSeriesChanged(false);
+    }
+    m_typedWhileNaming.clear();
     BeginUpdate();
     m_naming = true;
     GBTabelle->setTitle(CBBez->currentText());
@@ -535,7 +599,10 @@ bool TRRForm::BtRRUebernahmeClick()
     CBBez->addItem(name);
     CBBez->setCurrentIndex(CBBez->count() - 1);
     EndUpdate();
-    SetDefaultRows();
+    // What the user typed into the rows while naming the series stays; the rest gets the
+    // standard durations.
+    SetDefaultRows(&m_typedWhileNaming);
+    m_typedWhileNaming.clear();
     const double n = TTools::StrToFloatDef(EVsn->text(), 0);
     QPalette p = EVsn->palette();
     p.setColor(QPalette::Text, (n < 0.01 || n > 4) ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
@@ -550,6 +617,9 @@ bool TRRForm::BtRRUebernahmeClick()
 
 void TRRForm::BtRRCancelClick()
 {
+    // What was typed for the series that is not created goes with it.
+    SetSeriesChanged(false);
+    m_typedWhileNaming.clear();
     BeginUpdate();
     EndNaming();
     const int i = CBBez->findText(GBTabelle->title());
@@ -559,12 +629,14 @@ void TRRForm::BtRRCancelClick()
     ShowSelectedSeries();
 }
 
-void TRRForm::SetDefaultRows()
+void TRRForm::SetDefaultRows(const QSet<const QLineEdit *> *Keep)
 {
     BeginUpdate();
     for (int i = 0; i < 18; ++i) {
-        DurationEdit[i]->setText(QString::number(RRForm::StandardDurations[i]));
-        ValueEdit[i]->setText(QStringLiteral("0"));
+        if (!Keep || !Keep->contains(DurationEdit[i]))
+            DurationEdit[i]->setText(QString::number(RRForm::StandardDurations[i]));
+        if (!Keep || !Keep->contains(ValueEdit[i]))
+            ValueEdit[i]->setText(QStringLiteral("0"));
         SetBase(DurationEdit[i], {});
         SetBase(ValueEdit[i], {});
     }
@@ -584,6 +656,7 @@ void TRRForm::BtRREntfernenClick()
     if (answer != mrYes)
         return;
     m_rain->EraseSection(name);
+    m_pendingSeries.remove(name);
     BeginUpdate();
     CBBez->removeItem(CBBez->currentIndex());
     GBTabelle->setTitle(QString());
@@ -744,39 +817,57 @@ bool TRRForm::SaveNamedSeries(const QString &Name)
 
 bool TRRForm::WriteSeries(const QString &Name)
 {
-    const double number = TTools::StrToFloatDef(EVsn->text(), 0);
-    if (number <= 0) {
-        StdMeldung()->ShowHinweis(windowTitle(), QStringLiteral("Ungültiger Wert") + QStringLiteral(": ") +
-                                                     CBNoderT->currentText(),
-                                  QString(), QString(), smfOk);
-        EVsn->setText(QStringLiteral("0,00"));
-        EVsn->setFocus();
-        EVsn->selectAll();
-        return false;
-    }
-    const double n = RRForm::SeriesN(number, CBNoderT->currentIndex() == 1);
-    QStringList durations, values;
-    for (int i = 0; i < 18; ++i) {
-        durations << DurationEdit[i]->text();
-        values << ValueEdit[i]->text();
-    }
-    for (const auto &[d, v] : std::as_const(m_seriesTail)) {
-        durations << d;
-        values << v;
-    }
-    const QStringList entries = RRForm::BuildSeriesEntries(n, durations, values, RGRegenhoehe->isChecked());
-    if (entries.isEmpty()) {
-        StdMeldung()->ShowHinweis(windowTitle(), TabCaption(2) + QStringLiteral(" nicht gespeichert"),
-                                  QString(), QString(), smfOk);
-        return false;
-    }
     QString name = Name;
     if (name.isEmpty())
         name = GBTabelle->title();
     if (name.isEmpty())
         name = QStringLiteral("Spenden %1 %2").arg(CBBez->count() + 1).arg(EVsn->text());
-    const bool ok = m_rain->WriteRTNList(name, entries) == entries.size();
+    const bool ok = WriteSeriesRows(name, CurrentSeriesRows(), true);
     if (ok)
         SetSeriesChanged(false);
+    return ok;
+}
+
+bool TRRForm::WriteSeriesRows(const QString &Name, const TSeriesRows &Rows, bool OnShow)
+{
+    const double number = TTools::StrToFloatDef(Rows.Number, 0);
+    if (number <= 0) {
+        StdMeldung()->ShowHinweis(windowTitle(), QStringLiteral("Ungültiger Wert") + QStringLiteral(": ") +
+                                                     CBNoderT->itemText(Rows.NoderT) +
+                                                     (OnShow ? QString() : QStringLiteral(" (") + Name + QLatin1Char(')')),
+                                  QString(), QString(), smfOk);
+        if (OnShow) {
+            EVsn->setText(QStringLiteral("0,00"));
+            EVsn->setFocus();
+            EVsn->selectAll();
+        }
+        return false;
+    }
+    const double n = RRForm::SeriesN(number, Rows.NoderT == 1);
+    QStringList durations = Rows.Durations, values = Rows.Values;
+    for (const auto &[d, v] : Rows.Tail) {
+        durations << d;
+        values << v;
+    }
+    const QStringList entries = RRForm::BuildSeriesEntries(n, durations, values, Rows.Depth);
+    if (entries.isEmpty()) {
+        StdMeldung()->ShowHinweis(windowTitle(),
+                                  TabCaption(2) + (OnShow ? QString() : QStringLiteral(" ") + Name) +
+                                      QStringLiteral(" nicht gespeichert"),
+                                  QString(), QString(), smfOk);
+        return false;
+    }
+    return m_rain->WriteRTNList(Name, entries) == entries.size();
+}
+
+bool TRRForm::SavePendingSeries()
+{
+    bool ok = true;
+    for (const QString &name : m_pendingSeries.keys()) {
+        if (WriteSeriesRows(name, m_pendingSeries.value(name), false))
+            m_pendingSeries.remove(name);
+        else
+            ok = false;
+    }
     return ok;
 }

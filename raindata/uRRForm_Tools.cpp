@@ -71,6 +71,26 @@ QStringList BuildDailyLines(const QStringList &DateTexts, const QStringList &Val
     return lines;
 }
 
+TDailyStatistics DailyStatistics(const QStringList &ValueTexts)
+{
+    // As the rain table control counts them: every stored value is a day, a day without rain
+    // (a value below 0) adds nothing; an empty value is a day the table does not hold.
+    TDailyStatistics s;
+    int withValue = 0;
+    for (const QString &t : ValueTexts) {
+        if (t.trimmed().isEmpty())
+            continue;
+        ++s.Days;
+        const double v = ReadTolerant(t);
+        if (v >= 0) {
+            s.Sum += v;
+            ++withValue;
+        }
+    }
+    s.Avg = withValue > 0 ? s.Sum / withValue * 365 : 0;
+    return s;
+}
+
 bool NeedsNewName(const QString &FileName, const TRainFolders &Folders, bool ReadOnly)
 {
     if (FileName.trimmed().isEmpty())

@@ -30,6 +30,14 @@ int HeadlessAnswer(int Flags)
     return mrOk;
 }
 
+// The buttons of a message: a caller that names its own set (Ja/Nein, Ja/Nein/Abbrechen or Ok)
+// gets that set instead of the kind's own, so that no button is shown twice.
+int WithButtons(int Flags, int KindButtons)
+{
+    const int buttons = smfJaNein | smfJaNeinAbbrechen | smfOk;
+    return (Flags & buttons) ? Flags : Flags | KindButtons;
+}
+
 TStdMeldungLinkEvent &DefaultLinkHandlerStore()
 {
     static TStdMeldungLinkEvent handler;
@@ -56,20 +64,20 @@ int TStdMeldung::ShowBestaetigung(const QString &Caption, const QString &Meldung
                                   const QString &Auswirkung, const QString &Hilfe, int Flags)
 {
     return ShowStdMeldungJNA(Caption, Meldung, Auswirkung, Hilfe,
-                             AddLinkFlags(Flags) | smfJaNeinAbbrechen);
+                             WithButtons(AddLinkFlags(Flags), smfJaNeinAbbrechen));
 }
 
 int TStdMeldung::ShowFrage(const QString &Caption, const QString &Meldung, const QString &Auswirkung,
                            const QString &Hilfe, int Flags)
 {
-    return ShowStdMeldungJNA(Caption, Meldung, Auswirkung, Hilfe, AddLinkFlags(Flags) | smfJaNein,
+    return ShowStdMeldungJNA(Caption, Meldung, Auswirkung, Hilfe, WithButtons(AddLinkFlags(Flags), smfJaNein),
                              DefaultStdMeldungLinkHandler());
 }
 
 int TStdMeldung::ShowHinweis(const QString &Caption, const QString &Meldung,
                              const QString &Auswirkung, const QString &Hilfe, int Flags)
 {
-    return ShowStdMeldungJNA(Caption, Meldung, Auswirkung, Hilfe, AddLinkFlags(Flags) | smfOk,
+    return ShowStdMeldungJNA(Caption, Meldung, Auswirkung, Hilfe, WithButtons(AddLinkFlags(Flags), smfOk),
                              DefaultStdMeldungLinkHandler());
 }
 

@@ -29,6 +29,29 @@ TEST_F(RRFormTools, DailyLinesKeyTheDayNumberAndWriteThreeDecimals)
     EXPECT_EQ(lines, (QStringList{"ND39083=1,500", "ND39084=2,250", "ND39085=0,000"}));
 }
 
+TEST_F(RRFormTools, DailyStatisticsCountOnlyTheDaysWithAValue)
+{
+    struct TCase
+    {
+        QStringList Values;
+        int Days;
+        double Sum;
+        double Avg;
+    };
+    // Avg = Sum / days with a value of 0 or more * 365.
+    const TCase cases[] = {
+        {{}, 0, 0, 0},
+        {{"1,5", "0", "", "4.25", "2"}, 4, 7.75, 7.75 / 4 * 365},
+        {{"2", "-1", " "}, 2, 2, 2.0 / 1 * 365},
+    };
+    for (const TCase &c : cases) {
+        const RRForm::TDailyStatistics s = RRForm::DailyStatistics(c.Values);
+        EXPECT_EQ(s.Days, c.Days) << c.Values.join('|').toStdString();
+        EXPECT_DOUBLE_EQ(s.Sum, c.Sum);
+        EXPECT_DOUBLE_EQ(s.Avg, c.Avg);
+    }
+}
+
 TEST_F(RRFormTools, SaveNeedsANewNameRule)
 {
     const TRainFolders f{"/d/Regenspenden/", "/d/Regenspenden/Eigene/", "/d/Regenspenden/Kostra/",

@@ -34,6 +34,39 @@ TEST(StdMeldung, LinksAreAddedWhenAMainWindowExists)
     EXPECT_EQ(rec.Last().Flags, 0x07);
 }
 
+// A caller that passes its own button set gets that set, each button once; without one the kind's
+// own set is shown.
+TEST(StdMeldung, ACallersOwnButtonSetReplacesTheKindsSet)
+{
+    struct Case
+    {
+        int Kind; // 0 Frage, 1 Bestätigung, 2 Hinweis
+        int Flags;
+        int Shown;
+    };
+    const Case cases[] = {
+        {0, 0, smfJaNein},
+        {0, smfJaNein, smfJaNein},
+        {0, smfJaNeinAbbrechen, smfJaNeinAbbrechen},
+        {0, smfJaNeinAbbrechen | smfInternetLink, smfJaNeinAbbrechen | smfInternetLink},
+        {1, 0, smfJaNeinAbbrechen},
+        {1, smfJaNeinAbbrechen, smfJaNeinAbbrechen},
+        {1, smfJaNein, smfJaNein},
+        {2, 3, smfOk | 3},
+    };
+    for (const Case &c : cases) {
+        TStdMeldungRecorder rec;
+        if (c.Kind == 0)
+            StdMeldung()->ShowFrage("", "Speichern?", "", "", c.Flags);
+        else if (c.Kind == 1)
+            StdMeldung()->ShowBestaetigung("", "Speichern?", "", "", c.Flags);
+        else
+            StdMeldung()->ShowHinweis("", "Gespeichert", "", "", c.Flags);
+        ASSERT_EQ(rec.Count(), 1);
+        EXPECT_EQ(rec.Last().Flags, c.Shown) << c.Kind << " " << c.Flags;
+    }
+}
+
 TEST(StdMeldung, KindTextLastFlagWins)
 {
     EXPECT_EQ(TStdMeldung::KindText(0x08 | 0x04), "JN");

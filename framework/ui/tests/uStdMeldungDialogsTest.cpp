@@ -89,6 +89,36 @@ TEST_F(StdMeldungDialogs, KindsButtonsCaptionsAndAnswers)
     }
 }
 
+// A question with the caller's own Ja/Nein/Abbrechen shows those three buttons, each once.
+TEST_F(StdMeldungDialogs, AQuestionShowsEachButtonOnce)
+{
+    struct Case
+    {
+        bool Frage;
+        int Flags;
+        QStringList ExpectedButtons;
+    };
+    const Case cases[] = {
+        {true, smfJaNeinAbbrechen, {"BtYes", "BtNo", "BtCancel"}},
+        {true, smfJaNein, {"BtYes2", "BtNo2"}},
+        {false, smfJaNein, {"BtYes2", "BtNo2"}},
+    };
+    for (const Case &c : cases) {
+        ShownJNA shown;
+        WhenModal([&](QWidget *w) {
+            auto *d = Modal<TStdMeldungJNA>(w);
+            ASSERT_NE(d, nullptr);
+            shown = Inspect(d);
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        if (c.Frage)
+            StdMeldung()->ShowFrage("", "Veränderte Daten speichern?", "", "", c.Flags);
+        else
+            StdMeldung()->ShowBestaetigung("", "Veränderte Daten speichern?", "", "", c.Flags);
+        EXPECT_EQ(shown.visibleButtons, c.ExpectedButtons) << c.Flags;
+    }
+}
+
 TEST_F(StdMeldungDialogs, MemoHoldsTheThreeTextsWithLineBreaks)
 {
     ShownJNA shown;
