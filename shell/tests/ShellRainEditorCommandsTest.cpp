@@ -458,17 +458,19 @@ TEST_F(ShellRainEditorCommands, SchliessenAsksTheQuestionOfClosingTheWindow)
         ASSERT_EQ(TRRForm::Instance(), f);
         EXPECT_EQ(f->ENPOrtsName->text(), QStringLiteral("Projektort"));
 
-        const QString target = m_folders.RegenspendenEigene + QStringLiteral("Projektort.rn7");
-        QFile::remove(target);
+        const QString target = QDir(m_dir.path()).filePath(QStringLiteral("Projektort %1.rn7").arg(c.Button));
         TFileDialogPresets::Clear();
         TFileDialogPresets::Push(target);
         recorder.PushAnswer(mrYes);
         leave();
         EXPECT_EQ(TRRForm::Instance(), nullptr);
         EXPECT_EQ(TFileDialogPresets::Requests.size(), 1);
-        EXPECT_EQ(project->Projekt()->RainTabControl()->FileName, target);
-        EXPECT_NE(project->Projekt()->RainTabControl()->FileName, before);
-        EXPECT_TRUE(LinesStartingWith(target, QStringLiteral("INFO~Ort=")).contains(QStringLiteral("INFO~Ort=Projektort")));
+        // The project has the chosen file (its extension follows the content).
+        const QString taken = project->Projekt()->RainTabControl()->FileName;
+        EXPECT_EQ(QFileInfo(taken).completeBaseName(), QFileInfo(target).completeBaseName());
+        EXPECT_EQ(QFileInfo(taken).absolutePath(), QFileInfo(target).absolutePath());
+        EXPECT_NE(taken, before);
+        EXPECT_TRUE(LinesStartingWith(taken, QStringLiteral("INFO~Ort=")).contains(QStringLiteral("INFO~Ort=Projektort")));
         project->SetModified(false);
         TFileDialogPresets::Clear();
     }
