@@ -734,10 +734,6 @@ void TRRForm::LoadDailyGrid()
         }
         RaintabGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                      QAbstractItemView::AnyKeyPressed);
-        // The first and last day are those of the rows (in memory only), so that a year added
-        // or removed lines up with the values.
-        m_rain->Von = rows.first().Day;
-        m_rain->Bis = rows.last().Day;
         if (!m_rain->StatisticsValid) {
             // A header without statistics: they are computed for the window, the file keeps
             // its header until saved.
@@ -792,9 +788,12 @@ bool TRRForm::SaveDailyValues()
         QStringList check;
         m_rain->UpdateStatistics(&check);
         // The control counts the last day from the number of values; with a day missing that
-        // is a day early. The header's last day is the date of the last day written.
+        // is a day early. In a file keyed by date (its first key is its first day) the header's
+        // last day is the date of the last day written; files keyed by running numbers from 1
+        // keep the control's count.
+        const int firstDay = lines.isEmpty() ? 0 : lines.first().mid(2, 5).toInt();
         const int lastDay = lines.isEmpty() ? 0 : lines.last().mid(2, 5).toInt();
-        if (ok && lastDay > 0 && std::floor(m_rain->Bis) != lastDay) {
+        if (ok && lastDay > 0 && firstDay == std::floor(m_rain->Von) && std::floor(m_rain->Bis) != lastDay) {
             m_rain->Bis = lastDay;
             ok = m_rain->SaveRainInfo();
         }
@@ -1057,6 +1056,7 @@ void TRRForm::ApplyPercentage(int Percent)
     EndUpdate();
     QApplication::restoreOverrideCursor();
     SetModified(true);
+    ShowGridStatistics();
 }
 
 void TRRForm::BtTNImportClick()
