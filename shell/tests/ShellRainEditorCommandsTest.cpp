@@ -180,22 +180,38 @@ TEST_F(ShellRainEditorCommands, OpeningAFileWritesNothing)
     }
 }
 
-// Saving a table with a missing day keeps the header's last day on the last day in the file.
+// Saving a table with a missing day keeps the header's last day on the last day in the file; a
+// file keyed by running day numbers from 1 keeps its first and last day.
 TEST_F(ShellRainEditorCommands, SavingKeepsTheLastDayAcrossAMissingDay)
 {
-    TStdMeldungRecorder recorder;
-    const QString file = CopyOf(QStringLiteral(OB_TEST_DATA "/Luecke.rna"), QStringLiteral("Luecke.rna"));
-    TRRForm *f = OpenFromMenu(file);
-    ASSERT_TRUE(f);
-    f->RaintabGrid->item(4, 1)->setText(QStringLiteral("3"));
-    QTest::mouseClick(f->BtDateiSpeichern, Qt::LeftButton);
-    EXPECT_FALSE(f->Modified());
-    const QStringList info = LinesStartingWith(file, QStringLiteral("INFO~"));
-    EXPECT_TRUE(info.contains(QStringLiteral("INFO~Von=01012007"))) << info.join(' ').toStdString();
-    EXPECT_TRUE(info.contains(QStringLiteral("INFO~Bis=05012007"))) << info.join(' ').toStdString();
-    // 1,5 + 0 + 4,25 + 3 on four days.
-    EXPECT_TRUE(info.contains(QStringLiteral("INFO~Dys=4"))) << info.join(' ').toStdString();
-    EXPECT_TRUE(info.contains(QStringLiteral("INFO~Sum=8,75"))) << info.join(' ').toStdString();
+    struct TCase
+    {
+        const char *Name;
+        int Row;
+        QStringList Info;
+    };
+    const TCase cases[] = {
+        // 1,5 + 0 + 4,25 + 3 on four days.
+        {"Luecke.rna", 4, {"INFO~Von=01012007", "INFO~Bis=05012007", "INFO~Dys=4", "INFO~Sum=8,75"}},
+        // 1096 days keyed 1 to 1096 from the 01.01.2000; the first day becomes 3 mm.
+        {"Tage.rns", 0, {"INFO~Von=01012000", "INFO~Bis=31122002", "INFO~Dys=1096"}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TStdMeldungRecorder recorder;
+        const QString file = CopyOf(QStringLiteral(OB_TEST_DATA "/") + QString::fromLatin1(c.Name),
+                                    QString::fromLatin1(c.Name));
+        TRRForm *f = OpenFromMenu(file);
+        ASSERT_TRUE(f);
+        f->RaintabGrid->item(c.Row, 1)->setText(QStringLiteral("3"));
+        QTest::mouseClick(f->BtDateiSpeichern, Qt::LeftButton);
+        EXPECT_FALSE(f->Modified());
+        const QStringList info = LinesStartingWith(f->RainTabControl()->FileName, QStringLiteral("INFO~"));
+        for (const QString &line : c.Info)
+            EXPECT_TRUE(info.contains(line)) << line.toStdString() << " in " << info.join(' ').toStdString();
+        f->close();
+        Flush();
+    }
 }
 
 // "Entfernen..." and "Weiteres Jahr..." change the editor's data; the file, also one in the
