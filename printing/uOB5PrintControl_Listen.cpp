@@ -444,6 +444,9 @@ void TOB5PrintControl::GruppeUeberflutung(int Id, QString &Value, QString &Einhe
     // With the 5-minute rain only, the rains and volumes of 10 and 15 minutes take no part.
     const bool nur5 = u->typ == 1 && u->Option1;
     const QString keiner = QStringLiteral("---");
+    // The depth is the volume spread over the paved area outside buildings: without that area
+    // it cannot be worked out.
+    const bool ohneAFaG = !(u->AFag > 0);
     switch (Id) {
     case 30398: Value = ergebnis ? F(u->V, 8, 1) : keiner; break;
     case 30399: Value = vereinfacht ? F(u->V5, 8, 1) : keiner; break;
@@ -455,6 +458,9 @@ void TOB5PrintControl::GruppeUeberflutung(int Id, QString &Value, QString &Einhe
                         .arg(u->typ == 1 ? 19 : 18);
         else
             Value = u->Fehlertext;
+        if (ergebnis && ohneAFaG)
+            Value = JoinText(Value, QStringLiteral("Keine befestigte Fläche außerhalb von Gebäuden (AFaG) verknüpft: "
+                                                   "die Einstauhöhe ist nicht berechenbar."));
         break;
     case 30403: Value = F(u->r530, 8, 1); break;
     case 30404: Value = nur5 ? keiner : F(u->r1030, 8, 1); break;
@@ -476,7 +482,7 @@ void TOB5PrintControl::GruppeUeberflutung(int Id, QString &Value, QString &Einhe
     case 30415: Value = F(u->AGes, 8, 1); break;
     case 30416: Value = F(u->GetAnschlussFlaeche(), 8, 0); break;
     case 30417: Value = F(u->GetAnschlussAu(), 8, 1); break;
-    case 30442: Value = ergebnis ? F(u->GetEinstauhoehe(), 8, 3) : keiner; break;
+    case 30442: Value = ergebnis && !ohneAFaG ? F(u->GetEinstauhoehe(), 8, 3) : keiner; break;
     case 30455: Value = F(u->N, 8, 0); break;
     case 30456: Value = JaNein(u->Option1); break;
     case 30457: Value = JaNein(!u->Option1); break;

@@ -506,6 +506,26 @@ QString PrintFieldLabelCaption(int Id)
     return Id == PrintFieldFirst ? QString() : PrintFieldCaption(Id);
 }
 
+bool PrintFieldHoldsFreeText(int Id)
+{
+    switch (Id) {
+    // the planner, the firm and the project: names, addresses, file number, remarks
+    case 30008: case 30009: case 30010: case 30011: case 30012: case 30013:
+    case 30017: case 30018: case 30019: case 30020: case 30021: case 30022:
+    case 30128: case 30251: case 30445: case 30446: case 30447:
+    // rain data: places and names of files, series and tables
+    case 30117: case 30120: case 30187: case 30202: case 30243:
+    // names of the system, its soils, areas, consumers, pipe runs, discharges and articles
+    case 30106: case 30110: case 30148: case 30149: case 30166: case 30171: case 30173:
+    case 30188: case 30201: case 30207: case 30365: case 30424: case 30463:
+    // notes a calculation gives
+    case 30402: case 30422:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QList<TPrintFieldListItem> GetFieldList(bool ForExport)
 {
     QList<TPrintFieldListItem> list;

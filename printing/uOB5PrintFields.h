@@ -18,6 +18,9 @@ QString PrintFieldCaption(int Id);
 // The caption a template label of the field carries, as the designer's field chooser gives it: the
 // catalogue caption, none for the free text field (whose label shows only its own texts).
 QString PrintFieldLabelCaption(int Id);
+// Fields whose value is text of any length that a user or a file gives (names, places, titles,
+// remarks, addresses, notes): a template must let them wrap inside their column.
+bool PrintFieldHoldsFreeText(int Id);
 
 struct TPrintFieldListItem
 {

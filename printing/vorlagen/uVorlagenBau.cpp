@@ -152,7 +152,9 @@ TVTRLabel *TBau::Wert(TVTRCustomBand *Band, double X, double Y, double W, double
     // The designer shows a field by its caption; without one a label that sizes itself has no
     // width there. Printing replaces the caption by the field's value.
     L->SetCaption(PrintFieldLabelCaption(Id));
-    Einzeilig(*L, Umbruch ? 2 * Zeile : H, A);
+    // Free text wraps at the label's width: where the label cannot grow (page header, title
+    // block) it keeps the lines that fit instead of running over its neighbours and the paper.
+    Einzeilig(*L, Umbruch || PrintFieldHoldsFreeText(Id) ? 2 * Zeile : H, A);
     L->Transparent = true;
     L->SetEinheit(Einheit);
     Schrift(*L, Punkte, Stil);
@@ -481,6 +483,18 @@ bool TBau::Lies(const QString &Befehl, const QStringList &Teile, QString &Fehler
         if (!m_kette)
             Abschnitt({});
         const int Stil = Befehl == QLatin1String("ergebnis") ? int(TVTRFont::fsBold) : 0;
+        if (PrintFieldHoldsFreeText(id)) {
+            // A name, place or note of any length: a row of its own that grows with the lines
+            // of its value, in the rhythm of the rows around it.
+            if (m_y > 0)
+                Hoehe(m_kette, m_y);
+            TVTRCustomBand *B = NeuesBand(Zeile);
+            Text(B, 2, 0, WertX - 4, Zeile, Teil(2), 0, Stil);
+            auto *L = Wert(B, WertX, 0, Breite - WertX, Zeile, id, Teil(1), 0, Stil, taLeftJustify, true);
+            L->AutoStretch = true;
+            NeuesBand(0.5);
+            return true;
+        }
         Text(m_kette, 2, m_y, WertX - 4, Zeile, Teil(2), 0, Stil);
         Wert(m_kette, WertX, m_y, Breite - WertX, Zeile, id, Teil(1), 0, Stil);
         m_y += Zeile;

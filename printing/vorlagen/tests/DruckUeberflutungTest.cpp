@@ -166,3 +166,42 @@ TEST_F(DruckUeberflutung, NoResultWithoutACalculationOfTheSheetsEquation)
     });
     EXPECT_FALSE(Text.contains(QStringLiteral("0,0 m³"))) << Text.toStdString();
 }
+
+// Without a paved area outside buildings the depth, a volume spread over AFaG, cannot be worked
+// out: "---" and a note that names why, while the volume itself is printed.
+// Equation 18 on the buildings alone (AGes = ADach = 1500 m², ADach * CDach = 1350 m²):
+//   V = (1500 * 293,6 - 1350 * 164,3) * 10 * 60 * 1E-7 = (440400 - 221805) * 6E-5 = 13,12 m³.
+// Equation 19 as above with AFaG = 0: V = V15 = 76,5 m³.
+TEST_F(DruckUeberflutung, NoDepthWithoutAnAreaOutsideBuildings)
+{
+    const struct
+    {
+        const char *Blatt;
+        bool Gleichung19;
+        const char *Volumen;
+    } Faelle[] = {
+        {"Ueberflutnw18.obv", false, "Erforderliches Rückhaltevolumen VRück 13,1 m³"},
+        {"Ueberflutnw19.obv", true, "Erforderliches Rückhaltevolumen VRück 76,5 m³"},
+    };
+    for (const auto &f : Faelle) {
+        SCOPED_TRACE(f.Blatt);
+        if (f.Gleichung19) {
+            Gleichung19(false);
+            m_u->AGes = 3500;
+        } else {
+            m_u->typ = 0;
+            m_u->AGes = m_u->GetAnschlussFlaeche();
+            ASSERT_DOUBLE_EQ(m_u->AGes, 1500);
+        }
+        m_u->AFag = 0;
+        const QString Text = Drucke(m_p, {QString::fromLatin1(f.Blatt)}).simplified();
+        Erwarte(Text, {
+            QStringLiteral("Befestigte Fläche außerhalb von Gebäuden AFaG 0 m²"),
+            QString::fromUtf8(f.Volumen),
+            QStringLiteral("Einstauhöhe auf der Fläche AFaG --- "),
+            QStringLiteral("Hinweis Keine befestigte Fläche außerhalb von Gebäuden \\(AFaG\\) verknüpft: die Einstauhöhe "
+                           "ist nicht berechenbar\\."),
+        });
+        Erwarte(Text, {QStringLiteral("0,000 m")}, false);
+    }
+}

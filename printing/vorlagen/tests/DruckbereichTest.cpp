@@ -11,7 +11,16 @@
 
 #include "BeispielRegen.h"
 
+#include "uDach.h"
+#include "uMuldenRigolenV.h"
+#include "uPumpe.h"
+#include "uRainTabControl.h"
+#include "uRinneRohrAbfluss.h"
+#include "uSchachtV.h"
+#include "uStrassenVersickerung.h"
 #include "uVersickerungItem.h"
+
+#include <QRegularExpression>
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -246,30 +255,208 @@ QStringList Fehlstellen(TProjekt &P, const QString &Vorlage)
     return Fehler;
 }
 
+// A text of 200 characters: words of several lengths with German letters, and a closing
+// bracket last, as a place name of a rain file ends.
+QString Lang(const QString &Anfang)
+{
+    QString T = Anfang + QStringLiteral(":");
+    const QStringList Woerter = {QStringLiteral("Grundstücksentwässerung"), QStringLiteral("an"),
+                                 QStringLiteral("der"), QStringLiteral("Straßenbauverwaltung"),
+                                 QStringLiteral("(Rasterfeld"), QStringLiteral("49125)"), QStringLiteral("Überlänge")};
+    for (int I = 0; T.size() < 199; ++I)
+        T += QLatin1Char(' ') + Woerter[I % Woerter.size()];
+    return T.left(199) + QLatin1Char(')');
+}
+
+// A copy of the shipped example rain data in Ordner whose place name is Ort (the file keeps
+// windows-1252); gives the copy's file name.
+QString RegendateiMitOrt(const QString &Ordner, const QString &Ort)
+{
+    QFile Quelle(BeispielRegendatei());
+    if (!Quelle.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray Daten = Quelle.readAll();
+    static const QRegularExpression Zeile(QStringLiteral("INFO~Ort=[^\r\n]*"));
+    const QString Alt = Zeile.match(QString::fromLatin1(Daten)).captured(0);
+    if (Alt.isEmpty())
+        return {};
+    Daten.replace(Alt.toLatin1(), (QStringLiteral("INFO~Ort=") + Ort).toLatin1());
+    const QString Ziel = QDir(Ordner).filePath(QStringLiteral("Langer-Ort.rna"));
+    QFile Kopie(Ziel);
+    if (!Kopie.open(QIODevice::WriteOnly) || Kopie.write(Daten) != Daten.size())
+        return {};
+    return Ziel;
+}
+
+// Every text of the project that a user types or a file gives, 200 characters long: the client,
+// the planner, the file number, the variants, the systems' places, soils, series and notes, the
+// areas, consumers, pipe runs and draw-off points and the discharge calculations.
+void FuelleFreieTexte(TProjekt &P)
+{
+    TKlient &K = *P.Klient();
+    K.Anrede = Lang(QStringLiteral("Anrede"));
+    K.Vorname = Lang(QStringLiteral("Vorname"));
+    K.SetName(Lang(QStringLiteral("Name")));
+    K.Zusatz = Lang(QStringLiteral("Zusatz"));
+    K.Strasse = Lang(QStringLiteral("Straße"));
+    K.PLZ = Lang(QStringLiteral("PLZ"));
+    K.Ort = Lang(QStringLiteral("Ort"));
+    K.Telefon = Lang(QStringLiteral("Telefon"));
+    K.Telefax = Lang(QStringLiteral("Telefax"));
+    K.Bemerkung = QStringList{Lang(QStringLiteral("Bemerkung"))};
+    K.Bauherr = Lang(QStringLiteral("Bauherr"));
+    K.Standort = Lang(QStringLiteral("Standort"));
+    P.Planung()->Techniker = Lang(QStringLiteral("Bearbeiter"));
+    P.Planung()->SetName(Lang(QStringLiteral("Planungsbüro")));
+    P.Aktenzeichen = Lang(QStringLiteral("Aktenzeichen"));
+    TVersickerungsItems *Items = P.VersickerungsItems();
+    for (int I = 0; I < Items->GetItemCount(); ++I) {
+        TVersickerungItem *V = Items->GetItem(I);
+        V->VAName = Lang(QStringLiteral("Anlage"));
+        for (TCustomVersickerung *S : V->Systeme()) {
+            S->Ortsname = Lang(QStringLiteral("Ortsname"));
+            S->Bodenart = Lang(QStringLiteral("Bodenart"));
+            S->RTNLstNam = Lang(QStringLiteral("Regenreihe"));
+            S->Zusatztext1 = Lang(QStringLiteral("Zusatzinformation"));
+            if (auto *Schacht = dynamic_cast<TSchachtV *>(S))
+                Schacht->FilterschichtBodenArt = Lang(QStringLiteral("Filterschicht"));
+            if (auto *MR = dynamic_cast<TMuldenRigolenV *>(S)) {
+                MR->RTNNameRigole = Lang(QStringLiteral("Regenreihe der Rigole"));
+                MR->OrtsnameRigole = Lang(QStringLiteral("Ort der Rigole"));
+            }
+            if (auto *Rinne = dynamic_cast<TCustomStrassenVersickerung *>(S))
+                Rinne->RauheitMaterial = Lang(QStringLiteral("Material"));
+        }
+    }
+    for (const auto &D : P.Daecher())
+        D->Bezeichner = Lang(QStringLiteral("Fläche"));
+    for (const auto &V : P.Verbraucher()) {
+        V->Bezeichner = Lang(QStringLiteral("Verbrauchertyp"));
+        V->UserBezeich = Lang(QStringLiteral("Verbraucher"));
+    }
+    for (const auto &S : P.Pumpe()->Straenge()) {
+        S->Bezeichner = Lang(QStringLiteral("Strang"));
+        for (const auto &A : S->ArmaturenList())
+            A->Bezeichner = Lang(QStringLiteral("Entnahmestelle"));
+    }
+    for (const auto &A : P.RinneRohrAbfluesse())
+        A->bezeichner = Lang(QStringLiteral("Abflussberechnung"));
+}
+
 class Druckbereich : public TVorlagenDruckTest
 {
-};
+protected:
+    void SetUp() override
+    {
+        TVorlagenDruckTest::SetUp();
+        if (IsSkipped())
+            return;
+        // The example rain data where the first start of the program puts them: the examples
+        // find them there by the name they keep.
+        const QString Ordner = TRainTabControl::Folders().Regenspenden;
+        ASSERT_TRUE(QDir().mkpath(Ordner));
+        const QString Ziel = QDir(Ordner).filePath(QStringLiteral("Beispiel-Niederschlagsdaten.rna"));
+        if (!QFileInfo::exists(Ziel)) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(OB_BIN_DIR "/data/Regenspenden/Beispiel-Niederschlagsdaten.rna"), Ziel));
+        }
+    }
 
-TEST_F(Druckbereich, EveryShippedTemplateKeepsItsInkInsideItsBandsAndClearOfTheFooter)
-{
-    const QStringList Vorlagen =
-        QDir(VorlagenOrdner()).entryList({QStringLiteral("*.obv"), QStringLiteral("*.OBV")}, QDir::Files, QDir::Name);
-    ASSERT_GE(Vorlagen.size(), 70);
-    for (const char *Beispiel : {"Beispiel Einfamilienhaus.OB5", "Beispiel Gewerbegrundstueck.OB5"}) {
-        SCOPED_TRACE(Beispiel);
-        TProjekt P;
+    // A shipped example as the first start installs it, its active design calculated.
+    void LadeBeispiel(TProjekt &P, const char *Beispiel)
+    {
         QString Meldung;
         ASSERT_TRUE(P.LoadProjekt(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/") + QString::fromUtf8(Beispiel),
                                   Meldung))
             << Meldung.toStdString();
+        // As the system editor opens a project: its rain data by the name it keeps.
+        P.RainTabControl()->SetFileName(P.Regenfilename);
+        ASSERT_TRUE(P.RainTabControl()->ReadRainInfo());
+        ASSERT_EQ(QFileInfo(P.RainTabControl()->FileName).fileName(), QStringLiteral("Beispiel-Niederschlagsdaten.rna"));
+    }
+
+    static void Berechne(TProjekt &P)
+    {
         TVersickerungItem *V = P.AktiveVariante();
         ASSERT_TRUE(V->GetActiveSystem()->Berechne(false, true, BeispielBemessungsregen(V), {}));
         P.VersickerungBerechnet = true;
-        for (const QString &Vorlage : Vorlagen) {
+    }
+
+    static QStringList Vorlagen()
+    {
+        return QDir(VorlagenOrdner()).entryList({QStringLiteral("*.obv"), QStringLiteral("*.OBV")}, QDir::Files,
+                                                QDir::Name);
+    }
+
+    static void PruefeAlle(TProjekt &P)
+    {
+        for (const QString &Vorlage : Vorlagen()) {
             const QStringList Fehler = Fehlstellen(P, Vorlage);
             EXPECT_TRUE(Fehler.isEmpty()) << Vorlage.toStdString() << ":\n"
                                           << Fehler.mid(0, 8).join(QLatin1Char('\n')).toStdString();
         }
+    }
+};
+
+TEST_F(Druckbereich, EveryShippedTemplateKeepsItsInkInsideItsBandsAndClearOfTheFooter)
+{
+    ASSERT_GE(Vorlagen().size(), 70);
+    for (const char *Beispiel : {"Beispiel Einfamilienhaus.OB5", "Beispiel Gewerbegrundstueck.OB5"}) {
+        SCOPED_TRACE(Beispiel);
+        TProjekt P;
+        LadeBeispiel(P, Beispiel);
+        Berechne(P);
+        PruefeAlle(P);
+    }
+}
+
+// Names, places, addresses and remarks of any length wrap inside their column on every sheet:
+// the house example with each of its free texts 200 characters long, the rain data's place too.
+TEST_F(Druckbereich, FreeTextsOfTwoHundredCharactersStayInsideTheirColumns)
+{
+    TProjekt P;
+    LadeBeispiel(P, "Beispiel Einfamilienhaus.OB5");
+    FuelleFreieTexte(P);
+    const QString Regen = RegendateiMitOrt(Dir.path(), Lang(QStringLiteral("Ort der Niederschlagsdaten")));
+    ASSERT_FALSE(Regen.isEmpty());
+    P.RainTabControl()->FileName = Regen;
+    Berechne(P);
+    // The table names come from the rain file and name the table the design read: long ones
+    // only after the calculation.
+    for (TCustomVersickerung *S : P.AktiveVariante()->Systeme()) {
+        S->SNTabellenName = Lang(QStringLiteral("Starkniederschlagstabelle"));
+        if (auto *MR = dynamic_cast<TMuldenRigolenV *>(S))
+            MR->SNTabellenNameRigole = Lang(QStringLiteral("Tabelle der Rigole"));
+    }
+    PruefeAlle(P);
+}
+
+// The place of the example rain data on the sheets that print it in the value column of a row:
+// printed whole, its closing bracket included, and no word of any page beyond the right margin
+// (12 mm of the 595 pt wide page).
+TEST_F(Druckbereich, ThePlaceOfTheRainDataWrapsInsideTheRightMargin)
+{
+    TProjekt P;
+    LadeBeispiel(P, "Beispiel Einfamilienhaus.OB5");
+    const QStringList Blaetter = {QStringLiteral("Projektinformation.obv"), QStringLiteral("Speichersimulation-mit-berlauf.obv"),
+                                  QStringLiteral("Grafik-Niederschlagsgang.obv"),
+                                  QStringLiteral("Grafik-Speicherverh-Niederschl.obv")};
+    for (const QString &Blatt : Blaetter) {
+        SCOPED_TRACE(Blatt.toStdString());
+        const QString Text = Drucke(P, {Blatt}).simplified();
+        EXPECT_TRUE(Text.contains(QStringLiteral("Ort der Niederschlagsdaten Beispielort (KOSTRA-DWD-2020 Rasterfeld 49125)")))
+            << Text.toStdString();
+        const QString Woerter = PdfTextTool::Read(Dir.filePath(QStringLiteral("bericht.pdf")), {QStringLiteral("-bbox")});
+        static const QRegularExpression Seite(QStringLiteral("<page width=\"([0-9.]+)\""));
+        const double Breite = Seite.match(Woerter).captured(1).toDouble();
+        ASSERT_GT(Breite, 590);
+        const double Rand = Breite - 12 / 25.4 * 72;
+        static const QRegularExpression Wort(QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        int Anzahl = 0;
+        for (auto It = Wort.globalMatch(Woerter); It.hasNext(); ++Anzahl) {
+            const auto M = It.next();
+            EXPECT_LE(M.captured(1).toDouble(), Rand + 0.5) << M.captured(2).toStdString();
+        }
+        EXPECT_GT(Anzahl, 20);
     }
 }
 

@@ -4,8 +4,14 @@
 #include "VorlagenDruck.h"
 
 #include "Utanlage.h"
+#include "uGruendach.h"
 #include "uOB5Cls.h"
+#include "uRigolenV.h"
+#include "uSpeichersimulation.h"
+#include "uVersBecken.h"
 #include "uVersickerungItem.h"
+
+#include <functional>
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -120,6 +126,105 @@ TEST_F(VorlagenDruck, EveryShippedSheetPrintsWithTheCommercialExample)
     // no values of another type, but their titles.
     EXPECT_TRUE(Text.contains(QStringLiteral("Stränge und Entnahmestellen")));
     EXPECT_TRUE(Text.contains(QStringLiteral("Schaubild: Rigolenversickerung")));
+}
+
+// Each row's label names what its value is. The storage sheet: the project's tank of 5000 l
+// starting at 2500 l; in the run 60000 l flowed in and 5228 l overflowed, so
+// (60000 - 5228) / 1000 = 54,772 m³ were caught, the tank's filling included, not only what was
+// drawn. The retention space's schematic: the throttle rate qdr is given per hectare. The pipe
+// trench: a round pipe by its diameters in m, any other cross-section by its areas in m².
+TEST_F(VorlagenDruck, EveryLabelNamesTheValueItShows)
+{
+    const struct
+    {
+        const char *Blatt;
+        std::function<void(TProjekt &)> Stelle;
+        QStringList Muster;
+        QStringList Nicht;
+    } Faelle[] = {
+        {"Speichersimulation-mit-berlauf.obv",
+         [](TProjekt &p) {
+             p.Grosse = 5000;
+             p.Inhalt = 2500;
+             p.Dauer = 1;
+             TAnlageResult *r = p.GetAnlageResult(2);
+             r->Zuflusssumme = 60000;
+             r->Ueberlaufsumme = 5228;
+             r->Entnahmesumme = 52560;
+             p.SimulationFinished = true;
+         },
+         {QStringLiteral("Speichergröße\\s+5,000 m³"), QStringLiteral("Anfangsinhalt\\s+2,500 m³"),
+          QStringLiteral("Aufgefangene Regenwassermenge gesamt\\s+54,772 m³")},
+         {QStringLiteral("Nutzbarer Speicherinhalt"), QStringLiteral("Genutztes Regenwasser")}},
+        {"sbRH.obv",
+         [](TProjekt &p) {
+             p.AktiveVariante()->VIndex = viRH;
+             dynamic_cast<TRegenRR &>(*p.AktiveVariante()->GetActiveSystem()).Qdr = 15;
+         },
+         {QStringLiteral("Drosselabflussspende qdr\\s+15,000 l/\\(s·ha\\)")},
+         {QStringLiteral("15,000 l/s")}},
+        {"Rohrversickerung.obv",
+         [](TProjekt &p) {
+             p.AktiveVariante()->VIndex = viRR;
+             auto &r = dynamic_cast<TRoRilV &>(*p.AktiveVariante()->GetActiveSystem());
+             r.d_dd_QuerschnittsForm = 0;
+             r.d = 0.3;
+             r.dd = 0.35;
+         },
+         {QStringLiteral("Rohrinnendurchmesser\\s+0,300 m\\n"), QStringLiteral("Rohraussendurchmesser\\s+0,350 m\\n")},
+         {QStringLiteral("durchmesser / -querschnitt")}},
+        {"Rohrversickerung.obv",
+         [](TProjekt &p) {
+             p.AktiveVariante()->VIndex = viRR;
+             auto &r = dynamic_cast<TRoRilV &>(*p.AktiveVariante()->GetActiveSystem());
+             r.d_dd_QuerschnittsForm = 1;
+             r.d = 0.07;
+             r.dd = 0.1;
+         },
+         {QStringLiteral("Rohrinnenquerschnitt\\s+0,070 m²"), QStringLiteral("Rohraussenquerschnitt\\s+0,100 m²")},
+         {QStringLiteral("durchmesser / -querschnitt"), QStringLiteral("Rohrinnendurchmesser")}},
+        // A round tank lying on its side is designed in its length; its size is a diameter.
+        {"Regenrückhaltespeicher.obv",
+         [](TProjekt &p) {
+             p.AktiveVariante()->VIndex = viRS;
+             auto &e = dynamic_cast<TEinstaudach &>(*p.AktiveVariante()->GetActiveSystem());
+             e.AASTyp = 2;
+             e.Orient = 1;
+             e.Durchm = 2;
+             e.z = 4.25;
+         },
+         {QStringLiteral("Durchmesser des Rückhaltespeichers\\s+2,00 m\\n"),
+          QStringLiteral("Erforderliche Systemlänge\\s+~4,250 m\\n")},
+         {QStringLiteral("Erforderliche Einstauhöhe"), QStringLiteral("Grundfläche\\s+Durchmesser"),
+          QStringLiteral("\\n\\s*Maße\\s")}},
+        {"Regenrückhaltespeicher.obv",
+         [](TProjekt &p) {
+             p.AktiveVariante()->VIndex = viRS;
+             auto &e = dynamic_cast<TEinstaudach &>(*p.AktiveVariante()->GetActiveSystem());
+             e.AASTyp = 1;
+             e.Orient = 0;
+             e.Laenge = 5;
+             e.Breite = 3;
+             e.z = 0.125;
+         },
+         {QStringLiteral("Maße des Rückhaltespeichers\\s+5,00m x 3,00m\\n"),
+          QStringLiteral("Erforderliche Einstauhöhe\\s+~0,125 m\\n")},
+         {QStringLiteral("Systemlänge"), QStringLiteral("Grundfläche\\s+Maße")}},
+    };
+    for (const auto &f : Faelle) {
+        SCOPED_TRACE(f.Blatt);
+        TProjekt p;
+        QString message;
+        ASSERT_TRUE(p.LoadProjekt(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Einfamilienhaus.OB5"), message))
+            << message.toStdString();
+        f.Stelle(p);
+        p.VersickerungBerechnet = true;
+        const QString Text = Drucke(p, {QString::fromUtf8(f.Blatt)});
+        for (const QString &m : f.Muster)
+            EXPECT_TRUE(Text.contains(QRegularExpression(m))) << m.toStdString() << "\n" << Text.toStdString();
+        for (const QString &m : f.Nicht)
+            EXPECT_FALSE(Text.contains(QRegularExpression(m))) << m.toStdString() << "\n" << Text.toStdString();
+    }
 }
 
 } // namespace

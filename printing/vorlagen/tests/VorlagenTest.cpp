@@ -121,6 +121,36 @@ TEST(Vorlagen, TheDesignSheetsListTheirRowsAndTheGoverningResult)
     }
 }
 
+// A name, place, address or remark of any length wraps at its label's width on every sheet; a
+// label in a row of its own (not the page header or title block, whose places are fixed) grows
+// with its lines.
+TEST(Vorlagen, FreeTextFieldsWrapInsideTheirColumnOnEverySheet)
+{
+    RegisterReportClasses();
+    const QStringList Dateien = AlleVorlagen();
+    int Felder = 0;
+    for (const QString &Datei : Dateien) {
+        SCOPED_TRACE(Datei.toStdString());
+        THiddenform Form;
+        ASSERT_TRUE(VTRReadTemplate(VorlagenOrdner() + Datei, Form));
+        for (TVTRCustomBand *B : Form.Report()->BandList()) {
+            const bool Fest = B->BandType() == rbPageHeader || B->BandType() == rbTitle;
+            for (TVTRPrintable *E : VTRBandElements(*B)) {
+                auto *L = dynamic_cast<TVTRCustomLabel *>(E);
+                if (!L || !PrintFieldHoldsFreeText(E->Tag()))
+                    continue;
+                ++Felder;
+                EXPECT_FALSE(L->AutoSize) << E->ComponentName().toStdString() << " Feld " << E->Tag();
+                EXPECT_TRUE(L->WordWrap) << E->ComponentName().toStdString() << " Feld " << E->Tag();
+                if (!Fest) {
+                    EXPECT_TRUE(L->AutoStretch) << E->ComponentName().toStdString() << " Feld " << E->Tag();
+                }
+            }
+        }
+    }
+    EXPECT_GT(Felder, 100);
+}
+
 // Mean difference of two pictures' grey values (0 to 255) after scaling both to one size; the
 // templates keep their pictures as JPEG, so equal pictures differ by a little noise.
 double BildAbstand(const QImage &A, const QImage &B)
