@@ -231,7 +231,8 @@ TEST_F(ShellBeispielprojekte, OneFamilyHouseCalculatesEveryPageAndPrintsTheSwale
     EXPECT_TRUE(Has(mulde, QStringLiteral("Muldenvolumen V\\s+3,7 m³")));
     EXPECT_TRUE(Has(mulde, QStringLiteral("180,00\\s+26,90\\s+0,20\\s+12,19 m²")));
     EXPECT_TRUE(Has(mulde, QStringLiteral("Angeschlossene befestigte Fläche Au\\s+138 \\(AE=190\\) m²")));
-    EXPECT_TRUE(mulde.contains(QStringLiteral("KOSTRA-DWD-2020 Rasterfeld 49125")));
+    // The table's name wraps inside the value column.
+    EXPECT_TRUE(Has(mulde.simplified(), QStringLiteral("KOSTRA-DWD- ?2020 Rasterfeld 49125"))) << mulde.toStdString();
     EXPECT_FALSE(mulde.contains(QStringLiteral("nicht berechnet")));
 
     // The tank: WC 4 persons * 24 l = 0,0960 m³/d, washing machine 4 persons * 12 l = 0,0480 m³/d,
@@ -279,7 +280,8 @@ TEST_F(ShellBeispielprojekte, CommercialPlotCalculatesEveryDesignAndPrintsTheTre
     EXPECT_TRUE(Has(rigole, QStringLiteral("Speichervolumen der Rigole\\s+20,00 m³")));
     EXPECT_TRUE(Has(rigole, QStringLiteral("Aushubvolumen der Rigole\\s+57,14 m³")));
     EXPECT_TRUE(Has(rigole, QStringLiteral("60,00\\s+59,40\\s+0,20\\s+28,57 m")));
-    EXPECT_TRUE(rigole.contains(QStringLiteral("KOSTRA-DWD-2020 Rasterfeld 49125")));
+    // The table's name wraps inside the value column.
+    EXPECT_TRUE(Has(rigole.simplified(), QStringLiteral("KOSTRA-DWD- ?2020 Rasterfeld 49125"))) << rigole.toStdString();
     EXPECT_FALSE(rigole.contains(QStringLiteral("nicht berechnet")));
     // The stored surcharge factor of the trench is the one the example ships.
     EXPECT_DOUBLE_EQ(e->Projekt()->AktiveVariante()->System(viRV)->fz, 1.2);
