@@ -39,6 +39,10 @@ public:
 private:
     TAnlageBear *m_editor;
 };
+
+// The last save was cancelled by the user (the template question or the file dialog). Saves run
+// one at a time in the window thread; the template command reads it right after its own save.
+bool g_saveCancelled = false;
 } // namespace
 
 // ------------------------------------------------------------------------------------------
@@ -46,6 +50,7 @@ private:
 
 bool TAnlageBear::SaveProjekt()
 {
+    g_saveCancelled = false;
     TOB5RegistryInfo *s = ProgramSettings();
     switch (DecideSave(m_projekt->FileName, s ? s->PrjTemplate : QString(),
                        s ? s->ProjektBeispiele : QString())) {
@@ -61,6 +66,7 @@ bool TAnlageBear::SaveProjekt()
             return WriteProjekt(m_projekt->FileName);
         if (answer == mrNo)
             return SaveProjektAs();
+        g_saveCancelled = true;
         return false;
     }
     case TSaveDecision::Write:
@@ -79,8 +85,11 @@ bool TAnlageBear::SaveProjektAs()
     DlgSave->FilterIndex = 1;
     DlgSave->DefaultExt = QStringLiteral("OB5");
     DlgSave->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist | ofEnableSizing;
-    if (!DlgSave->Execute())
+    g_saveCancelled = false;
+    if (!DlgSave->Execute()) {
+        g_saveCancelled = true;
         return false;
+    }
     return WriteProjekt(DlgSave->GetFileName());
 }
 
@@ -155,9 +164,13 @@ void TAnlageBear::OpenProjekt(const QString &FileName, bool ShowErrors)
 
 void TAnlageBear::BtSetAsVorlageClick()
 {
-    SaveProjekt();
+    // Only a project that was just written becomes the template: a save the user cancelled marks
+    // nothing and says nothing, a failed one leaves the old template too.
+    const bool saved = SaveProjekt();
+    if (!saved && g_saveCancelled)
+        return;
     TOB5RegistryInfo *s = ProgramSettings();
-    if (s && !m_projekt->FileName.isEmpty() && QFileInfo::exists(m_projekt->FileName)) {
+    if (saved && s && !m_projekt->FileName.isEmpty() && QFileInfo::exists(m_projekt->FileName)) {
         s->PrjTemplate = QFileInfo(m_projekt->FileName).absoluteFilePath();
         s->SaveSettings();
         StdMeldung()->ShowHinweis(QString(), QStringLiteral("Projektdatei %1 wurde als Vorlage vermerkt.").arg(s->PrjTemplate),

@@ -10,6 +10,7 @@
 #include "uEventClasses.h"
 #include "uMainRoutines.h"
 #include "uOB5Cls.h"
+#include "uOmbrixHelp.h"
 #include "uShellSettings.h"
 #include "uSysTools.h"
 
@@ -361,8 +362,14 @@ void THauptform::LVAssistentDblClick()
     const int code = OpenQuickAccessTarget
                          ? OpenQuickAccessTarget(target)
                          : TTools::RunShellExecute(this, QStringLiteral("open"), target, QString(), QString());
-    if (code <= 32)
+    if (code <= 32) {
+        // A page that is there but that no program of the system opens: the program shows it.
+        const bool page = IsExistingHtmlPage(target);
         StdMeldung()->ShowHinweis(QStringLiteral("Fehler"),
-                                  QStringLiteral("\"") + target + QStringLiteral("\": ") + FormatSystemMessage(code),
-                                  QString(), QString(), smfOk);
+                                  QStringLiteral("\"") + target + QStringLiteral("\": ") + FormatShellMessage(code),
+                                  page ? OwnViewerEffectText() : QString(), page ? OwnViewerHelpText() : QString(),
+                                  smfOk);
+        if (page)
+            ShowPageInOwnViewer(this, target, item->text());
+    }
 }

@@ -6,6 +6,7 @@
 // for a window nobody answers.
 
 #include "FileDialogAnswer.h"
+#include "TestPictures.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -83,7 +84,8 @@ struct TMeasure
 
 // Measures a shown window: the size it came up with and its smallest size; when AtScreenSize, it
 // is made as small as the screen where it is larger, and every visible area that then scrolls
-// sideways is named. Saves the picture as "<temp>/<Bild>.png".
+// sideways is named. Saves the picture as "<Bild>.png" in the test program's own folder
+// (TestPicturePath).
 inline TMeasure Measure(QWidget *W, const QString &Bild, bool AtScreenSize = true)
 {
     TMeasure m;
@@ -109,7 +111,7 @@ inline TMeasure Measure(QWidget *W, const QString &Bild, bool AtScreenSize = tru
     }
     if (m.Kleinste.width() > kScreenWidth)
         WidestLeaves(W, kScreenWidth, m.Klasse, m.Breit);
-    m.Bild = QDir::temp().filePath(Bild + QStringLiteral(".png"));
+    m.Bild = TestPicturePath(Bild + QStringLiteral(".png"));
     W->grab().save(m.Bild);
     return m;
 }

@@ -12,6 +12,7 @@
 #include "uVTWinDialogs.h"
 #include "uVersickerungItem.h"
 #include "uWindowMessages.h"
+#include "TestPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,7 +123,7 @@ protected:
     // Saves a picture of the window for a look at its layout.
     static void Grab(QWidget *W, const QString &Name)
     {
-        W->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_") + Name + ".png"));
+        W->grab().save(TestPicturePath(QStringLiteral("ombrix_") + Name + ".png"));
     }
 
     // Every standard message shown so far with the entries of its list, in order.

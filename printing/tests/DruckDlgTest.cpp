@@ -11,6 +11,7 @@
 #include "uVTRManager.h"
 #include "uVTRPrintable.h"
 #include "uVTRPrinterList.h"
+#include "TestPictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -179,7 +180,7 @@ TEST_F(DruckDialog, SeveralSheetsAreTickedAndChecked)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(D.LBForms->item(i)->checkState(), Qt::Checked);
         QTest::qWait(1);
-        D.grab().save(QStringLiteral("/tmp/p26_druckdlg.png"));
+        D.grab().save(TestPicturePath(QStringLiteral("p26_druckdlg.png")));
 
         // Nothing ticked: the message, and the dialog stays.
         for (int i = 0; i < 3; ++i)
@@ -277,7 +278,7 @@ TEST(DruckWarten, ShowsTemplateAndPrinter)
     EXPECT_EQ(W.Drucker->text(), "Plotter");
     W.ShowPrinting(QStringLiteral("Rigole.OBV"), 1);
     EXPECT_EQ(W.Drucker->text(), "PDF-Datei");
-    W.grab().save(QStringLiteral("/tmp/p26_druckwarten.png"));
+    W.grab().save(TestPicturePath(QStringLiteral("p26_druckwarten.png")));
     W.hide();
     SetSystemPrinters(nullptr);
 }

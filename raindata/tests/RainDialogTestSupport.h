@@ -6,6 +6,7 @@
 #include "uKOSTABReader.h"
 #include "uRainTabControl.h"
 #include "uStdMeldungRecorder.h"
+#include "TestPictures.h"
 
 #include <QDir>
 #include <QLocale>
@@ -72,7 +73,7 @@ protected:
     // Saves a picture of the window for a look at its layout.
     static void Grab(QWidget *W, const QString &Name)
     {
-        W->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_") + Name + ".png"));
+        W->grab().save(TestPicturePath(QStringLiteral("ombrix_") + Name + ".png"));
     }
 
     QTemporaryDir m_dir;

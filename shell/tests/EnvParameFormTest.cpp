@@ -11,6 +11,7 @@
 #include "uSysTools.h"
 #include "uVTWinDialogs.h"
 #include "upparame.h"
+#include "TestPictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,7 +94,7 @@ protected:
     }
     static void Grab(QWidget *W, const QString &Name)
     {
-        W->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_") + Name + QStringLiteral(".png")));
+        W->grab().save(TestPicturePath(QStringLiteral("ombrix_") + Name + QStringLiteral(".png")));
     }
 
     QTemporaryDir m_dir;

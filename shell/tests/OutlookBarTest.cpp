@@ -2,6 +2,7 @@
 // the caption panel's close button.
 #include "GX_Outlook.h"
 #include "VtCapPnl.h"
+#include "TestPictures.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -176,7 +177,7 @@ TEST(OutlookBarControl, TheReleasePointDecidesAndDisabledItemsOnlyReport)
     QTest::mouseClick(&f.Bar, Qt::LeftButton, {}, f.Icon(1));
     EXPECT_EQ(f.Bar.SelectedItem(), 0);
     EXPECT_EQ(f.ItemClicks, 2);
-    f.Bar.grab().save(QDir::temp().filePath(QStringLiteral("ombrix_outlookbar.png")));
+    f.Bar.grab().save(TestPicturePath(QStringLiteral("ombrix_outlookbar.png")));
 }
 
 TEST(OutlookBarControl, ScrollButtonsComeAndGo)
@@ -241,7 +242,7 @@ TEST(CaptionPanel, CloseButtonOnlyWhenVisible)
     EXPECT_EQ(clicks, 0);
     QTest::mouseClick(&panel, Qt::LeftButton, {}, button);
     EXPECT_EQ(clicks, 1);
-    panel.grab().save(QDir::temp().filePath(QStringLiteral("ombrix_captionpanel.png")));
+    panel.grab().save(TestPicturePath(QStringLiteral("ombrix_captionpanel.png")));
 
     panel.SetButtonVisible(false);
     EXPECT_TRUE(panel.ButtonRect().isEmpty());

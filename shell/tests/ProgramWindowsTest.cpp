@@ -32,14 +32,17 @@
 #include "upparame.h"
 #include "uDruckDlg.h"
 #include "uFrmSpV.h"
+#include "uControlTools.h"
 #include "uGrpTools.h"
 #include "uOmbrixHelp.h"
 #include "uRDatenAuswahl.h"
+#include "uSchaubild.h"
 #include "uSysTools.h"
 #include "uUpdateLauncher.h"
 #include "Udalmek_Versickerung.h"
 
 #include "PdfText.h"
+#include "TestPictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -593,6 +596,85 @@ TEST(ProgramWindows, F1InTheRainDataWindowsOpensTheirHelpPage)
     EXPECT_EQ(opened.last().toLocalFile(), startPage);
     EXPECT_EQ(recorder.Count(), 0) << Messages(recorder).join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(answers.Closed.isEmpty()) << answers.Closed.join(QLatin1Char('\n')).toStdString();
+    SetUrlOpener({});
+}
+
+// Where no program of the system opens HTML pages (as offscreen), F1 and "Hilfe → Inhalt" show
+// the help's start page in the program's own viewer, and the notice names the page and the true
+// reason instead of calling it missing; F1 in the rain data editor shows its own page there.
+TEST(ProgramWindows, HelpWithoutAProgramForHtmlPagesShowsInTheOwnViewer)
+{
+    // Pages open in the desktop's programs, as the interactive program wires it.
+    InstallDesktopUrlOpener();
+    TStdMeldungRecorder recorder;
+    auto started = StartAsUser();
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    const QString hilfe = ProgramControl()->RegistryInfo()->HilfePfad;
+    InstallAsFirstStart(QStringLiteral("Hilfe/index.htm"), hilfe + QStringLiteral("index.htm"));
+    InstallAsFirstStart(QStringLiteral("Hilfe/kontext/1021.htm"), hilfe + QStringLiteral("kontext/1021.htm"));
+    const QString startPage = hilfe + QStringLiteral("index.htm");
+    const QString rainPage = hilfe + QStringLiteral("kontext/1021.htm");
+    const auto expectNotice = [&recorder](const QString &Page) {
+        ASSERT_EQ(recorder.Count(), 1) << Messages(recorder).join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(recorder.Last().Caption, QStringLiteral("Aufruf der Ombrix - Hilfe"));
+        EXPECT_EQ(recorder.Last().Meldung,
+                  QStringLiteral("Die Hilfedatei \"") + Page +
+                      QStringLiteral("\" konnte nicht geöffnet werden: Für diesen Vorgang ist dieser Datei keine "
+                                     "Anwendung zugeordnet."));
+        EXPECT_EQ(recorder.Last().Auswirkung, QStringLiteral("Die Seite wird in der Schaubild-Anzeige von Ombrix gezeigt."));
+    };
+    const auto expectViewer = [](QWidget *Owner, const QString &Page, const QString &Text) -> TSchaubildFrm * {
+        TSchaubildFrm *v = Shown<TSchaubildFrm>();
+        EXPECT_TRUE(v);
+        if (!v)
+            return nullptr;
+        EXPECT_EQ(v->parentWidget(), Owner);
+        EXPECT_EQ(v->windowTitle(), QStringLiteral("Ombrix - Hilfe"));
+        EXPECT_EQ(v->PageFile(), Page);
+        EXPECT_EQ(v->Display->source().toLocalFile(), Page);
+        EXPECT_TRUE(v->Display->toPlainText().contains(Text)) << v->Display->toPlainText().left(200).toStdString();
+        return v;
+    };
+
+    // The main window: F1 and then its menu entry, both into the same viewer.
+    QPointer<TSchaubildFrm> viewer;
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "Hilfe → Inhalt" : "F1");
+        recorder.Clear();
+        if (menu) {
+            form->Action(QStringLiteral("Inhalt1"))->trigger();
+        } else {
+            form->activateWindow();
+            QTest::keyClick(form, Qt::Key_F1);
+        }
+        expectNotice(startPage);
+        TSchaubildFrm *v = expectViewer(form, startPage, QStringLiteral("Diese Seite beschreibt die Arbeitsschritte"));
+        if (viewer) {
+            EXPECT_EQ(v, viewer.data());
+        }
+        viewer = v;
+    }
+    if (viewer) {
+        viewer->grab().save(TestPicturePath(QStringLiteral("ombrix_hilfe_eigene_anzeige.png")));
+        viewer->close();
+    }
+    Flush();
+    EXPECT_FALSE(Shown<TSchaubildFrm>());
+
+    // The rain data editor's own page, beside the editor.
+    recorder.Clear();
+    form->Action(QStringLiteral("NDAnlegen1"))->trigger();
+    QPointer<TRRForm> rr = TRRForm::Instance();
+    ASSERT_TRUE(rr);
+    rr->ENPOrtsName->setFocus();
+    QTest::keyClick(rr->ENPOrtsName, Qt::Key_F1);
+    expectNotice(rainPage);
+    expectViewer(rr, rainPage, QStringLiteral("Niederschlagsdaten"));
+    rr->SetModified(false);
+    delete rr.data();
+    Flush();
+    EXPECT_FALSE(Shown<TSchaubildFrm>());
     SetUrlOpener({});
 }
 

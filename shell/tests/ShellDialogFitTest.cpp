@@ -30,6 +30,7 @@
 #include "uMuldenV.h"
 #include "uVGraphForm.h"
 #include "uVersickerungItem.h"
+#include "TestPictures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -605,7 +606,7 @@ TEST(ShellSystemgrafik, ReinholdSwaleOfTheCommercialExampleDrawsItsVolumeOverKf)
     QString hinweis, titel;
     bool hinweisSichtbar = true, grafik = false;
     double volumen = 0;
-    const QString png = QDir::temp().filePath(QStringLiteral("ombrix_systemgrafik_mulde.png"));
+    const QString png = TestPicturePath(QStringLiteral("ombrix_systemgrafik_mulde.png"));
     watcher.Bedienen = [&](QDialog *D) {
         if (auto *g = dynamic_cast<TVGraphForm *>(D)) {
             grafik = true;

@@ -1,5 +1,6 @@
 // The system editor reached from the main window: new project, general page, save, close,
 // open again.
+#include "ShellModalAnswers.h"
 #include "ShellTestSupport.h"
 #include "Udalmek.h"
 #include "Uparame.h"
@@ -10,6 +11,7 @@
 #include "uShellSettings.h"
 #include "uStdMeldungRecorder.h"
 #include "uVTWinDialogs.h"
+#include "TestPictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +42,7 @@ TEST(ShellEditor, NewProjectTypedSavedClosedAndReopenedKeepsItsValues)
     QTest::keyClicks(e->eStandort, QStringLiteral("Gartenweg 3"));
     // The editor's modified state reaches the main window's save command.
     EXPECT_TRUE(form->Action(QStringLiteral("Projektspeichern1"))->isEnabled());
-    e->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_hauptform_editor.png")));
+    e->grab().save(TestPicturePath(QStringLiteral("ombrix_hauptform_editor.png")));
 
     const QString file = ShellSettings()->ProjektPfad() + QStringLiteral("Muster.OB5");
     QFile::remove(file);
@@ -182,5 +184,86 @@ TEST(ShellEditor, OpeningASecondProjectKeepsTrackOfTheNewEditor)
         EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Veränderte Daten speichern?"));
         e->SetModified(false);
         TFileDialogPresets::Clear();
+    }
+}
+
+// "Projekt als Vorlage setzen" saves the project and marks the saved file as the template of new
+// projects. "Abbrechen" in its save dialog marks nothing and says nothing; a file that cannot be
+// written is not marked either, and the old template stays.
+TEST(ShellEditor, ProjectAsTemplateMarksOnlyAProjectThatWasSaved)
+{
+    struct TFall
+    {
+        const char *Name;
+        bool Beispiel;       // the shipped example (saved under a new name) instead of a new project
+        const char *Datei;   // typed into the save dialog, in the projects folder; empty: "Abbrechen"
+        const char *Meldung; // the last notice; empty: none at all
+    };
+    const TFall faelle[] = {
+        {"neues Projekt, Abbrechen", false, "", ""},
+        {"Beispielprojekt, Abbrechen", true, "", ""},
+        {"neues Projekt, gespeichert", false, "Vorlage.OB5", "Projektdatei %1 wurde als Vorlage vermerkt."},
+        {"Beispielprojekt, Ordner fehlt", true, "fehlt/Vorlage.OB5",
+         "Projektdatei konnte nicht als Vorlage vermerkt werden."},
+    };
+    for (const TFall &f : faelle) {
+        SCOPED_TRACE(f.Name);
+        TStdMeldungRecorder recorder;
+        auto started = StartMain();
+        THauptform *form = started->Result.Hauptform;
+        ASSERT_TRUE(form);
+        const QString alteVorlage = ShellSettings()->ProjektPfad() + QStringLiteral("Alt.OB5");
+        TAnlageBear *e = nullptr;
+        if (f.Beispiel) {
+            const QString beispiel = InstallExample(QStringLiteral("Beispiel Einfamilienhaus.OB5"));
+            bool gesehen = false;
+            {
+                TFileDialogAnswer oeffnen(beispiel, gesehen);
+                form->Action(QStringLiteral("Projektffnen1"))->trigger();
+            }
+            e = ProjectEditor(form);
+        } else {
+            e = OpenNewProject(form);
+        }
+        ASSERT_TRUE(e);
+        ProgramControl()->RegistryInfo()->PrjTemplate = alteVorlage;
+        QTest::keyClicks(e->eBauherr, QStringLiteral(" Muster"));
+        const QString datei =
+            *f.Datei ? ShellSettings()->ProjektPfad() + QString::fromUtf8(f.Datei) : QString();
+        if (!datei.isEmpty())
+            QFile::remove(datei);
+        recorder.Clear();
+
+        bool gesehen = false;
+        {
+            TFileDialogAnswer speichern(datei, gesehen);
+            form->Action(QStringLiteral("ProjektalsVorlagesetzen1"))->trigger();
+        }
+        EXPECT_TRUE(gesehen);
+        const QString meldung = QString::fromUtf8(f.Meldung);
+        const QString vorlage = ProgramControl()->RegistryInfo()->PrjTemplate;
+        if (meldung.isEmpty()) {
+            EXPECT_EQ(recorder.Count(), 0) << recorder.Last().Meldung.toStdString();
+            EXPECT_EQ(vorlage, alteVorlage);
+        } else if (meldung.contains(QStringLiteral("%1"))) {
+            EXPECT_EQ(vorlage, datei);
+            EXPECT_TRUE(QFileInfo::exists(datei));
+            ASSERT_GE(recorder.Count(), 1);
+            EXPECT_EQ(recorder.Last().Meldung, meldung.arg(datei));
+            EXPECT_EQ(recorder.Last().Hilfe,
+                      QStringLiteral("Dieses Projekt wird beim Erstellen neuer Projekte als Vorlage verwendet."));
+        } else {
+            EXPECT_EQ(vorlage, alteVorlage);
+            ASSERT_GE(recorder.Count(), 1);
+            EXPECT_EQ(recorder.Last().Meldung, meldung);
+        }
+        // The project stays open with its change.
+        EXPECT_EQ(ProjectEditor(form), e);
+        if (meldung.contains(QStringLiteral("%1"))) {
+            EXPECT_FALSE(e->Modified());
+        } else {
+            EXPECT_TRUE(e->Modified());
+        }
+        ProgramControl()->RegistryInfo()->PrjTemplate.clear();
     }
 }

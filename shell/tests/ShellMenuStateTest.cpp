@@ -7,6 +7,7 @@
 #include "uOB5Cls.h"
 #include "uStdMeldungRecorder.h"
 #include "upparame.h"
+#include "TestPictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,7 +109,7 @@ TEST(ShellMenuState, EventLogOffersToSendARequestWithTheLog)
         poll.stop();
         offered = w->BtSenden && w->BtSenden->isVisible() && w->BtSenden->isEnabled();
         text = w->BtSenden ? w->BtSenden->text() : QString();
-        w->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_ereignisprotokoll.png")));
+        w->grab().save(TestPicturePath(QStringLiteral("ombrix_ereignisprotokoll.png")));
         w->BtClose->click();
     });
     poll.start(5);

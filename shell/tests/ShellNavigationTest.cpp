@@ -9,14 +9,18 @@
 #include "VtCapPnl.h"
 #include "uHauptform.h"
 #include "uMainRoutines.h"
+#include "uControlTools.h"
 #include "uMainRoutinesSettings.h"
 #include "uOB5Cls.h"
 #include "uOmbrixApp.h"
 #include "uShellSettings.h"
+#include "uSchaubild.h"
 #include "uStdMeldungRecorder.h"
+#include "TestPictures.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -110,7 +114,7 @@ TEST(ShellNavigation, StartLoadsTheBarTheKindMenusAndTheQuickAccessList)
         program = program || target.startsWith(appData);
     }
     EXPECT_TRUE(program);
-    form->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_hauptform_assistent.png")));
+    form->grab().save(TestPicturePath(QStringLiteral("ombrix_hauptform_assistent.png")));
 }
 
 TEST(ShellNavigation, WorkStepsSwitchTheKindAndTheEditorPage)
@@ -149,7 +153,7 @@ TEST(ShellNavigation, WorkStepsSwitchTheKindAndTheEditorPage)
     EXPECT_EQ(e->LastScriptCodes(), QList<int>{30});
     EXPECT_EQ(form->AssistantPage(), QStringLiteral("_ht_flaechen"));
     EXPECT_EQ(e->ActivePage(), e->IsPageShown(2) ? 2 : 0);
-    form->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_hauptform_arbeitsschritte.png")));
+    form->grab().save(TestPicturePath(QStringLiteral("ombrix_hauptform_arbeitsschritte.png")));
     ASSERT_TRUE(ClickStep(bar, 10));
     EXPECT_EQ(e->LastScriptCodes(), QList<int>{10});
     EXPECT_EQ(e->ActivePage(), 0);
@@ -369,7 +373,7 @@ TEST(ShellAssistant, CollapseExpandAndTheMenuEntry)
     EXPECT_EQ(panel->maximumWidth(), 26);
     EXPECT_FALSE(form->Action(QStringLiteral("Programmassistent1"))->isChecked());
     EXPECT_FALSE(form->AssistantSelect()->isVisible());
-    form->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_hauptform_assistent_zu.png")));
+    form->grab().save(TestPicturePath(QStringLiteral("ombrix_hauptform_assistent_zu.png")));
     // Collapsing twice keeps the first width.
     form->DisplayHideClick();
     EXPECT_EQ(THauptform::TagOf(panel), width);
@@ -413,4 +417,69 @@ TEST(ShellAssistant, QuickAccessFailureNamesTheTarget)
     EXPECT_EQ(recorder.Last().Caption, QStringLiteral("Fehler"));
     EXPECT_EQ(recorder.Last().Meldung,
               QStringLiteral("\"") + target + QStringLiteral("\": Das System kann die angegebene Datei nicht finden."));
+}
+
+// Where no program of the system opens a quick-access target (as offscreen), the notice names the
+// target and the true reason; a page of the help, such as "Schaubilder und Erläuterungen", shows in
+// the program's own viewer as well.
+TEST(ShellAssistant, QuickAccessWithoutAProgramSaysWhyAndShowsPagesInTheOwnViewer)
+{
+    // Targets open in the desktop's programs, as the interactive program wires it.
+    InstallDesktopUrlOpener();
+    TStdMeldungRecorder recorder;
+    auto started = StartMain(true);
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    QListWidget *list = form->QuickAccessList();
+    struct TFall
+    {
+        const char *Eintrag;
+        const char *Seite; // the shipped page that the entry opens; none: a folder
+        const char *Text;  // a text of that page
+    };
+    const TFall faelle[] = {
+        {"Schaubilder und Erläuterungen", "Hilfe/schaubilder/allgemeines.htm",
+         "Auf dieser Seite werden die Projektangaben"},
+        {"Ereignisprotokolle", nullptr, nullptr},
+    };
+    for (const TFall &f : faelle) {
+        SCOPED_TRACE(f.Eintrag);
+        const QList<QListWidgetItem *> items = list->findItems(QString::fromUtf8(f.Eintrag), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        QListWidgetItem *item = items.first();
+        const QString target = item->data(Qt::UserRole).toString();
+        if (f.Seite)
+            InstallAsFirstStart(QString::fromUtf8(f.Seite), target);
+        else
+            QDir().mkpath(target);
+        ASSERT_TRUE(QFileInfo::exists(target));
+        recorder.Clear();
+        list->scrollToItem(item);
+        const QPoint p = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
+        ASSERT_EQ(recorder.Count(), 1);
+        EXPECT_EQ(recorder.Last().Caption, QStringLiteral("Fehler"));
+        EXPECT_EQ(recorder.Last().Meldung,
+                  QStringLiteral("\"") + target +
+                      QStringLiteral("\": Für diesen Vorgang ist dieser Datei keine Anwendung zugeordnet."));
+        TSchaubildFrm *viewer = nullptr;
+        for (TSchaubildFrm *v : form->findChildren<TSchaubildFrm *>())
+            if (v->isVisible())
+                viewer = v;
+        if (!f.Seite) {
+            EXPECT_FALSE(viewer);
+            EXPECT_TRUE(recorder.Last().Auswirkung.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(recorder.Last().Auswirkung, QStringLiteral("Die Seite wird in der Schaubild-Anzeige von Ombrix gezeigt."));
+        ASSERT_TRUE(viewer);
+        EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8(f.Eintrag));
+        EXPECT_EQ(viewer->PTitel->text(), QString::fromUtf8(f.Eintrag));
+        EXPECT_EQ(viewer->PageFile(), target);
+        EXPECT_TRUE(viewer->Display->toPlainText().contains(QString::fromUtf8(f.Text)));
+        viewer->grab().save(TestPicturePath(QStringLiteral("ombrix_schnellzugriff_schaubild.png")));
+        viewer->close();
+    }
+    SetUrlOpener({});
 }

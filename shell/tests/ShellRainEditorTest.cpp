@@ -1,6 +1,7 @@
 // The rain data editor reached from the main window, driven as a user would: nothing typed or
 // opened is lost by saving, save as, taking over, cancelled save dialogs or closing the program.
 #include "ShellRainEditorSupport.h"
+#include "TestPictures.h"
 
 using namespace RainEditorTest;
 
@@ -205,7 +206,7 @@ TEST_F(ShellRainEditor, DailyValuesKeepTheirDatesAcrossAMissingDay)
         EXPECT_EQ(f->RaintabGrid->item(r, 0)->text(), QString::fromLatin1(dates[r])) << r;
         EXPECT_EQ(f->RaintabGrid->item(r, 1)->text(), QString::fromLatin1(values[r])) << r;
     }
-    f->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_RRForm_Tagesluecke.png")));
+    f->grab().save(TestPicturePath(QStringLiteral("ombrix_RRForm_Tagesluecke.png")));
     f->RaintabGrid->item(0, 1)->setText(QStringLiteral("1,75"));
     QTest::mouseClick(f->BtDateiSpeichern, Qt::LeftButton);
     EXPECT_FALSE(f->Modified());

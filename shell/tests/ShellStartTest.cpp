@@ -35,6 +35,7 @@
 #include <QAbstractButton>
 
 #include "TestHome.h"
+#include "TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -430,7 +431,7 @@ TEST(ShellMessages, ToolBarShowsDisabledCommandsGreyAndEnabledOnesInColour)
     EXPECT_GE(buttons, 10);
     QToolBar *bar = form.findChild<QToolBar *>(QStringLiteral("SymbPanel"));
     bar->adjustSize();
-    bar->grab().save(QDir::tempPath() + QStringLiteral("/ob_toolbar.png"));
+    bar->grab().save(TestPicturePath(QStringLiteral("ob_toolbar.png")));
     // "Neu" is enabled from the start and must not look like a disabled button.
     EXPECT_GT(colourful(form.Action(QStringLiteral("ToolButton1"))->icon().pixmap(16, 16).toImage()), 4);
 }

@@ -8,6 +8,7 @@
 #include "uStdMeldungRecorder.h"
 #include "uUpdateLauncher.h"
 #include "uWindowPresence.h"
+#include "TestPictures.h"
 
 #include <QAction>
 #include <QDir>
@@ -255,7 +256,7 @@ TEST(SelectUpdateForm, OffersTheAutomaticWayOnlyWithTheTool)
         EXPECT_TRUE(form.RBUpdate->isEnabled());
         QTest::mouseClick(form.Memo2->viewport(), Qt::LeftButton);
         EXPECT_TRUE(form.RBUpdate->isChecked());
-        form.grab().save("/tmp/ombrix_aktualisieren.png");
+        form.grab().save(TestPicturePath(QStringLiteral("ombrix_aktualisieren.png")));
         QTest::mouseClick(form.BtOk, Qt::LeftButton);
         EXPECT_EQ(form.Result(), 1);
     }

@@ -5,6 +5,7 @@
 #include "uHauptform.h"
 #include "uOB5Cls.h"
 #include "uStdMeldungRecorder.h"
+#include "TestPictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,7 +84,7 @@ TEST(ShellWindowFit, EveryEditorPageFitsTheSmallScreenWithoutHorizontalScrolling
             EXPECT_TRUE(wide.isEmpty()) << "Raum " << room << " px\n" << wide.join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << name.toStdString();
             if (e->TabbedNotebook1->isTabVisible(i))
-                form->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_seite_%1_%2.png").arg(kind).arg(i)));
+                form->grab().save(TestPicturePath(QStringLiteral("ombrix_seite_%1_%2.png").arg(kind).arg(i)));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "uStdMeldungJNA.h"
 #include "uStdMeldungLog.h"
 #include "uWindowMessages.h"
+#include "TestPictures.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -196,7 +197,7 @@ TEST_F(StdMeldungDialogs, WindowFitsItsTextsLinksAndButtonsUpToAMaximum)
             EXPECT_GE(d->width(), 339);
             EXPECT_LE(d->width(), 640);
             EXPECT_LE(d->height(), 480);
-            d->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_StdMeldungJNA_%1.png").arg(n)));
+            d->grab().save(TestPicturePath(QStringLiteral("ombrix_StdMeldungJNA_%1.png").arg(n)));
             checked = true;
             QTest::keyClick(w, Qt::Key_Escape);
         });

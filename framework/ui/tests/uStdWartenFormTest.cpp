@@ -1,5 +1,6 @@
 #include "uFileOperations.h"
 #include "uStdWartenForm.h"
+#include "TestPictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,7 +46,7 @@ TEST(CopyProgressWindow, ShowsTheCopyAndItsCancelButtonEndsItLeavingTheTarget)
         QPushButton *cancel = d->findChild<QPushButton *>();
         ASSERT_TRUE(cancel);
         cancelText = cancel->text();
-        d->grab().save(QDir::tempPath() + "/ob_copy_progress.png");
+        d->grab().save(TestPicturePath(QStringLiteral("ob_copy_progress.png")));
         cancel->click();
     });
     EXPECT_EQ(TFileOperations::CopyFiles(src + "/*.*", dst + "/", "Regenspenden"), feCancelled);

@@ -4,6 +4,7 @@
 #include "VTDialogs.h"
 #include "uEventClasses.h"
 #include "uVTWinDialogs.h"
+#include "TestPictures.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -271,7 +272,7 @@ TEST(ErrorMessagebox, WrappedLinesShowWholeAndTheBoxStaysOnTheScreen)
         box.Setup(TErrorMessagebox::TKind::Warning, "Bild auswählen", c.text);
         box.show();
         QApplication::processEvents();
-        box.grab().save(QDir::temp().filePath(QStringLiteral("ombrix_errormessagebox_%1.png").arg(++index)));
+        box.grab().save(TestPicturePath(QStringLiteral("ombrix_errormessagebox_%1.png").arg(++index)));
         EXPECT_EQ(box.height() > 117, c.grows) << c.text.left(40).toStdString();
         EXPECT_EQ(box.width(), 347);
         EXPECT_LE(box.height(), 736);

@@ -7,6 +7,7 @@
 #include "uVersickerungItem.h"
 
 #include "PdfText.h"
+#include "TestPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,7 +184,7 @@ TEST_F(CanvasGraph, ScreenDrawingShowsFrameGridAndCurve)
     g.FillFromDesign(m, Stufen(), r, 1, Ergebnisse());
     g.DrawGraph();
     painter.end();
-    image.save(QDir::temp().filePath("ombrix_canvasgraph.png"));
+    image.save(TestPicturePath(QStringLiteral("ombrix_canvasgraph.png")));
 
     // 2-pixel black frame, white inside.
     EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0x000000u);
@@ -234,8 +235,7 @@ TEST_F(CanvasGraph, PrintedGraphCarriesItsLabelsAndFillsTheLegend)
     EXPECT_EQ(r.Index, 3);
     EXPECT_EQ(r.n, "0,20");
     EXPECT_EQ(r.t, "30,00");
-    QFile::remove(QDir::temp().filePath("ombrix_canvasgraph.pdf"));
-    QFile::copy(pdf, QDir::temp().filePath("ombrix_canvasgraph.pdf"));
+    QFile::copy(pdf, TestPicturePath(QStringLiteral("ombrix_canvasgraph.pdf")));
     const QString text = PdfTextTool::Read(pdf, {QStringLiteral("-layout")});
     for (const char *expected : {"V in m³", "D in min", "8,500", "6,250", "7,000", "0,900", "8,100", "90", "60"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();

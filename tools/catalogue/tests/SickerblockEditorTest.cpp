@@ -8,6 +8,7 @@
 #include "uEventClasses.h"
 #include "uShellFolders.h"
 #include "uStdMeldungRecorder.h"
+#include "TestPictures.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -135,7 +136,7 @@ TEST_F(SickerblockEditor, ProgramOpensItsWindowOnTheCatalogueOfTheDataFolder)
         const QString Log = EventHandler()->LogFileName;
         EXPECT_TRUE(QFileInfo(Log).fileName().startsWith(QStringLiteral("cubert"))) << Log.toStdString();
         EXPECT_EQ(ReadFile(Log).count(Opened), OpenedBefore + 1) << Log.toStdString();
-        f->grab().save(QStringLiteral("/tmp/cubert_Programmfenster_%1.png").arg(c.Present ? 1 : 0));
+        f->grab().save(TestPicturePath(QStringLiteral("cubert_Programmfenster_%1.png").arg(c.Present ? 1 : 0)));
         f->close();
     }
 }
@@ -161,7 +162,7 @@ TEST_F(SickerblockEditor, ShowsTheCatalogueRowByRecord)
     for (int c = 0; c < f->SG->columnCount(); ++c)
         for (int r = 0; r < f->SG->rowCount(); ++r)
             EXPECT_GE(f->SG->columnWidth(c), fm.horizontalAdvance(Cell(*f, r, c))) << r << "/" << c;
-    f->grab().save(QStringLiteral("/tmp/cubert_SickerblockEditor.png"));
+    f->grab().save(TestPicturePath(QStringLiteral("cubert_SickerblockEditor.png")));
 }
 
 TEST_F(SickerblockEditor, TypingEditsTheRecordOfTheRowAndEnterMovesRight)

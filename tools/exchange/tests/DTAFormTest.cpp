@@ -7,6 +7,7 @@
 #include "forms/uDTAForm.h"
 #include "forms/uDTAStdMeldung.h"
 #include "uOBDTAClasses.h"
+#include "TestPictures.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -31,7 +32,7 @@ void Click(QPushButton *Button)
 
 void SaveGrab(QWidget &W, const QString &Name)
 {
-    W.grab().save(QStringLiteral("/tmp/") + Name + QStringLiteral(".png"));
+    W.grab().save(TestPicturePath(Name + QStringLiteral(".png")));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "forms/uDTAProgram.h"
 #include "forms/uDTAStdMeldung.h"
+#include "TestPictures.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -220,7 +221,7 @@ TEST(DTAStdMeldungFit, MessageAndLinksReadWholeWhateverTheFont)
                 smfOk | smfInternetLink | smfReportLink, [](int, const QString &) {});
         m.show();
         QApplication::processEvents();
-        m.grab().save(QDir::temp().filePath(QStringLiteral("obxch_meldung_%1.png").arg(QString::fromUtf8(c.Name))));
+        m.grab().save(TestPicturePath(QStringLiteral("obxch_meldung_%1.png").arg(QString::fromUtf8(c.Name))));
         EXPECT_EQ(m.Memo1->verticalScrollBar()->maximum(), 0);
         EXPECT_EQ(m.P1->height() > TDTAStdMeldungJNA::P1Height, c.Hoeher) << m.P1->height();
         EXPECT_LE(m.width(), kScreenWidth);

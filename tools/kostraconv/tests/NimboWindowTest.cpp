@@ -2,6 +2,7 @@
 // named on the command line, and what it shows when that file is missing.
 
 #include "forms/uNimboProgram.h"
+#include "TestPictures.h"
 
 #include <QApplication>
 #include <QFile>
@@ -51,7 +52,7 @@ TEST(NimboWindow, ProgramOpensItsWindowAndConvertsTheFileOfTheCommandLine)
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Nimbo"));
         EXPECT_EQ(f->PTitel->text(), QStringLiteral("Daten werden bearbeitet...bitte warten"));
         EXPECT_EQ(f->PStatus->text(), QStringLiteral("Vorbereitung läuft..."));
-        f->grab().save(QStringLiteral("/tmp/obnimbo_Programmfenster.png"));
+        f->grab().save(TestPicturePath(QStringLiteral("obnimbo_Programmfenster.png")));
         // Before the conversion has run the program counts as failed.
         EXPECT_EQ(program->ExitCode(0), 1);
 
@@ -70,7 +71,7 @@ TEST(NimboWindow, ProgramOpensItsWindowAndConvertsTheFileOfTheCommandLine)
             EXPECT_EQ(f->PStatus->text().remove(QChar(0x200B)), c.Status);
             EXPECT_EQ(f->Failure(), c.Status);
             EXPECT_TRUE(written.startsWith(c.Status.toUtf8())) << written.constData();
-            f->grab().save(QStringLiteral("/tmp/obnimbo_Programmfenster_Fehler.png"));
+            f->grab().save(TestPicturePath(QStringLiteral("obnimbo_Programmfenster_Fehler.png")));
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "forms/uTSWUpdate.h"
 #include "uStdMeldungRecorder.h"
+#include "TestPictures.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -126,7 +127,7 @@ TEST_F(TSWUpdate, SearchRunRestartAndRollback)
     EXPECT_EQ(w->LV->topLevelItem(0)->checkState(0), Qt::Checked);
     EXPECT_EQ(w->LV->topLevelItem(0)->text(5), "aktualisieren");
     EXPECT_TRUE(w->Statistik1->text().startsWith("1 Elemente gesamt, davon 0 aktuell, 1 zu aktualisieren"));
-    w->grab().save("/tmp/update_gefunden.png");
+    w->grab().save(TestPicturePath(QStringLiteral("update_gefunden.png")));
 
     Meldungen.Clear();
     QTest::mouseClick(w->BtStart, Qt::LeftButton);
@@ -141,7 +142,7 @@ TEST_F(TSWUpdate, SearchRunRestartAndRollback)
     EXPECT_TRUE(w->Restart->isVisible());
     EXPECT_EQ(w->Restart->text(), "Anwendung \"Ombrix® 2009\" nach der Aktualisierung wieder starten");
     EXPECT_EQ(w->LV->topLevelItem(0)->text(5), "durchgeführt");
-    w->grab().save("/tmp/update_durchgefuehrt.png");
+    w->grab().save(TestPicturePath(QStringLiteral("update_durchgefuehrt.png")));
 
     QTest::mouseClick(w->Rollback, Qt::LeftButton);
     EXPECT_EQ(ReadFile(Programm + "eins.dat"), "alte eins");
