@@ -225,7 +225,7 @@ TEST(ShellNavigation, FloodingGroupShowsTheSumOfTheTickedAreas)
     EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
     EXPECT_TRUE(f->EDFlache->isVisible());
     EXPECT_EQ(f->EDFlache->text(), QStringLiteral("150 m²"));
-    form->grab().save(QDir::temp().filePath(QStringLiteral("ombrix_ueberflutung_flaechensumme.png")));
+    form->grab().save(TestPicturePath(QStringLiteral("ombrix_ueberflutung_flaechensumme.png")));
 
     // The user clicks a row and ticks or unticks it with the space bar.
     const struct
