@@ -280,6 +280,17 @@ void TAnlageBear::SetProjectMode(int Kind)
     m_kind = quint8(std::clamp(Kind, 0, 255));
     UpdateCaption();
     const TProjectKindLayout layout = ProjectKindLayout(m_kind);
+    // Saving stores the pages on display only: a page that the new kind hides keeps what was
+    // typed on it by being stored now, before it goes.
+    if (m_created && !m_state.Test(asLoading)) {
+        const auto hidden = [&](int Page) { return IsPageShown(Page) && !layout.Pages.contains(Page); };
+        if (hidden(pgSpeicher))
+            StoreSpeicherPage(false);
+        if (hidden(pgVersickerung))
+            StoreVersickerungPage(GetAnlagentyp(), true);
+        if (hidden(pgPumpe))
+            StorePumpPage();
+    }
     for (int i = 0; i < EditorPageCount; ++i)
         TabbedNotebook1->setTabVisible(i, m_pageBuilt[size_t(i)] && layout.Pages.contains(i));
     if (!TabbedNotebook1->isTabVisible(TabbedNotebook1->currentIndex()))

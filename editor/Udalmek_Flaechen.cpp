@@ -227,7 +227,7 @@ TFlaechenPage::TFlaechenPage(TAnlageBear *Editor, QComboBox *MaterialBox, QCombo
     connect(eAFBezeichnung, &QLineEdit::textChanged, this, [this] { eAFBezeichnungChange(); });
     connect(AF1F, &QSpinBox::valueChanged, this, [this] { AF1FChange(); });
     connect(AF1A, &QCheckBox::clicked, this, [this] { AF1FChange(); });
-    connect(AF1R, &QComboBox::activated, this, [this] { AF1FChange(); });
+    connect(AF1R, &QComboBox::activated, this, [this] { AF1FChange(true); });
     connect(CBAFVSystem, &QComboBox::activated, this, [this] { AF1FChange(); });
     connect(CBDachArt, &QComboBox::activated, this, [this] { AF1FChange(); });
     connect(AF1FT, &QComboBox::activated, this, [this] { AF1FTChange(); });
@@ -442,7 +442,7 @@ void TFlaechenPage::AreaChanged()
         m_editor->OnConnectedAreaChanged();
 }
 
-void TFlaechenPage::AF1FChange()
+void TFlaechenPage::AF1FChange(bool MaterialChosen)
 {
     if (m_editor->State().Test(asShowingItem))
         return;
@@ -451,7 +451,10 @@ void TFlaechenPage::AF1FChange()
         return;
     m_editor->SetModified(true);
     m_editor->ResultFlags().AreasPresent = false;
-    ApplyMaterial(*d, m_editor->SLRetention, AF1R->currentText());
+    // The runoff coefficient of an area without a surface type from the table (every area of the
+    // shipped examples) must survive a changed size, connection, kind, design or filter.
+    if (MaterialChosen)
+        ApplyMaterial(*d, m_editor->SLRetention, AF1R->currentText());
     d->Anschluss = AF1A->isChecked();
     d->Bezeichner = eAFBezeichnung->text();
     d->Flache = AF1F->value();

@@ -42,7 +42,8 @@ public:
     void BtDDelClick();
     void BtDCopyClick();
     void MoveArea(int Delta);
-    void AF1FChange();
+    // MaterialChosen: the user picked a surface type in AF1R; only that sets the material values.
+    void AF1FChange(bool MaterialChosen = false);
     void AF1FTChange();
     void AF1WChange();
     void eAFBezeichnungChange();

@@ -580,9 +580,15 @@ void TAnlageBear::SBRainChange(bool Modify)
     TSpeicherPage *s = Speicher;
     if (s->ZuschlagMarkiert)
         s->SetZuschlagMarkiert(false);
-    m_projekt->SetZuschlag(s->SBRain->value());
-    if (Modify)
+    if (Modify) {
+        m_projekt->SetZuschlag(s->SBRain->value());
         OnModify();
+    } else if (s->SBRain->value() != m_projekt->Zuschlag) {
+        // A refresh (new rain data, an opened project) shows the project's surcharge: the
+        // slider may still hold the position of before, which must not replace it.
+        const QSignalBlocker block(s->SBRain);
+        s->SBRain->setValue(m_projekt->Zuschlag);
+    }
     s->LRain->setText(ZuschlagText(s->SBRain->value(), m_projekt->GetJahresniederschlag(),
                                    m_projekt->GetJahresniederschlagMitZuschlag()));
 }

@@ -151,8 +151,12 @@ void TAnlageBear::FillVariantTree()
         for (int i = 0; i < items->GetItemCount(); ++i) {
             auto *node = new QTreeWidgetItem(u.TVSAnlage, {items->GetItem(i)->VAName});
             node->setFlags(node->flags() | Qt::ItemIsEditable);
-            u.TVSAnlage->setCurrentItem(node);
         }
+        // The project's active design stays the current one: the selection that follows the
+        // filling makes the current node's design active.
+        const int aktiv = m_projekt->AktiveVariante() ? items->IndexOf(m_projekt->AktiveVariante()) : -1;
+        if (QTreeWidgetItem *node = u.TVSAnlage->topLevelItem(std::max(0, aktiv)))
+            u.TVSAnlage->setCurrentItem(node);
     }
     SyncDesignBox();
     UpdateVariantCommands();

@@ -335,6 +335,21 @@ QString OptionPageName(int Typ)
     return Typ >= 0 && Typ < VerfuegInfosCount ? QString::fromLatin1(names[Typ]) : QString();
 }
 
+// Sets a design-wide value (Au, kf) without handing the r15,1 and n of the active type to the
+// other types: with table rain data they are each type's own governing step of its last design,
+// which only that type's own edit or calculation may change.
+void SetDesignValue(TVersickerungItem *Item, int Kind, double Value)
+{
+    std::vector<std::pair<double, double>> eigene;
+    for (const TCustomVersickerung *s : Item->Systeme())
+        eigene.emplace_back(s->r151, s->n);
+    Item->SetSharedParam(Kind, Value);
+    for (size_t i = 0; i < eigene.size() && i < Item->Systeme().size(); ++i) {
+        Item->Systeme()[i]->r151 = eigene[i].first;
+        Item->Systeme()[i]->n = eigene[i].second;
+    }
+}
+
 bool RowApplies(const TVersRowDef &Def, TCustomVersickerung *S)
 {
     auto *mulde = dynamic_cast<TMuldenV *>(S);
@@ -905,7 +920,7 @@ int TVersickerungPage::CheckKf(const QString &Text, const QString &Name, bool St
         state = 1;
     if (Store && state != 2) {
         if (TVersickerungItem *item = Design()) {
-            item->SetSharedParam(1, kf);
+            SetDesignValue(item, 1, kf);
             item->SetBodenart(Data.Bodenart);
         }
     }
@@ -972,7 +987,7 @@ bool TVersickerungPage::Store(int Typ, bool Silent, const TVersMeldung &Meldung)
     // Connected area and networked inflow.
     const double zufluss = EditValue(Data.Vernetzung);
     const double au = StrToFloatSafe(Data.Au.section(QLatin1Char('('), 0, 0).trimmed(), 0);
-    item->SetSharedParam(0, au);
+    SetDesignValue(item, 0, au);
     // The design takes its connected area from the catchment areas assigned to it: an area typed
     // without any would be calculated as 0 m².
     std::vector<TDach *> zugeordnet;
@@ -1016,9 +1031,9 @@ bool TVersickerungPage::Store(int Typ, bool Silent, const TVersMeldung &Meldung)
             item->SetQdr(qdr);
             if (qdr < 0)
                 Add(QStringLiteral("Der für \"Drosselabfluss [l/s]\" angegebene Wert ist ungültig."), 3);
-        } else {
-            item->SetQdr(0);
         }
+        // A type without a throttle leaves the design's throttle alone: showing it on the way
+        // to another type must not lose the throttle typed there (those types do not use it).
         for (const auto &[o, qdr] : eigene)
             o->Qdr = qdr;
     }

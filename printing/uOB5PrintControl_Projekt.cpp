@@ -220,8 +220,13 @@ void TOB5PrintControl::GruppeProjekt(int Id, QString &Value)
                 Value = v->M153()->PrintString();
         break;
     case 30385:
-        if (TVersickerungItem *v = Variante())
-            Value = FormatF(v->GetQdr(), 5, 2);
+        // The retention storage and the retention basin keep their own throttle (row 1 of their
+        // page); the design's shared throttle belongs to the other types.
+        if (TVersickerungItem *v = Variante()) {
+            const int typ = AktiverTyp();
+            TCustomVersickerung *s = typ == viRS || typ == viRH ? v->System(typ) : nullptr;
+            Value = FormatF(s ? s->Qdr : v->GetQdr(), 5, 2);
+        }
         break;
     case 30445: Value = RtfParagraphs(k.Standort, true); break;
     case 30446: Value = RtfParagraphs(k.Bauherr, true); break;

@@ -7,12 +7,14 @@
 #include "EditorTestSupport.h"
 
 #include "Udalmek.h"
+#include "Udalmek_Flaechen.h"
 #include "Udalmek_Speicher.h"
 #include "Udalmek_Versickerung.h"
 #include "Utanlage.h"
 #include "uDach.h"
 #include "uRWFormControl.h"
 #include "uRainTabControl.h"
+#include "uSysTools.h"
 #include "uVersickerungItem.h"
 
 #include <QApplication>
@@ -30,6 +32,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -403,4 +407,124 @@ TEST_F(TEditorKeepsInputTest, RetentionCheckAsksBeforeItChangesTheInfiltrationDe
     RunStorage();
     for (const TStdMeldungRecord &r : m_rec->Records)
         EXPECT_NE(r.Kind, QStringLiteral("JN")) << r.Meldung.toStdString();
+}
+
+TEST_F(TEditorKeepsInputTest, AreaEditsKeepTheRunoffCoefficientThatOnlyAChosenSurfaceTypeSets)
+{
+    // An area of 80 % without a surface type from the table, as in the shipped examples.
+    const QString file = SavedProject("Beiwert.OB5", [](TProjekt &P) {
+        P.LastOpenedItem = 1;
+        TDach *d = P.AddDach();
+        d->Bezeichner = QStringLiteral("Satteldach");
+        d->Anschluss = true;
+        d->Flache = 150;
+        d->Beiwert = 80;
+    });
+    TAnlageBear *e = Open(file, 1);
+    ShowPage(pgDacher);
+    TFlaechenPage *f = e->Flaechen;
+    ASSERT_EQ(f->LVDacher->topLevelItemCount(), 1);
+    f->LVDacher->setCurrentItem(f->LVDacher->topLevelItem(0));
+    TDach *d = e->Projekt()->Daecher().front().get();
+    const auto choose = [](QComboBox *Box, int Index) {
+        ASSERT_LT(Index, Box->count());
+        Box->setCurrentIndex(Index);
+        emit Box->activated(Index);
+    };
+    const struct
+    {
+        const char *Eingabe;
+        std::function<void()> Tippen;
+    } eingaben[] = {
+        {"Größe", [&] {
+             f->AF1F->setFocus();
+             f->AF1F->selectAll();
+             QTest::keyClicks(f->AF1F, QStringLiteral("175"));
+         }},
+        {"Anschluss", [&] { QTest::mouseClick(f->AF1A, Qt::LeftButton, {}, QPoint(8, f->AF1A->height() / 2)); }},
+        {"Art", [&] { choose(f->CBDachArt, 1); }},
+        {"Bemessung", [&] { choose(f->CBAFVSystem, f->CBAFVSystem->count() - 1); }},
+        {"Filter", [&] { choose(f->AF1FT, f->AF1FT->findText(QStringLiteral("Filtersammler"))); }},
+    };
+    for (const auto &eingabe : eingaben) {
+        SCOPED_TRACE(eingabe.Eingabe);
+        eingabe.Tippen();
+        EXPECT_EQ(d->Beiwert, 80);
+        EXPECT_EQ(d->Retention, 0);
+        EXPECT_TRUE(d->cRetention.isEmpty());
+    }
+    EXPECT_EQ(d->Flache, 175);
+    EXPECT_TRUE(e->Modified());
+    Command(103);
+    {
+        TProjekt saved;
+        QString message;
+        ASSERT_TRUE(saved.LoadProjekt(file, message)) << message.toStdString();
+        ASSERT_EQ(saved.Daecher().size(), 1u);
+        EXPECT_EQ(saved.Daecher().front()->Flache, 175);
+        EXPECT_EQ(saved.Daecher().front()->Beiwert, 80);
+    }
+    // A chosen surface type brings its coefficient: "Ziegeldach" 0,3 mm and 90 %.
+    choose(f->AF1R, f->AF1R->findText(QStringLiteral("Ziegeldach")));
+    EXPECT_EQ(d->cRetention, QStringLiteral("Ziegeldach"));
+    EXPECT_EQ(d->Retention, 0.3);
+    EXPECT_EQ(d->Beiwert, 90);
+    EXPECT_EQ(d->Flache, 175);
+}
+
+TEST_F(TEditorKeepsInputTest, RainSurchargeIsShownAfterOpeningAndKeptByTheNextSave)
+{
+    const QString rain = DailyRainFile();
+    const QString file = SavedProject("Zuschlag.OB5", [&rain](TProjekt &P) {
+        Harvesting(P);
+        P.Regenfilename = rain;
+        P.SetZuschlag(15);
+    });
+    TAnlageBear *e = Open(file, 1);
+    ASSERT_TRUE(e->Projekt()->RainTabControl()->HasDailyData());
+    ShowPage(pgSpeicher);
+    EXPECT_EQ(e->Speicher->SBRain->value(), 15);
+    EXPECT_EQ(e->Projekt()->Zuschlag, 15);
+    EXPECT_TRUE(e->Speicher->LRain->text().startsWith(QStringLiteral("15% Zuschlag"))) << e->Speicher->LRain->text().toStdString();
+    EXPECT_FALSE(e->Modified());
+    Command(103);
+    TProjekt saved;
+    QString message;
+    ASSERT_TRUE(saved.LoadProjekt(file, message)) << message.toStdString();
+    EXPECT_EQ(saved.Zuschlag, 15);
+    // Moved by the user, the slider's position is what the project keeps.
+    QTest::keyClick(e->Speicher->SBRain, Qt::Key_Left);
+    EXPECT_EQ(e->Projekt()->Zuschlag, 10);
+    EXPECT_TRUE(e->Modified());
+}
+
+TEST_F(TEditorKeepsInputTest, LookingAtATypeWithoutAThrottleKeepsTheDesignsThrottle)
+{
+    // The swale (1) and the trench (2) share the design's throttle of 2,5 l/s; the surface (0),
+    // the green roof (7) and the road swale (15) have none.
+    const QString file = SavedProject("Drossel.OB5", [](TProjekt &P) {
+        P.LastOpenedItem = 2;
+        ReinholdDesign(&P, viMV)->SetQdr(2.5);
+    });
+    TAnlageBear *e = Open(file, 2);
+    ShowPage(pgVersickerung);
+    QLineEdit *qdr = e->VersUi()->eMRVQDR;
+    for (const int mit : {int(viMV), int(viRV)})
+        for (const int ohne : {int(viFV), int(viGD), int(viMS)}) {
+            SCOPED_TRACE(std::to_string(mit) + " -> " + std::to_string(ohne));
+            Pick(mit);
+            ASSERT_TRUE(qdr->isVisible());
+            EXPECT_DOUBLE_EQ(StrToFloatSafe(qdr->text(), 0), 2.5);
+            Pick(ohne);
+            Pick(mit);
+            EXPECT_DOUBLE_EQ(StrToFloatSafe(qdr->text(), 0), 2.5);
+            EXPECT_DOUBLE_EQ(e->Projekt()->AktiveVariante()->GetQdr(), 2.5);
+        }
+    // Saved while a type without a throttle is shown, the file keeps it too.
+    Pick(viFV);
+    Command(103);
+    TProjekt saved;
+    QString message;
+    ASSERT_TRUE(saved.LoadProjekt(file, message)) << message.toStdString();
+    EXPECT_DOUBLE_EQ(saved.AktiveVariante()->GetQdr(), 2.5);
 }

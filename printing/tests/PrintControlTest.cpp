@@ -113,6 +113,26 @@ TEST_F(PrintControl, UnitsTextsAndSystemName)
     EXPECT_EQ(W(30116), "");
 }
 
+// The throttle field prints the throttle the active type is designed with: the design's shared
+// throttle, or the own one of the retention storage (8) and the retention basin (11).
+TEST_F(PrintControl, ThrottleFieldPrintsTheThrottleOfTheActiveType)
+{
+    V()->SetQdr(2.5);
+    V()->System(viRS)->Qdr = 7.25;
+    V()->System(viRH)->Qdr = 12;
+    const struct
+    {
+        int Typ;
+        const char *Erwartet;
+    } faelle[] = {{viMV, "2,50"}, {viRV, "2,50"}, {viMR, "2,50"}, {viRS, "7,25"}, {viRH, "12,00"}};
+    for (const auto &f : faelle) {
+        V()->VIndex = f.Typ;
+        EXPECT_EQ(W(30385), QString::fromLatin1(f.Erwartet)) << "Typ " << f.Typ;
+    }
+    p.SelectVersickerungItem(-1);
+    EXPECT_EQ(W(30385), "");
+}
+
 TEST_F(PrintControl, SimulationFieldsBeforeAndAfterTheRun)
 {
     p.Grosse = 5000;

@@ -1,0 +1,497 @@
+// The shipped example projects edited through the main window, saved, closed and opened again:
+// every field of the saved file is the one the user typed or the one the example shipped. The
+// examples are read from their files at the start of each test, so that the test follows when
+// the shipped examples change.
+#include "GX_Outlook.h"
+#include "Udalmek.h"
+#include "Udalmek_Flaechen.h"
+#include "Udalmek_Speicher.h"
+#include "Udalmek_Versickerung.h"
+#include "Utanlage.h"
+#include "uComponentStream.h"
+#include "uHauptform.h"
+#include "uShellSettings.h"
+#include "uStdMeldungRecorder.h"
+#include "uVersickerungItem.h"
+
+#include "ShellModalAnswers.h"
+#include "ShellTestSupport.h"
+
+#include <QComboBox>
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ShellTest;
+
+namespace {
+
+// The stored fields of a project file, read from its bytes as the record layout gives them:
+// "<record>:<class>[/<child class>].<property>" and the value as text. Bytes between records
+// (none in a project file) would show up as "<n>:Daten".
+class TStoredFields
+{
+public:
+    static QMap<QString, QString> Read(const QString &File)
+    {
+        QFile f(File);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << File.toStdString();
+        TStoredFields r(f.readAll());
+        r.All();
+        return r.m_fields;
+    }
+
+private:
+    explicit TStoredFields(QByteArray Bytes) : m_bytes(std::move(Bytes)) {}
+
+    void All()
+    {
+        int record = 0;
+        while (m_pos < m_bytes.size()) {
+            if (m_bytes.mid(m_pos, 4) != "TPF0") {
+                const qsizetype next = m_bytes.indexOf("TPF0", m_pos);
+                const qsizetype end = next < 0 ? m_bytes.size() : next;
+                m_fields.insert(QStringLiteral("%1:Daten").arg(record++), QString::fromLatin1(m_bytes.mid(m_pos, end - m_pos).toHex()));
+                m_pos = end;
+                continue;
+            }
+            m_pos += 4;
+            if (!Object(QString::number(record++) + QLatin1Char(':')))
+                return;
+        }
+    }
+
+    bool Object(const QString &Prefix)
+    {
+        if ((quint8(Byte()) & 0xF0) == 0xF0)
+            ++m_pos; // flags of a child object
+        else
+            --m_pos;
+        const QString path = Prefix + Short();
+        Short(); // object name
+        while (m_pos < m_bytes.size() && m_bytes[m_pos] != 0) {
+            const QString name = Short();
+            m_fields.insert(path + QLatin1Char('.') + name, Value());
+        }
+        ++m_pos;
+        while (m_pos < m_bytes.size() && m_bytes[m_pos] != 0)
+            if (!Object(path + QLatin1Char('/')))
+                return false;
+        ++m_pos;
+        return m_pos <= m_bytes.size();
+    }
+
+    char Byte() { return m_pos < m_bytes.size() ? m_bytes[m_pos++] : char(0); }
+    QByteArray Take(qsizetype N)
+    {
+        const QByteArray b = m_bytes.mid(m_pos, N);
+        m_pos += N;
+        return b;
+    }
+    template <class T>
+    T Little()
+    {
+        T v{};
+        const QByteArray b = Take(sizeof(T));
+        for (qsizetype i = b.size() - 1; i >= 0; --i)
+            v = T((quint64(v) << 8) | quint8(b[i]));
+        return v;
+    }
+    QString Short() { return QString::fromLatin1(Take(quint8(Byte()))); }
+
+    QString Value()
+    {
+        const quint8 type = quint8(Byte());
+        switch (TValueType(type)) {
+        case TValueType::vaNull: return QString();
+        case TValueType::vaFalse: return QStringLiteral("False");
+        case TValueType::vaTrue: return QStringLiteral("True");
+        case TValueType::vaNil: return QStringLiteral("nil");
+        case TValueType::vaInt8: return QString::number(qint8(Byte()));
+        case TValueType::vaInt16: return QString::number(Little<qint16>());
+        case TValueType::vaInt32: return QString::number(Little<qint32>());
+        case TValueType::vaInt64: return QString::number(Little<qint64>());
+        case TValueType::vaExtended: {
+            const QByteArray b = Take(10);
+            unsigned char e[10] = {};
+            for (int i = 0; i < 10 && i < b.size(); ++i)
+                e[i] = quint8(b[i]);
+            return QString::number(ExtendedToDouble(e), 'g', 15);
+        }
+        case TValueType::vaString:
+        case TValueType::vaIdent: return Short();
+        case TValueType::vaLString:
+        case TValueType::vaBinary: return QString::fromLatin1(Take(Little<quint32>()));
+        case TValueType::vaWString: return QString::fromLatin1(Take(qsizetype(Little<quint32>()) * 2).toHex());
+        case TValueType::vaSingle:
+        case TValueType::vaCurrency:
+        case TValueType::vaDate: return QString::fromLatin1(Take(type == quint8(TValueType::vaSingle) ? 4 : 8).toHex());
+        case TValueType::vaList: {
+            QStringList items;
+            while (m_pos < m_bytes.size() && m_bytes[m_pos] != 0)
+                items << Value();
+            ++m_pos;
+            return QLatin1Char('[') + items.join(QLatin1Char('|')) + QLatin1Char(']');
+        }
+        case TValueType::vaSet: {
+            QStringList members;
+            for (QString m = Short(); !m.isEmpty(); m = Short())
+                members << m;
+            return QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
+        }
+        case TValueType::vaCollection: {
+            QStringList items;
+            while (m_pos < m_bytes.size() && m_bytes[m_pos] != 0) {
+                const quint8 t = quint8(m_bytes[m_pos]);
+                if (t == 2 || t == 3 || t == 4)
+                    Value(); // the item's order value
+                ++m_pos;     // vaList
+                QStringList props;
+                while (m_pos < m_bytes.size() && m_bytes[m_pos] != 0) {
+                    const QString name = Short();
+                    props << name + QLatin1Char('=') + Value();
+                }
+                ++m_pos;
+                items << props.join(QLatin1Char(';'));
+            }
+            ++m_pos;
+            return QLatin1Char('<') + items.join(QLatin1Char('|')) + QLatin1Char('>');
+        }
+        }
+        ADD_FAILURE() << "unbekannter Wertcode " << int(type);
+        m_pos = m_bytes.size();
+        return QString();
+    }
+
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
+    QMap<QString, QString> m_fields;
+};
+
+// The keys of Fields whose class part ends with Class and whose property is Name.
+QStringList Keys(const QMap<QString, QString> &Fields, const QString &Class, const QString &Name)
+{
+    QStringList keys;
+    for (auto it = Fields.cbegin(); it != Fields.cend(); ++it)
+        if (it.key().endsWith(QLatin1Char(':') + Class + QLatin1Char('.') + Name) ||
+            it.key().endsWith(QLatin1Char('/') + Class + QLatin1Char('.') + Name))
+            keys << it.key();
+    return keys;
+}
+
+// The first record of Class.
+QString Record(const QMap<QString, QString> &Fields, const QString &Class)
+{
+    for (auto it = Fields.cbegin(); it != Fields.cend(); ++it) {
+        const QString k = it.key();
+        const QString rec = k.section(QLatin1Char('.'), 0, 0);
+        if (rec.section(QLatin1Char(':'), 1) == Class)
+            return rec;
+    }
+    return QString();
+}
+
+// Every difference between the expected and the saved fields, one line each.
+QStringList Differences(const QMap<QString, QString> &Expected, const QMap<QString, QString> &Saved)
+{
+    QStringList d;
+    for (auto it = Expected.cbegin(); it != Expected.cend(); ++it)
+        if (!Saved.contains(it.key()))
+            d << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" fehlt");
+        else if (Saved.value(it.key()) != it.value())
+            d << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" -> ") + Saved.value(it.key());
+    for (auto it = Saved.cbegin(); it != Saved.cend(); ++it)
+        if (!Expected.contains(it.key()))
+            d << it.key() + QStringLiteral(": neu ") + it.value();
+    return d;
+}
+
+// A program version that saved the file is no input of the user.
+void IgnoreVersion(QMap<QString, QString> &Fields)
+{
+    for (const QString &k : Keys(Fields, QStringLiteral("TProjekt"), QStringLiteral("SavedWithVersion")))
+        Fields.remove(k);
+}
+
+class ShellEditorRoundTrip : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_started = StartMain(true);
+        ASSERT_TRUE(Form());
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    void TearDown() override
+    {
+        m_started.reset();
+        QLocale::setDefault(m_locale);
+    }
+    THauptform *Form() const { return m_started->Result.Hauptform; }
+    TAnlageBear *Editor() const { return ProjectEditor(Form()); }
+
+    // Opens File with Ctrl+O as the user picks it in the file dialog.
+    TAnlageBear *Open(const QString &File)
+    {
+        bool seen = false;
+        {
+            TFileDialogAnswer answer(File, seen);
+            Press(Form(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        }
+        EXPECT_TRUE(seen);
+        QCoreApplication::processEvents();
+        return Editor();
+    }
+    // Ctrl+S; a project of the examples folder asks for a new name, given as SaveAs.
+    void Save(const QString &SaveAs = QString())
+    {
+        bool seen = false;
+        {
+            TFileDialogAnswer answer(SaveAs, seen);
+            Press(Form(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        }
+        EXPECT_EQ(seen, !SaveAs.isEmpty());
+        ASSERT_TRUE(Editor());
+        EXPECT_FALSE(Editor()->Modified());
+    }
+    void CloseProject()
+    {
+        m_rec.Clear();
+        EXPECT_EQ(Form()->CloseEditor(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        // A saved project closes without a question.
+        EXPECT_EQ(m_rec.Count(), 0);
+        EXPECT_FALSE(Form()->CurrentEditor());
+    }
+    // Clicks the work-step group with Tag in the main window's bar.
+    void ClickGroup(int Tag)
+    {
+        TVTGXOutlookBar *bar = Form()->OutlookBar();
+        QCoreApplication::processEvents();
+        for (int g = 0; g < bar->GroupCount(); ++g)
+            if (bar->Group(g)->Tag == Tag) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->CurrentLayout().Buttons[g].center());
+                QCoreApplication::processEvents();
+                ASSERT_EQ(Editor()->ProjectMode(), Tag - 1010);
+                return;
+            }
+        ADD_FAILURE() << "keine Gruppe " << Tag;
+    }
+    void ShowPage(int Page)
+    {
+        ASSERT_TRUE(Editor()->IsPageShown(Page)) << Page;
+        Editor()->TabbedNotebook1->setCurrentIndex(Page);
+        QCoreApplication::processEvents();
+    }
+    static void Type(QSpinBox *Box, int Value)
+    {
+        Box->setFocus();
+        Box->selectAll();
+        QTest::keyClicks(Box, QString::number(Value));
+        EXPECT_EQ(Box->value(), Value) << Box->objectName().toStdString();
+    }
+    static void Type(QLineEdit *Edit, const QString &Text)
+    {
+        Edit->setFocus();
+        Edit->selectAll();
+        QTest::keyClicks(Edit, Text);
+    }
+    // Moves a slider with the arrow keys to Value.
+    static void Slide(QSlider *Slider, int Value)
+    {
+        while (Slider->value() < Value && Slider->value() < Slider->maximum())
+            QTest::keyClick(Slider, Qt::Key_Right);
+        while (Slider->value() > Value && Slider->value() > Slider->minimum())
+            QTest::keyClick(Slider, Qt::Key_Left);
+        EXPECT_EQ(Slider->value(), Value) << Slider->objectName().toStdString();
+    }
+    // Picks a type in the type box of the infiltration page as the user does.
+    void Pick(int Typ)
+    {
+        QComboBox *box = Editor()->VersUi()->CBAnlage;
+        const int index = box->findData(Typ);
+        ASSERT_GE(index, 0);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        QCoreApplication::processEvents();
+    }
+    // The row of the parameter grid whose caption contains Caption, typed into.
+    void TypeCell(const QString &Caption, const QString &Text)
+    {
+        QTableWidget *grid = Editor()->VersUi()->APGrid;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (!grid->isRowHidden(r) && grid->item(r, 0)->text().contains(Caption)) {
+                grid->item(r, 1)->setText(Text);
+                return;
+            }
+        ADD_FAILURE() << "keine Zeile " << Caption.toStdString();
+    }
+    // Selects the catchment area Name in the list as the user clicks it.
+    void SelectArea(const QString &Name)
+    {
+        QTreeWidget *list = Editor()->Flaechen->LVDacher;
+        const QList<QTreeWidgetItem *> found = list->findItems(Name, Qt::MatchExactly, 0);
+        ASSERT_FALSE(found.isEmpty()) << Name.toStdString();
+        list->setCurrentItem(found.first());
+        QCoreApplication::processEvents();
+    }
+    QString Projects(const QString &Name) const { return ShellSettings()->ProjektPfad() + Name; }
+
+    TStdMeldungRecorder m_rec;
+    QLocale m_locale;
+    std::unique_ptr<TStartedMain> m_started;
+};
+
+} // namespace
+
+// Opened and saved without a change, each example keeps every stored field, its active design
+// among them; the design list shows that design.
+TEST_F(ShellEditorRoundTrip, UntouchedExampleSavedKeepsEveryStoredField)
+{
+    for (const char *name : {"Beispiel Einfamilienhaus.OB5", "Beispiel Gewerbegrundstueck.OB5"}) {
+        SCOPED_TRACE(name);
+        const QString example = InstallExample(QString::fromLatin1(name));
+        QMap<QString, QString> expected = TStoredFields::Read(example);
+        ASSERT_FALSE(expected.isEmpty());
+        TProjekt shipped;
+        QString message;
+        ASSERT_TRUE(shipped.LoadProjekt(example, message)) << message.toStdString();
+        TAnlageBear *e = Open(example);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->Projekt()->AktiveVariante(), e->Projekt()->VersickerungsItems()->GetItem(0));
+        QTreeWidget *list = e->VersUi()->TVSAnlage;
+        ASSERT_TRUE(list->currentItem());
+        EXPECT_EQ(list->currentItem()->text(0), shipped.AktiveVariante()->VAName);
+        EXPECT_EQ(e->GetAnlagentyp(), shipped.AktiveVariante()->VIndex);
+
+        const QString saved = Projects(QStringLiteral("Unveraendert.OB5"));
+        QFile::remove(saved);
+        Save(saved);
+        QMap<QString, QString> fields = TStoredFields::Read(saved);
+        IgnoreVersion(expected);
+        IgnoreVersion(fields);
+        EXPECT_EQ(Differences(expected, fields), QStringList());
+        CloseProject();
+    }
+}
+
+// Every input of the table below typed into the one-family house, with switches of the work-step
+// group and of the infiltration type between the edits, saved, closed, opened and saved again:
+// the file holds the typed values and everything else as shipped.
+TEST_F(ShellEditorRoundTrip, OneFamilyHouseEditedAcrossGroupsKeepsEveryTypedValue)
+{
+    const QString example = InstallExample(QStringLiteral("Beispiel Einfamilienhaus.OB5"));
+    QMap<QString, QString> expected = TStoredFields::Read(example);
+    TProjekt shipped;
+    QString message;
+    ASSERT_TRUE(shipped.LoadProjekt(example, message)) << message.toStdString();
+    ASSERT_EQ(shipped.AktiveVariante()->VIndex, int(viMV));
+    TAnlageBear *e = Open(example);
+    ASSERT_TRUE(e);
+
+    // Rainwater use: the roof "Satteldach" (80 %, no surface type) becomes 175 m²; the storage
+    // page gets new sizes, inflow, duration and surcharge.
+    ClickGroup(1011);
+    ShowPage(pgDacher);
+    SelectArea(QStringLiteral("Satteldach"));
+    Type(e->Flaechen->AF1F, 175);
+    TDach *dach = nullptr;
+    for (const auto &d : e->Projekt()->Daecher())
+        if (d->Bezeichner == QLatin1String("Satteldach"))
+            dach = d.get();
+    ASSERT_TRUE(dach);
+    EXPECT_EQ(dach->Beiwert, 80);
+    ShowPage(pgSpeicher);
+    TSpeicherPage *s = e->Speicher;
+    Type(s->ESpg, 6200);
+    Type(s->ESPI, 1800);
+    Type(s->EKoZu, 15);
+    const int jahre = std::min(10, s->SBDauer->maximum());
+    ASSERT_GT(jahre, 1);
+    Slide(s->SBDauer, jahre);
+    Slide(s->SBRain, 10);
+
+    // Infiltration: the group switch hides the storage page; the swale gets a throttle of 2,5 l/s
+    // and a new depth; looking at types without a throttle and at the trench changes nothing.
+    ClickGroup(1012);
+    ShowPage(pgVersickerung);
+    ASSERT_EQ(e->GetAnlagentyp(), int(viMV));
+    Type(e->VersUi()->eMRVQDR, QStringLiteral("2,5"));
+    TypeCell(QStringLiteral("tiefe"), QStringLiteral("0,35"));
+    for (int typ : {int(viFV), int(viRV), int(viGD)}) {
+        Pick(typ);
+        Pick(viMV);
+        EXPECT_DOUBLE_EQ(StrToFloatSafe(e->VersUi()->eMRVQDR->text(), 0), 2.5) << "nach Typ " << typ;
+    }
+    const QString saved = Projects(QStringLiteral("Einfamilienhaus bearbeitet.OB5"));
+    QFile::remove(saved);
+    Save(saved);
+    {
+        TProjekt p;
+        ASSERT_TRUE(p.LoadProjekt(saved, message)) << message.toStdString();
+        EXPECT_EQ(p.Grosse, 6200);
+        EXPECT_EQ(p.Inhalt, 1800);
+        EXPECT_EQ(p.Konstanterzufluss, 15);
+        EXPECT_EQ(p.Dauer, jahre);
+        EXPECT_EQ(p.Zuschlag, 10);
+        EXPECT_DOUBLE_EQ(p.AktiveVariante()->GetQdr(), 2.5);
+    }
+
+    // Back to rainwater use: the infiltration page is hidden with its last edit on it.
+    ShowPage(pgVersickerung);
+    TypeCell(QStringLiteral("tiefe"), QStringLiteral("0,4"));
+    ClickGroup(1011);
+    Save();
+    CloseProject();
+
+    // Opened again: the page shows the surcharge, and the next save keeps it.
+    e = Open(saved);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Speicher->SBRain->value(), 10);
+    EXPECT_EQ(e->Projekt()->Zuschlag, 10);
+    e->SetModified(true); // a save as after any edit
+    Save();
+    CloseProject();
+
+    // The file: the typed values, everything else as shipped. Every type of the design with a
+    // shared throttle takes the typed one; the storage and the basin keep their own.
+    const QString projekt = Record(expected, QStringLiteral("TProjekt"));
+    expected[projekt + QStringLiteral(".Grosse")] = QStringLiteral("6200");
+    expected[projekt + QStringLiteral(".Inhalt")] = QStringLiteral("1800");
+    expected[projekt + QStringLiteral(".Konstanterzufluss")] = QStringLiteral("15");
+    expected[projekt + QStringLiteral(".Dauer")] = QString::number(jahre);
+    expected[projekt + QStringLiteral(".Zuschlag")] = QStringLiteral("10");
+    expected[projekt + QStringLiteral(".LastOpenedItem")] = QStringLiteral("1");
+    bool found = false;
+    for (const QString &k : Keys(expected, QStringLiteral("TDach"), QStringLiteral("Bezeichner")))
+        if (expected.value(k) == QLatin1String("Satteldach")) {
+            expected[k.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".Flache")] = QStringLiteral("175");
+            found = true;
+        }
+    EXPECT_TRUE(found);
+    for (const QString &k : Keys(expected, QStringLiteral("TMuldenV"), QStringLiteral("tiefe")))
+        expected[k] = QStringLiteral("0.4");
+    QMap<QString, QString> fields = TStoredFields::Read(saved);
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (!it.key().endsWith(QStringLiteral(".Qdr")))
+            continue;
+        const QString cls = it.key().section(QLatin1Char(':'), 1).section(QLatin1Char('.'), 0, 0);
+        if (cls != QLatin1String("TEinstaudach") && cls != QLatin1String("TRegenRR") &&
+            cls != QLatin1String("TVersickerungItem"))
+            expected[it.key()] = QStringLiteral("2.5");
+    }
+    IgnoreVersion(expected);
+    IgnoreVersion(fields);
+    EXPECT_EQ(Differences(expected, fields), QStringList());
+}
