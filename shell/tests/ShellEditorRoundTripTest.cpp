@@ -208,7 +208,8 @@ QString Record(const QMap<QString, QString> &Fields, const QString &Class)
 // Every difference between the expected and the saved fields, one line each. A field that the
 // shipped file leaves out (its default) may be written with the value the program fills in on
 // the way (today's date, the planner, the default document folders, derived element sizes);
-// every field the file holds must keep its value.
+// every field the file holds must keep its value. The rain values r15,1 and n of a type are its
+// own, from its last design: no type may take them from another.
 QStringList Differences(const QMap<QString, QString> &Expected, const QMap<QString, QString> &Saved)
 {
     QStringList d;
@@ -217,6 +218,9 @@ QStringList Differences(const QMap<QString, QString> &Expected, const QMap<QStri
             d << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" fehlt");
         else if (Saved.value(it.key()) != it.value())
             d << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" -> ") + Saved.value(it.key());
+    for (auto it = Saved.cbegin(); it != Saved.cend(); ++it)
+        if (!Expected.contains(it.key()) && (it.key().endsWith(QStringLiteral(".r151")) || it.key().endsWith(QStringLiteral(".n"))))
+            d << it.key() + QStringLiteral(": neu ") + it.value();
     return d;
 }
 
