@@ -562,7 +562,8 @@ TEST_P(ShellDialogFit, FitsTheSmallScreenWithoutHorizontalScrolling)
 }
 
 // The main window at the small screen's size, the commercial example opened through "Öffnen..."
-// (the watcher answers the file dialog) and its infiltration page clicked, as the user does.
+// (the watcher answers the file dialog), its infiltration page clicked and the yard retention, the
+// last design of its list, clicked there, as the user does (the example opens on its trench).
 TAnlageBear *OpenCommercialExampleOnItsInfiltrationPage(THauptform *Form, TShellWatcher &Watcher)
 {
     if (TUpdateLauncher *launcher = UpdateLauncherOf(Form))
@@ -577,6 +578,17 @@ TAnlageBear *OpenCommercialExampleOnItsInfiltrationPage(THauptform *Form, TShell
     if (e) {
         e->TabbedNotebook1->setCurrentIndex(pgVersickerung);
         QApplication::processEvents();
+        // The design list is on the tab "Mehrere Anlagen verwalten".
+        if (auto *tabs = Named<QTabWidget>(e, "NBVersHaupt")) {
+            tabs->setCurrentIndex(1);
+            Settle();
+            if (auto *liste = Named<QTreeWidget>(e, "TVSAnlage"); liste && liste->topLevelItemCount() > 0) {
+                liste->setCurrentItem(liste->topLevelItem(liste->topLevelItemCount() - 1));
+                Settle();
+            }
+            tabs->setCurrentIndex(0);
+            Settle();
+        }
     }
     return e;
 }
