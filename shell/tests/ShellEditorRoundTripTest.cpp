@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ShellTest;
 
 namespace {
@@ -529,4 +531,79 @@ TEST_F(ShellEditorRoundTrip, OneFamilyHouseEditedAcrossGroupsKeepsEveryTypedValu
         const QStringList d = Differences(expected, fields);
         EXPECT_TRUE(d.isEmpty()) << d.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// The commercial example opens on its trench, the design it stores as active. A throttle typed for
+// the trench survives a look at a type without a throttle and a visit to another design, is saved
+// into the trench's design alone, and the file keeps the trench as the active design.
+TEST_F(ShellEditorRoundTrip, CommercialExampleKeepsItsTrenchAcrossTypesAndDesigns)
+{
+    const QString example = InstallExample(QStringLiteral("Beispiel Gewerbegrundstueck.OB5"));
+    QMap<QString, QString> expected = TStoredFields::Read(example);
+    TProjekt shipped;
+    QString message;
+    ASSERT_TRUE(shipped.LoadProjekt(example, message)) << message.toStdString();
+    ASSERT_EQ(shipped.AktiveVariante()->VIndex, int(viRV));
+    ASSERT_GT(shipped.VersickerungsItems()->GetItemCount(), 1);
+    TAnlageBear *e = Open(example);
+    ASSERT_TRUE(e);
+    ClickGroup(1012);
+    ShowPage(pgVersickerung);
+    ASSERT_EQ(e->GetAnlagentyp(), int(viRV));
+    QLineEdit *qdr = e->VersUi()->eMRVQDR;
+    Type(qdr, QStringLiteral("3"));
+    Pick(viFV);
+    Pick(viRV);
+    EXPECT_DOUBLE_EQ(StrToFloatSafe(qdr->text(), 0), 3);
+    // Another design clicked in the list and the trench again.
+    QTabWidget *tabs = e->VersUi()->NBVersHaupt;
+    QTreeWidget *list = e->VersUi()->TVSAnlage;
+    tabs->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e->Projekt()->AktiveVariante(),
+              e->Projekt()->VersickerungsItems()->GetItem(list->topLevelItemCount() - 1));
+    list->setCurrentItem(list->topLevelItem(0));
+    QCoreApplication::processEvents();
+    tabs->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(e->GetAnlagentyp(), int(viRV));
+    EXPECT_DOUBLE_EQ(StrToFloatSafe(qdr->text(), 0), 3);
+
+    const QString saved = Projects(QStringLiteral("Gewerbe bearbeitet.OB5"));
+    QFile::remove(saved);
+    Save(saved);
+    CloseProject();
+    e = Open(saved);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Projekt()->AktiveVariante(), e->Projekt()->VersickerungsItems()->GetItem(0));
+    EXPECT_EQ(e->GetAnlagentyp(), int(viRV));
+    e->SetModified(false);
+    CloseProject();
+
+    // The file: the throttle in every system of the trench's design that shares it (the storage
+    // and the basin keep their own), the other designs and everything else as shipped.
+    QMap<QString, QString> fields = TStoredFields::Read(saved);
+    QList<int> designs;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        if (it.key().section(QLatin1Char('.'), 0, 0).endsWith(QStringLiteral(":TVersickerungItem")))
+            designs << it.key().section(QLatin1Char(':'), 0, 0).toInt();
+    std::sort(designs.begin(), designs.end());
+    designs.erase(std::unique(designs.begin(), designs.end()), designs.end());
+    ASSERT_GT(designs.size(), 1);
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        const int record = it.key().section(QLatin1Char(':'), 0, 0).toInt();
+        const QString cls = it.key().section(QLatin1Char(':'), 1).section(QLatin1Char('.'), 0, 0);
+        if (it.key().endsWith(QStringLiteral(".Qdr")) && record >= designs[0] && record < designs[1] &&
+            cls != QLatin1String("TEinstaudach") && cls != QLatin1String("TRegenRR"))
+            expected[it.key()] = QStringLiteral("3");
+    }
+    const QString projekt = Record(expected, QStringLiteral("TProjekt"));
+    EXPECT_EQ(fields.value(projekt + QStringLiteral(".VersickerungsTyp")), QStringLiteral("viRV"));
+    expected[projekt + QStringLiteral(".LastOpenedItem")] = QStringLiteral("2");
+    AsTheProgramSaves(expected);
+    AsTheProgramSaves(fields);
+    const QStringList d = Differences(expected, fields);
+    EXPECT_TRUE(d.isEmpty()) << d.join(QLatin1Char('\n')).toStdString();
 }
