@@ -313,6 +313,9 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
             const bool zeileT2 = istT2 && List;
             if (zeileT2) {
                 zeile = TSimulationsVerlauf{};
+                // Day i of the run is the rain of the series' day Von - 1 + i.
+                if (m_rain->Von >= 1)
+                    zeile.Tagesdatum = double(Round(m_rain->Von)) - 1 + i;
                 zeile.Inhalt = r.Inhalt;
                 zeile.Zufluss = zufluss;
                 zeile.Bedarf = bedarf;

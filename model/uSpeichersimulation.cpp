@@ -161,8 +161,10 @@ QByteArray TSimulationsVerlaufList::CsvText() const
     for (const auto &e : m_zeilen) {
         const TSimulationsVerlauf &z = e;
         QStringList f;
-        // Day 0 of the rows is 1 January 1980 (date serial 29221).
-        f << DateToStr(DayNumberToDate(z.Tagesindex + 29221.0)).rightJustified(10, QLatin1Char('0'));
+        // The date of the rain day the row simulates; a row without one counts from 1 January
+        // 1980 (date serial 29221) by its index.
+        const double datum = z.Tagesdatum > 0 ? z.Tagesdatum : z.Tagesindex + 29221.0;
+        f << DateToStr(DayNumberToDate(datum)).rightJustified(10, QLatin1Char('0'));
         f << Liter(z.Inhalt) << Liter(z.Zufluss) << Liter(z.Ueberlauf) << Liter(z.Bedarf) << Liter(z.Entnahme)
           << Liter(z.Nachspeisung) << Liter(z.InhaltNeu) << QString();
         f << FloatToStrFixed(z.FuellstandAlt, 2) << JaNein(z.HystereseAlt) << FloatToStrFixed(z.FuellstandNeu, 2)

@@ -99,6 +99,9 @@ public:
 struct TSimulationsVerlauf
 {
     int Tagesindex = 0;
+    // Date serial of the rain day the row simulates; 0 when unknown (the row is then dated from
+    // 1 January 1980 by its index).
+    double Tagesdatum = 0;
     double Inhalt = 0;
     double FuellstandAlt = 0;
     bool HystereseAlt = false;

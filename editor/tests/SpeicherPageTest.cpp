@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -312,6 +313,12 @@ TEST_F(TSpeicherPageTest, RunListsTheResultRowsAndExportsTheDays)
     // The spreadsheet file is written in the Western code page.
     EXPECT_TRUE(QString::fromLatin1(lines.first()).startsWith(QStringLiteral("Tag;Inhalt;Zufluss;Überlauf;Bedarf")));
     EXPECT_EQ(lines.size() - 2, tage); // header, one line per day, nothing after the last CR LF
+    // Each line carries the date of the rain day it simulates: the series starts on 1 January
+    // 2000, and its 7th day (10 mm on 100 m²) brings 1000 l.
+    const auto tag = [](int Tag) { return DateToStr(QDate(2000, 1, Tag)).rightJustified(10, QLatin1Char('0')); };
+    EXPECT_TRUE(lines.value(1).startsWith((tag(1) + QStringLiteral(";")).toLatin1())) << lines.value(1).toStdString();
+    EXPECT_TRUE(lines.value(7).startsWith((tag(7) + QStringLiteral(";")).toLatin1())) << lines.value(7).toStdString();
+    EXPECT_EQ(lines.value(7).split(';').value(2), QByteArray("1000"));
 
     // A constant inflow of 100 l a day; the dialog is cancelled this time, the results still come.
     s->EKoZu->setValue(100);

@@ -487,6 +487,34 @@ TEST_F(SpeichersimulationTest, HysteresisBand)
     EXPECT_NEAR(T(2).Nachspeisungssumme, 188.44 + 788.43, 1e-9);
 }
 
+// A day the run leaves out (an invalid value answered with Ja) has no row; the rows after it still
+// carry the date of their own rain day, whose inflow they show.
+TEST_F(SpeichersimulationTest, DayRowsCarryTheDateOfTheirRainDay)
+{
+    Regen({0, 5, -1, 20, 0});
+    DachUndVerbraucher();
+    m_projekt->Grosse = 1000;
+    m_meldungen.PushAnswer(mrYes);
+    TSimulationsVerlaufList zeilen;
+    ASSERT_TRUE(m_projekt->SimulateStorageDetailed(&zeilen));
+    ASSERT_EQ(zeilen.Count(), 4);
+    const struct
+    {
+        int Zeile;
+        QDate Datum;
+        double Zufluss;
+    } faelle[] = {{0, QDate(2000, 1, 1), 0}, {1, QDate(2000, 1, 2), 500}, {2, QDate(2000, 1, 4), 2000},
+                  {3, QDate(2000, 1, 5), 0}};
+    const QStringList lines = QString::fromLatin1(zeilen.CsvText()).split(QStringLiteral("\r\n"));
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.Zeile);
+        EXPECT_DOUBLE_EQ(zeilen.Zeile(f.Zeile).Tagesdatum, RainFormat::DateToSerial(f.Datum));
+        EXPECT_DOUBLE_EQ(zeilen.Zeile(f.Zeile).Zufluss, f.Zufluss);
+        EXPECT_TRUE(lines.value(f.Zeile + 1).startsWith(DateToStr(f.Datum).rightJustified(10, QChar('0')) + QLatin1Char(';')))
+            << lines.value(f.Zeile + 1).toStdString();
+    }
+}
+
 TEST_F(SpeichersimulationTest, ExportOfTheDayRows)
 {
     Regen({0, 5, 0, 20, 0});
@@ -497,6 +525,7 @@ TEST_F(SpeichersimulationTest, ExportOfTheDayRows)
     ASSERT_TRUE(m_projekt->SimulateStorageDetailed(&zeilen));
     auto row = std::make_unique<TSimulationsVerlauf>();
     row->Tagesindex = 5;
+    row->Tagesdatum = kVon + 5;
     row->Zufluss = 50;
     ASSERT_TRUE(zeilen.Add(std::move(row)));
     auto doppelt = std::make_unique<TSimulationsVerlauf>();
@@ -512,7 +541,8 @@ TEST_F(SpeichersimulationTest, ExportOfTheDayRows)
     EXPECT_EQ(lines[0], QStringLiteral("Tag;Inhalt;Zufluss;Überlauf;Bedarf;Entnahme;Nachspeisung;Inhalt neu;;"
                                        "Füllstand alt;Hysterese alt;Füllstand neu;Hysterese neu;;"
                                        "Einsparung;Nutzungsgrad;Verfügbarkeit"));
-    const auto datum = [](int d, int m) { return DateToStr(QDate(1980, m, d)).rightJustified(10, QChar('0')); };
+    // Each row carries the date of the rain day it simulates: the series starts on 1 January 2000.
+    const auto datum = [](int d, int m) { return DateToStr(QDate(2000, m, d)).rightJustified(10, QChar('0')); };
     // day 1: empty tank, 100 made up
     EXPECT_EQ(lines[1], datum(1, 1) + QStringLiteral(";0;0;0;100;0;100;0;;0,00;nein;0,00;nein;;0,00;0,00;0,00"));
     // day 4: 300 + 2000, overflow 1300, 100 taken: use (2000 - 1300) / 2000 = 35 %
