@@ -1062,8 +1062,9 @@ void TAnlageBear::ShowDesignRainData()
     u.ENDTypName->clear();
     if (!item || !sys)
         return;
+    // German number format, as the return periods of the same line carry it.
     auto dauer = [](const QString &Format, double Minutes) {
-        return Format.arg(FloatToStrF(Minutes, 7, 1), FloatToStrF(Minutes / 60.0, 7, 1));
+        return Format.arg(FloatToStrF(Minutes, 7, 1, QLatin1Char(',')), FloatToStrF(Minutes / 60.0, 7, 1, QLatin1Char(',')));
     };
     QStringList t;
     switch (item->GetRDatenTyp()) {
@@ -1082,9 +1083,13 @@ void TAnlageBear::ShowDesignRainData()
         break;
     case vrdt_SNT: {
         u.ENDTypName->setText(QStringLiteral("Starkniederschlagstabelle"));
-        t << QStringLiteral("Name: ") + item->GetSNTabellenName() + QStringLiteral(", Wiederkehrzeit: ");
+        // The return periods follow their caption in the same text; a text of their own would
+        // leave the caption standing alone before a "; ".
+        QStringList stufen;
         for (const QString &s : item->GetSNTDauerstufen())
-            t << s.section(QLatin1Char(';'), 1).section(QLatin1Char(':'), 1).trimmed();
+            stufen << s.section(QLatin1Char(';'), 1).section(QLatin1Char(':'), 1).trimmed();
+        t << QStringLiteral("Name: ") + item->GetSNTabellenName() + QStringLiteral(", Wiederkehrzeit: ") +
+                 stufen.join(QStringLiteral("; "));
         t << dauer(QStringLiteral("von Dauerstufe %1min (%2h)"), item->GetSharedParam(4));
         t << dauer(QStringLiteral("bis Dauerstufe %1min (%2h)"), item->GetSharedParam(5));
         break;

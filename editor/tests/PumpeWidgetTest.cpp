@@ -150,12 +150,26 @@ protected:
 };
 } // namespace
 
-// The shipped one-family house gets a pump: the page filled, a run with two fittings built
-// through the dialogs, the design run and its rows as worked out by hand.
+// The shipped one-family house gets a pump of another plan: its own pump taken out of the copy,
+// the page filled, a run with two fittings built through the dialogs, the design run and its rows
+// as worked out by hand.
 TEST_F(TPumpeWidgetTest, ExampleProjectPumpDesignedFromThePage)
 {
     const QString file = Path("Projekte/Beispiel Einfamilienhaus.OB5");
     ASSERT_TRUE(QFile::copy(QStringLiteral(OB_SOURCE_DATA "/Projekte/Beispiele/Beispiel Einfamilienhaus.OB5"), file));
+    {
+        QFile(file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        TProjekt ohnePumpe;
+        QString problems;
+        ASSERT_TRUE(ohnePumpe.LoadProjekt(file, problems)) << problems.toStdString();
+        TPumpe *pumpe = ohnePumpe.Pumpe();
+        pumpe->ClearStraenge();
+        pumpe->saugpumpe = false;
+        pumpe->hgeop = pumpe->schlauchlaenge = pumpe->hfschlauch = pumpe->hfarmatur = 0;
+        pumpe->hhausnetz = pumpe->hschlauchsonst = pumpe->enpsh = 0;
+        pumpe->schlauchsel = pumpe->armatursel = pumpe->haustypsel = pumpe->gkfsel = 0;
+        ASSERT_TRUE(ohnePumpe.SaveProjektAs(file));
+    }
     TAnlageBear *e = Open(file);
     ASSERT_TRUE(e->IsPageShown(pgPumpe));
     EXPECT_EQ(e->ActivePage(), int(pgPumpe));

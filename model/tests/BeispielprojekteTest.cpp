@@ -13,6 +13,7 @@
 #include "uDach.h"
 #include "uKOSTABReader.h"
 #include "uMuldenV.h"
+#include "uPumpe.h"
 #include "uRainFormat.h"
 #include "uRainTabControl.h"
 #include "uRigolenV.h"
@@ -54,12 +55,43 @@ QString Wiederkehrzeit(int Spalte)
     return QStringLiteral("%1;Wiederkehrzeit: %2 (1/a=%3)").arg(Spalte).arg(QLatin1String(t[Spalte]), QLatin1String(n[Spalte]));
 }
 
-// The design rain of a variant: the heavy-rain table of the example rain data, one return period.
+// The design rain of a variant: the heavy-rain table of the example rain data, one return period,
+// over the table's whole range of durations (5 min to 72 h), as the design-rain selection stores it.
 void Bemessungsregen(TVersickerungItem *V, int Spalte)
 {
     V->SetRDatenTyp(vrdt_SNT);
     V->SetSNTabellenName(QString::fromLatin1(kTabelle));
     V->SetSNTDauerstufen({Wiederkehrzeit(Spalte)});
+    V->SetSharedParam(4, 5);
+    V->SetSharedParam(5, 4320);
+}
+
+// One kind of draw-off point as the shipped table "OB5QH.DAT" gives it (rated flow in l/min,
+// minimum flow pressure in m), Anzahl of them at the geodetic height HGeo above the pump and the
+// pipe length LL from it.
+void Entnahmestelle(TStrang *S, const QString &Name, int Anzahl, double QrMin, double HflMin, double HGeo, double LL)
+{
+    TPumpenarmatur *a = S->AddArmatur();
+    a->Anschluss = true;
+    a->Anzahl = Anzahl;
+    a->Bezeichner = Name;
+    a->QrMin = QrMin;
+    a->HflMin = HflMin;
+    a->HGeo = HGeo;
+    a->LL = LL;
+}
+
+// The pump's line and fitting as the pump page chooses them from its lists: "Schlauch PE-HD DN32"
+// and "Rückschlagventil DN32" with their loss coefficients.
+void PumpenLeitung(TPumpe *P, double Hoehe, double Laenge, double Sonstige)
+{
+    P->hgeop = Hoehe;
+    P->schlauchlaenge = Laenge;
+    P->schlauchsel = 3;
+    P->hfschlauch = 0.0000163;
+    P->armatursel = 2;
+    P->hfarmatur = 0.00011478;
+    P->hschlauchsonst = Sonstige;
 }
 
 // rN(D; T) in l/(s*ha) of the corner-value table for a duration between 15 and 60 min:
@@ -146,8 +178,10 @@ void BaueEinfamilienhaus(TProjekt &P)
     dach->Anschluss = true;
     dach->Filter = 90;
     dach->AnschlussUFN = true;
-    Flaeche(P, QStringLiteral("Terrasse"), 40, 75, daFlaeche, v, 2, 8,
-            QStringLiteral("F2 Dach- und Terrassenflächen in Wohn- und vergleichbaren Gewerbegebieten"));
+    TDach *terrasse = Flaeche(P, QStringLiteral("Terrasse"), 40, 75, daFlaeche, v, 2, 8,
+                              QStringLiteral("F2 Dach- und Terrassenflächen in Wohn- und vergleichbaren Gewerbegebieten"));
+    // The paved terrace is the area outside buildings of the flooding proof.
+    terrasse->AnschlussUFN = true;
 
     Bemessungsregen(v, 3);
     v->SetSharedParam(1, 2e-5);
@@ -157,6 +191,8 @@ void BaueEinfamilienhaus(TProjekt &P)
     mulde->BemessungM153 = true;
 
     TRinneRohrAbfluss *fallrohr = P.AddRinneRohrAbfluss();
+    // The link numbers are those of the first shipped files (a new item draws a random one).
+    fallrohr->uid = 22470;
     fallrohr->bezeichner = QStringLiteral("Grundleitung Dach DN 100");
     fallrohr->bv = 0;
     fallrohr->Ae = dach->Flache;
@@ -165,6 +201,26 @@ void BaueEinfamilienhaus(TProjekt &P)
     fallrohr->lle = 1;
     fallrohr->kbs = 1.0;
     dach->AddAbflussUID(fallrohr->uid);
+
+    // A domestic waterworks in the basement draws from the garden tank (DIN 1989-1): suction pump
+    // 2 m above the lowest water level, 10 m suction line PE-HD DN32 with a check valve DN32,
+    // 1 m for the floating suction filter, NPSH of the pump 3 m; less than 30 m of pipe in the
+    // house (0,2 m loss per metre), residential building. The draw-off points are the consumers
+    // of the demand page: the washing machine in the utility room, the cisterns of the two floors.
+    TPumpe *pumpe = P.Pumpe();
+    pumpe->saugpumpe = true;
+    PumpenLeitung(pumpe, 2, 10, 1);
+    pumpe->enpsh = 3;
+    pumpe->haustypsel = 0;
+    pumpe->hhausnetz = 0.2;
+    pumpe->gkfsel = 1;
+    TStrang *eg = P.AddStrang();
+    eg->Bezeichner = QStringLiteral("Erdgeschoss");
+    Entnahmestelle(eg, QStringLiteral("Waschmaschine"), 1, 9, 5, 1, 5);
+    Entnahmestelle(eg, QStringLiteral("WC Erdgeschoss"), 1, 7.8, 5, 3, 10);
+    TStrang *og = P.AddStrang();
+    og->Bezeichner = QStringLiteral("Obergeschoss");
+    Entnahmestelle(og, QStringLiteral("WC Obergeschoss"), 1, 7.8, 5, 6, 15);
 
     TUeberflutungsnachweis *u = P.Ueberflutungsnachweis();
     u->AGes = 190;
@@ -223,6 +279,8 @@ void BaueGewerbe(TProjekt &P)
     neben->Anschluss = true; // feeds the tank
     TDach *hof = Flaeche(P, QStringLiteral("Hof und Stellplätze"), 2000, 85, daFlaeche, rueckhalt, 3, 12,
                          QStringLiteral("F3 Hofflächen und Pkw-Parkplätze ohne häufigen Fahrzeugwechsel"));
+    // The paved yard is the area outside buildings of the flooding proof.
+    hof->AnschlussUFN = true;
 
     Gewaesser(rigole);
     rigole->BehandlungsText1 = QStringLiteral("Sedimentationsanlage vor der Rigole (Herstellerangabe)");
@@ -262,6 +320,7 @@ void BaueGewerbe(TProjekt &P)
     rr->tf = 0;
 
     TRinneRohrAbfluss *rinne = P.AddRinneRohrAbfluss();
+    rinne->uid = 22033;
     rinne->bezeichner = QStringLiteral("Kastenrinne Hofzufahrt");
     rinne->bv = 2;
     // The box gutter at the yard's entrance takes the whole yard (Au = 2000 * 0,85 = 1700 m²,
@@ -275,6 +334,7 @@ void BaueGewerbe(TProjekt &P)
     rinne->lle = 0.5;
     rinne->regenspende = 300;
     TRinneRohrAbfluss *rohr = P.AddRinneRohrAbfluss();
+    rohr->uid = 7705;
     rohr->bezeichner = QStringLiteral("Sammelleitung Hallendach DN 250");
     rohr->bv = 0;
     rohr->Ae = halle->Flache;
@@ -285,6 +345,23 @@ void BaueGewerbe(TProjekt &P)
     rohr->regenspende = 300;
     halle->AddAbflussUID(rohr->uid);
     hof->AddAbflussUID(rinne->uid);
+
+    // A submersible pump in the tank feeds the cisterns of the side building's two floors
+    // (DIN 1989-1): 3 m from the pump up to the switching unit, 15 m pressure line PE-HD DN32 with
+    // a check valve DN32; 50 m of pipe in the building (between 30 and 80 m: 0,15 m loss per
+    // metre), office building.
+    TPumpe *pumpe = P.Pumpe();
+    pumpe->saugpumpe = false;
+    PumpenLeitung(pumpe, 3, 15, 0);
+    pumpe->haustypsel = 1;
+    pumpe->hhausnetz = 0.15;
+    pumpe->gkfsel = 2;
+    TStrang *eg = P.AddStrang();
+    eg->Bezeichner = QStringLiteral("Erdgeschoss");
+    Entnahmestelle(eg, QStringLiteral("Spülkasten WC"), 4, 7.8, 5, 1, 20);
+    TStrang *og = P.AddStrang();
+    og->Bezeichner = QStringLiteral("Obergeschoss");
+    Entnahmestelle(og, QStringLiteral("Spülkasten WC"), 4, 7.8, 5, 4, 30);
 
     TUeberflutungsnachweis *u = P.Ueberflutungsnachweis();
     // The active design is the trench of the hall roof.
@@ -379,6 +456,9 @@ protected:
             }
         }
         P.SelectVersickerungItem(0);
+        EXPECT_TRUE(P.Pumpe()->Berechne());
+        EXPECT_TRUE(P.PumpeBerechnet);
+        EXPECT_GT(P.Pumpe()->gesamt, 0.0);
         for (const auto &a : P.RinneRohrAbfluesse())
             EXPECT_TRUE(a->Berechne()) << a->bezeichner.toStdString() << ": " << a->Fehlertext.toStdString();
         EXPECT_TRUE(P.Ueberflutungsnachweis()->Berechne()) << P.Ueberflutungsnachweis()->Fehlertext.toStdString();

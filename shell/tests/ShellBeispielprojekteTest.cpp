@@ -1,9 +1,12 @@
 // The shipped example projects as a new user meets them: the program started as its main starts
 // it, the example opened through the main window's open command from the examples folder that the
-// first start filled, F5 pressed on every page that calculates, and the report of the storage and
-// the infiltration pages printed with Ctrl+P through the print dialog's "PDF-Datei". No message
-// may appear on the way, and the printed key numbers are the ones worked out by hand below.
+// first start filled, F5 pressed on every page that calculates, and the report of the storage,
+// the infiltration and the pump pages printed with Ctrl+P through the print dialog's "PDF-Datei",
+// the flooding proof calculated and printed from its window. No message may appear on the way,
+// and the printed key numbers are the ones worked out by hand below.
+#include "UUeberflutnachweis.h"
 #include "Udalmek.h"
+#include "Udalmek_Pumpe.h"
 #include "Udalmek_Versickerung.h"
 #include "Utanlage.h"
 #include "uAnlageBearRules.h"
@@ -31,9 +34,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -133,6 +139,12 @@ protected:
     // the name; the text of the printed PDF.
     QString Print(TProgramm &P, const QString &Name)
     {
+        return Print(Name, [&P] { Press(P.Form(), QKeySequence(Qt::CTRL | Qt::Key_P)); });
+    }
+
+    // The same for the print command Drucken gives (a key or a button of a window).
+    QString Print(const QString &Name, const std::function<void()> &Drucken)
+    {
         const QString pdf = m_pdfDir.filePath(Name);
         bool dialog = false, fileDialog = false;
         TFileDialogAnswer answer(pdf, fileDialog);
@@ -147,7 +159,7 @@ protected:
             QTest::mouseClick(d.BtOk, Qt::LeftButton);
         });
         m_meldungen.Clear();
-        Press(P.Form(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        Drucken();
         answer.WaitForPdf();
         EXPECT_TRUE(dialog);
         EXPECT_TRUE(fileDialog);
@@ -174,6 +186,61 @@ protected:
             EXPECT_TRUE(E->Projekt()->VersickerungBerechnet);
             EXPECT_EQ(E->VersUi()->LVersStatus->text(), QStringLiteral("Berechnung erfolgreich."));
         }
+    }
+
+    // The work step of a project kind (1011 to 1015) as the user picks it in the "Projekt" menu:
+    // the open project switches to that kind and its pages.
+    void Arbeitsschritt(TProgramm &P, TAnlageBear *E, int Tag)
+    {
+        QAction *entry = nullptr;
+        for (QAction *a : P.Form()->findChild<QMenu *>(QStringLiteral("Projekt1"))->actions())
+            if (THauptform::TagOf(a) == Tag)
+                entry = a;
+        ASSERT_TRUE(entry);
+        entry->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(E->ProjectMode(), Tag - 1010);
+    }
+
+    // The pump page after its F5: the rows of its result list, "caption = value".
+    static QStringList PumpenZeilen(TAnlageBear *E)
+    {
+        QStringList rows;
+        QTreeWidget *l = E->PumpePage->LVPumpe;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            rows << l->topLevelItem(i)->text(0) + QStringLiteral(" = ") + l->topLevelItem(i)->text(1);
+        return rows;
+    }
+
+    // The flooding proof as the user calculates and prints it: "Überflutungsnachweis..." on the
+    // catchment page, "Berechnen", then "Drucken" to "PDF-Datei"; the rows of the result list
+    // ("symbol = value") and the text of the printed PDF. The window is closed again.
+    QString Ueberflutungsnachweis(TAnlageBear *E, const QString &Name, QStringList &Zeilen)
+    {
+        E->TabbedNotebook1->setCurrentIndex(pgDacher);
+        QCoreApplication::processEvents();
+        m_meldungen.Clear();
+        QTest::mouseClick(E->BtnUberflutungsnachweis, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        TUeberflutnachweisForm *f = E->findChild<TUeberflutnachweisForm *>();
+        if (!f) {
+            ADD_FAILURE() << "kein Fenster Überflutungsnachweis";
+            return QString();
+        }
+        // Every area that takes part is ticked; the areas give the plot's areas, none is missing.
+        for (QLineEdit *feld : {f->eages, f->eafag, f->ecfag})
+            EXPECT_EQ(f->Zustand(feld), TFeldZustand::Berechnet) << feld->objectName().toStdString();
+        QTest::mouseClick(f->BtBerechne, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_meldungen.Count(), 0) << Meldungen().toStdString();
+        for (int i = 0; i < f->LV->topLevelItemCount(); ++i)
+            Zeilen << f->LV->topLevelItem(i)->text(1) + QStringLiteral(" = ") + f->LV->topLevelItem(i)->text(2);
+        EXPECT_TRUE(f->BtPrint->isEnabled());
+        const QString text = Print(Name, [f] { QTest::mouseClick(f->BtPrint, Qt::LeftButton); });
+        QTest::mouseClick(f->BtClose, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(E->isEnabled());
+        return text;
     }
 
     QString Meldungen() const
@@ -245,6 +312,62 @@ TEST_F(ShellBeispielprojekte, OneFamilyHouseCalculatesEveryPageAndPrintsTheSwale
     EXPECT_TRUE(Has(speicher, QStringLiteral("WC-Spülung Haushalt\\s+WC-Spülung\\s+4\\s+24,0000\\s+0,0960")));
     EXPECT_TRUE(Has(speicher, QStringLiteral("Waschmaschine\\s+Waschmaschine\\s+4\\s+12,0000\\s+0,0480")));
     EXPECT_TRUE(Has(speicher, QStringLiteral("Angeschlossene Auffangfläche\\s+150 m²")));
+
+    // The pump: a suction pump 2 m above the lowest water level, 10 m
+    // suction line PE-HD DN32 (0,0000163 m per metre and (l/min)²) with a check valve DN32
+    // (0,00011478 m per (l/min)²), 1 m further losses, 0,2 m per metre of pipe in the house,
+    // residential building (curve 1 of the pump sizing).
+    //   S = 9 + 7,8 + 7,8 = 24,6 l/min at three points, x = 24,6 / 60 = 0,41 l/s, none of 0,5 l/s:
+    //   Qs = (0,682 * 0,41^0,45 - 0,14) * 60 = (0,682 * 0,669503 - 0,14) * 60 = 19,00 l/min,
+    //   Qs / S = 0,77;
+    //   losses at Qs: line 0,0000163 * 10 * 19,00² = 0,059 m, valve 0,00011478 * 19,00² = 0,041 m;
+    //   runs: ground floor max(1 + 5 + 0,2 * 5; 3 + 5 + 0,2 * 10) = 10,0 m,
+    //         upper floor 6 + 5 + 0,2 * 15 = 14,0 m, which governs;
+    //   H = 14,0 + (0,059 + 0,041 + 1 + 0,5) + 2 = 17,60 m;
+    //   NPSH = 10 - 2 - (0,00011478 + 0,000163) * 24,6² - 1 - 0,5 = 10 - 2 - 0,168 - 1,5 = 6,33 m.
+    // The user picks the work step "Pumpenauslegung" and presses F5 on the pump page.
+    Arbeitsschritt(p, e, 1013);
+    ASSERT_TRUE(e->IsPageShown(pgPumpe));
+    Calculate(p, e, pgPumpe);
+    EXPECT_TRUE(e->Projekt()->PumpeBerechnet);
+    EXPECT_EQ(PumpenZeilen(e), (QStringList{QStringLiteral("Errechneter Spitzenvolumenstrom [Qs] = 19,0 l/min (0,32 l/s)"),
+                                            QStringLiteral("Förderhöhe [H] = 18 m"), QStringLiteral("errechneter NPSH = 6,3"),
+                                            QStringLiteral("Errechneter Summenvolumenstrom = 24,6 l/min (0,41 l/s)"),
+                                            QStringLiteral("Gleichzeitigkeitsfaktor = 0,8")}));
+    const QString pumpe = Print(p, QStringLiteral("pumpe.pdf"));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Pumpentyp\\s+Saugpumpe"))) << pumpe.toStdString();
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Summenvolumenstrom\\s+24,6 l/min")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Gleichzeitigkeitsfaktor\\s+0,8")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Spitzenvolumenstrom\\s+19,0 l/min")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Verluste der Leitung\\s+0,059 m")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Verluste der Armaturen der Leitung\\s+0,041 m")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Höhenverluste des Hausnetzes gesamt\\s+14,000 m")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Erforderliche Förderhöhe\\s+17,6 m")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("NPSH-Wert der Anlage\\s+6,3 m")));
+    // The sheet of the runs lists the draw-off points as they are stored.
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("2\\s+Erdgeschoss\\s+WC Erdgeschoss\\s+Ja\\s+7,80\\s+5,00\\s+3,00\\s+10,00")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("3\\s+Obergeschoss\\s+WC Obergeschoss\\s+Ja\\s+7,80\\s+5,00\\s+6,00\\s+15,00")));
+
+    // The flooding proof after DIN 1986-100 (equation 20 of the standard, "Gleichung 18" of the
+    // window): the roof ADach = 150 m² with ADach * CDach = 150 * 0,8 * 0,9 (filter) = 108 m², the
+    // terrace as the area outside buildings AFaG = 40 m² with CFaG = 30 / 40 = 0,75, so
+    // AGes = 190 m²; D = 10 min. The rains of the example's heavy-rain table for 10 min, below its
+    // 15-minute anchor by the same double-logarithmic rule (f = ln(10/15) / ln 4 = -0,29248):
+    //   u = 8,9 * (13,5 / 8,9)^f = 7,8789 mm, w = 3,23549 * (4,90753 / 3,23549)^f = 2,86434 mm,
+    //   r(10; 30 a) = 16,66 * (7,8789 + 2,86434 * ln 30) = 293,6 l/(s*ha),
+    //   r(10; 2 a) = 16,66 * (7,8789 + 2,86434 * ln 2) = 164,3 l/(s*ha);
+    //   V = ((150 + 40) * 293,6 - (108 * 164,3 + 164,3 * 40 * 0,75)) * 10 * 60 * 1E-7
+    //     = (55784 - 17744,4 - 4929) * 6E-5 = 1,987 m³; H = 1,987 / 40 = 0,050 m.
+    Arbeitsschritt(p, e, 1015);
+    QStringList ergebnis;
+    const QString nachweis = Ueberflutungsnachweis(e, QStringLiteral("ueberflutung.pdf"), ergebnis);
+    EXPECT_EQ(ergebnis, (QStringList{QStringLiteral("VRück = 1,987"), QStringLiteral("H = 0,050")}));
+    EXPECT_TRUE(Has(nachweis, QStringLiteral("Gesamte befestigte Fläche des Grundstücks AGes\\s+190,0 m²")))
+        << nachweis.toStdString();
+    EXPECT_TRUE(Has(nachweis, QStringLiteral("Befestigte Fläche außerhalb von Gebäuden AFaG\\s+40 m²")));
+    EXPECT_TRUE(Has(nachweis, QStringLiteral("Abflussbeiwert außerhalb von Gebäuden CFaG\\s+0,750\\n")));
+    EXPECT_TRUE(Has(nachweis, QStringLiteral("Erforderliches Rückhaltevolumen VRück\\s+2,0 m³")));
+    EXPECT_TRUE(Has(nachweis, QStringLiteral("Einstauhöhe auf der Fläche AFaG\\s+0,050 m")));
 }
 
 TEST_F(ShellBeispielprojekte, CommercialPlotCalculatesEveryDesignAndPrintsTheTrench)
@@ -285,6 +408,95 @@ TEST_F(ShellBeispielprojekte, CommercialPlotCalculatesEveryDesignAndPrintsTheTre
     EXPECT_FALSE(rigole.contains(QStringLiteral("nicht berechnet")));
     // The stored surcharge factor of the trench is the one the example ships.
     EXPECT_DOUBLE_EQ(e->Projekt()->AktiveVariante()->System(viRV)->fz, 1.2);
+
+    // The pump: a submersible pump 3 m below its switching unit, 15 m
+    // pressure line PE-HD DN32 with a check valve DN32, no further losses, 0,15 m per metre of
+    // pipe (50 m in the building), office building (curve 2, as curve 1 up to 20 l/s).
+    //   S = 8 * 7,8 = 62,4 l/min at eight points, x = 1,04 l/s, none of 0,5 l/s:
+    //   Qs = (0,682 * 1,04^0,45 - 0,14) * 60 = (0,682 * 1,017806 - 0,14) * 60 = 33,25 l/min,
+    //   Qs / S = 0,53;
+    //   losses at Qs: line 0,0000163 * 15 * 33,25² = 0,270 m, valve 0,00011478 * 33,25² = 0,127 m;
+    //   runs: ground floor 1 + 5 + 0,15 * 20 = 9,0 m, upper floor 4 + 5 + 0,15 * 30 = 13,5 m;
+    //   H = 13,5 + (0,270 + 0,127 + 0 + 0,5) + 3 = 17,40 m; a submersible pump has no NPSH row.
+    // The user picks the work step "Pumpenauslegung" and presses F5 on the pump page.
+    Arbeitsschritt(p, e, 1013);
+    ASSERT_TRUE(e->IsPageShown(pgPumpe));
+    Calculate(p, e, pgPumpe);
+    EXPECT_TRUE(e->Projekt()->PumpeBerechnet);
+    EXPECT_EQ(PumpenZeilen(e), (QStringList{QStringLiteral("Errechneter Spitzenvolumenstrom [Qs] = 33,2 l/min (0,55 l/s)"),
+                                            QStringLiteral("Förderhöhe [H] = 17 m"),
+                                            QStringLiteral("Errechneter Summenvolumenstrom = 62,4 l/min (1,04 l/s)"),
+                                            QStringLiteral("Gleichzeitigkeitsfaktor = 0,5")}));
+    const QString pumpe = Print(p, QStringLiteral("pumpe.pdf"));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Pumpentyp\\s+Unterwasserpumpe"))) << pumpe.toStdString();
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Summenvolumenstrom\\s+62,4 l/min")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Gleichzeitigkeitsfaktor\\s+0,5")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Spitzenvolumenstrom\\s+33,2 l/min")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Verluste der Leitung\\s+0,270 m")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Verluste der Armaturen der Leitung\\s+0,127 m")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Höhenverluste des Hausnetzes gesamt\\s+13,500 m")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("Erforderliche Förderhöhe\\s+17,4 m")));
+    EXPECT_TRUE(Has(pumpe, QStringLiteral("2\\s+Obergeschoss\\s+Spülkasten WC\\s+Ja\\s+7,80\\s+5,00\\s+4,00\\s+30,00")));
+
+    // The flooding proof (equation 20 of DIN 1986-100, "Gleichung 18" of the window): the two
+    // roofs ADach = 1200 + 300 = 1500 m² with ADach * CDach = (1200 + 300) * 0,9 = 1350 m², the
+    // paved yard as the area outside buildings AFaG = 2000 m² with CFaG = 1700 / 2000 = 0,85, so
+    // AGes = 3500 m²; D = 10 min, r(10; 30 a) = 293,6 and r(10; 2 a) = 164,3 l/(s*ha) as worked
+    // out for the one-family house:
+    //   V = ((1500 + 2000) * 293,6 - (1350 * 164,3 + 164,3 * 2000 * 0,85)) * 10 * 60 * 1E-7
+    //     = (1027600 - 221805 - 279310) * 6E-5 = 31,589 m³; H = 31,589 / 2000 = 0,016 m.
+    Arbeitsschritt(p, e, 1015);
+    QStringList ergebnis;
+    const QString nachweis = Ueberflutungsnachweis(e, QStringLiteral("ueberflutung.pdf"), ergebnis);
+    EXPECT_EQ(ergebnis, (QStringList{QStringLiteral("VRück = 31,589"), QStringLiteral("H = 0,016")}));
+    EXPECT_TRUE(Has(nachweis, QStringLiteral("Gesamte befestigte Fläche des Grundstücks AGes\\s+3500,0 m²")))
+        << nachweis.toStdString();
+    EXPECT_TRUE(Has(nachweis, QStringLiteral("Befestigte Fläche außerhalb von Gebäuden AFaG\\s+2000 m²")));
+    EXPECT_TRUE(Has(nachweis, QStringLiteral("Abflussbeiwert außerhalb von Gebäuden CFaG\\s+0,850\\n")));
+    EXPECT_TRUE(Has(nachweis, QStringLiteral("Erforderliches Rückhaltevolumen VRück\\s+31,6 m³")));
+    EXPECT_TRUE(Has(nachweis, QStringLiteral("Einstauhöhe auf der Fläche AFaG\\s+0,016 m")));
+}
+
+// "Örtliche Bedingungen" right after the opening shows the design rain each design holds: the
+// table, its return period and the whole range of its durations (5 min to 72 h), in the German
+// number format whatever the system's own is.
+TEST_F(ShellBeispielprojekte, LocalConditionsShowTheStoredDesignRainFromTheOpening)
+{
+    QLocale::setDefault(QLocale::c());
+    const QString bereich = QStringLiteral("; von Dauerstufe 5,0min (0,1h); bis Dauerstufe 4320,0min (72,0h)");
+    const QString tabelle = QStringLiteral("Name: KOSTRA-DWD-2020 Rasterfeld 49125, Wiederkehrzeit: ");
+    const struct
+    {
+        const char *Beispiel;
+        const char *Bemessung;
+        QString Text;
+    } faelle[] = {
+        {"Beispiel Einfamilienhaus.OB5", "Mulde Garten", tabelle + QStringLiteral("5,0 (1/a=0,20)") + bereich},
+        {"Beispiel Gewerbegrundstueck.OB5", "Rigole Hallendach", tabelle + QStringLiteral("5,0 (1/a=0,20)") + bereich},
+        {"Beispiel Gewerbegrundstueck.OB5", "Rückhaltung Hof", tabelle + QStringLiteral("2,0 (1/a=0,50)") + bereich},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.Bemessung);
+        TProgramm p;
+        ASSERT_TRUE(p.Form());
+        TAnlageBear *e = Open(p, QString::fromLatin1(f.Beispiel));
+        ASSERT_TRUE(e);
+        e->TabbedNotebook1->setCurrentIndex(pgOertlich);
+        QCoreApplication::processEvents();
+        const QString name = QString::fromUtf8(f.Bemessung);
+        if (e->Projekt()->AktiveVariante()->VAName != name) {
+            // The user clicks the design in the design list.
+            QTreeWidget *list = e->VersUi()->TVSAnlage;
+            const QList<QTreeWidgetItem *> found = list->findItems(name, Qt::MatchContains | Qt::MatchRecursive);
+            ASSERT_FALSE(found.isEmpty());
+            list->setCurrentItem(found.first());
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(e->Projekt()->AktiveVariante()->VAName, name);
+        EXPECT_EQ(e->VersUi()->ENDTypName->text(), QStringLiteral("Starkniederschlagstabelle"));
+        EXPECT_EQ(e->VersUi()->MNDDaten->toPlainText(), f.Text);
+        EXPECT_EQ(m_meldungen.Count(), 0) << Meldungen().toStdString();
+    }
 }
 
 } // namespace
