@@ -103,6 +103,14 @@ protected:
         // The first start installs the examples and their rain data once per home; when another
         // test of this run had the first start, the files are put where it puts them.
         const QString file = ShellTest::InstallExample(Name);
+        // The print folder holds the shipped templates, as after a fresh installation: a test
+        // before may have left a template of its own there in the home this run shares.
+        const QDir shipped(QStringLiteral(OB_BIN_DIR "/data/Drucken"));
+        for (const QString &t : shipped.entryList(QDir::Files)) {
+            const QString ziel = ShellSettings()->DruckPfad() + t;
+            QFile::remove(ziel);
+            EXPECT_TRUE(QFile::copy(shipped.filePath(t), ziel)) << ziel.toStdString();
+        }
         if (!QFileInfo::exists(file)) {
             ADD_FAILURE() << file.toStdString();
             return nullptr;
