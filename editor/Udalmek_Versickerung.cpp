@@ -1064,7 +1064,8 @@ void TAnlageBear::ShowDesignRainData()
         return;
     // German number format, as the return periods of the same line carry it.
     auto dauer = [](const QString &Format, double Minutes) {
-        return Format.arg(FloatToStrF(Minutes, 7, 1, QLatin1Char(',')), FloatToStrF(Minutes / 60.0, 7, 1, QLatin1Char(',')));
+        return Format.arg(FloatToStrF(Minutes, 7, 1, QLatin1Char(',')),
+                          FloatToStrF(Minutes / 60.0, 7, 1, QLatin1Char(',')));
     };
     QStringList t;
     switch (item->GetRDatenTyp()) {
