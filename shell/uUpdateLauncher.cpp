@@ -1,6 +1,7 @@
 #include "uUpdateLauncher.h"
 
 #include "uEventClasses.h"
+#include "uFileOperations.h"
 #include "uOB5Cls.h"
 #include "uShellFolders.h"
 #include "uSysTools.h"
@@ -19,8 +20,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -36,28 +35,6 @@ QString StagedFile(const QString &Folder) { return WithSlash(Folder) + QStringLi
 QString PreviousFile(const QString &Folder) { return WithSlash(Folder) + QStringLiteral("update2.old"); }
 // The copy the tool keeps of itself while it swaps in a newer one of its own.
 QString KeptFile(const QString &Folder) { return WithSlash(Folder) + QStringLiteral("update.old"); }
-
-// A complete copy of From under To, which must not exist: a hard link, or else a copy written
-// beside it under another name and renamed, so that To never holds part of a file.
-bool KeepCopy(const QString &From, const QString &To)
-{
-    std::error_code error;
-    std::filesystem::create_hard_link(QFile::encodeName(From).toStdString(), QFile::encodeName(To).toStdString(), error);
-    if (!error)
-        return true;
-    const QString part = To + QStringLiteral(".part");
-    QFile::remove(part);
-    if (QFile::copy(From, part) && QFile::rename(part, To))
-        return true;
-    QFile::remove(part);
-    return false;
-}
-
-// Puts From in place of To in one step (To may exist).
-bool ReplaceFile(const QString &From, const QString &To)
-{
-    return ::rename(QFile::encodeName(From).constData(), QFile::encodeName(To).constData()) == 0;
-}
 
 } // namespace
 
@@ -91,7 +68,7 @@ int runUpdate(const QString &ProductCode, const QString &ApplicationName, const 
     // The tool that was cut off while it swapped itself has left its whole previous copy.
     const QFileInfo kept(KeptFile(ProgramFolder));
     if (!QFileInfo::exists(tool) && kept.isFile() && kept.size() > 0)
-        KeepCopy(kept.filePath(), tool);
+        KeepCompleteCopy(kept.filePath(), tool);
     if (!QFileInfo(tool).isFile())
         return 2;
     // A newer update tool waits beside the present one: it takes its place in one step, the
@@ -100,8 +77,8 @@ int runUpdate(const QString &ProductCode, const QString &ApplicationName, const 
     const QString previous = PreviousFile(ProgramFolder);
     if (QFileInfo::exists(staged)) {
         if (!QFileInfo::exists(previous) || QFile::remove(previous))
-            if (KeepCopy(tool, previous))
-                ReplaceFile(staged, tool);
+            if (KeepCompleteCopy(tool, previous))
+                ReplaceFileAtomically(staged, tool);
     }
     // The tool expects the program's path in its second argument.
     const QStringList args = UpdateArguments(QStringLiteral("Ombrix® 2009"), ProgramFile, Automatic, ProductCode,
@@ -109,7 +86,7 @@ int runUpdate(const QString &ProductCode, const QString &ApplicationName, const 
     if (Start && Start(tool, args))
         return 33;
     if (QFileInfo::exists(previous)) {
-        if (!ReplaceFile(previous, tool))
+        if (!ReplaceFileAtomically(previous, tool))
             return 5;
         return Start && Start(tool, args) ? 33 : 31;
     }

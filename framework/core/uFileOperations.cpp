@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -613,6 +614,30 @@ bool TFileOperations::saveToFile(const QString &FileName, const QString &Text)
 }
 
 void SetCopyProgressHooks(TCopyProgressHooks Hooks) { ProgressHooks() = std::move(Hooks); }
+
+// ---------------------------------------------------------------------------------------------
+// Swapping a file in place
+// ---------------------------------------------------------------------------------------------
+
+bool KeepCompleteCopy(const QString &From, const QString &To)
+{
+    std::error_code error;
+    std::filesystem::create_hard_link(QFile::encodeName(From).toStdString(), QFile::encodeName(To).toStdString(), error);
+    if (!error)
+        return true;
+    const QString part = To + QStringLiteral(".part");
+    QFile::remove(part);
+    if (QFile::copy(From, part) && QFile::rename(part, To))
+        return true;
+    QFile::remove(part);
+    return false;
+}
+
+bool ReplaceFileAtomically(const QString &From, const QString &To)
+{
+    // rename(2) replaces an existing target in one step; QFile::rename refuses an existing one.
+    return ::rename(QFile::encodeName(From).constData(), QFile::encodeName(To).constData()) == 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // ShellCopyFiles

@@ -128,6 +128,12 @@ int ShellCopyFiles(const QString &Source, const QString &Target,
                    const QString &ProgressTitle = QString(), QObject *Window = nullptr,
                    quint32 Flags = 0);
 
+// A complete copy of From under To, which must not exist: a hard link, or else a copy written
+// beside it under another name and renamed, so that To never holds part of a file.
+bool KeepCompleteCopy(const QString &From, const QString &To);
+// Puts From in place of To in one step (To may exist), so that To is never missing.
+bool ReplaceFileAtomically(const QString &From, const QString &To);
+
 // Backup and restore of data folders into dated folders "yyyymmddhhnnss.bck".
 class TDatensicherung
 {

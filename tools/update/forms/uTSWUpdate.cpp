@@ -2,6 +2,7 @@
 
 #include "uAppTemplateEventLog.h"
 #include "uEventClasses.h"
+#include "uFileOperations.h"
 #include "uHTTPGetFile.h"
 #include "uPathCase.h"
 #include "uShellFolders.h"
@@ -39,8 +40,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <cstdio>
-#include <filesystem>
 
 namespace {
 // A row of the element list; it sorts by the rules of the column the list is sorted by.
@@ -71,22 +70,6 @@ QString ServerAddress(const QString &Server)
     QString address = THTTPGetFile::BuildUrl(scheme, host, port, QStringLiteral("/"));
     address.chop(1);
     return address;
-}
-
-// A complete copy of From under To, which must not exist: a hard link, or else a copy written
-// beside it under another name and renamed, so that To never holds part of a file.
-bool KeepCopy(const QString &From, const QString &To)
-{
-    std::error_code error;
-    std::filesystem::create_hard_link(QFile::encodeName(From).toStdString(), QFile::encodeName(To).toStdString(), error);
-    if (!error)
-        return true;
-    const QString part = To + QStringLiteral(".part");
-    QFile::remove(part);
-    if (QFile::copy(From, part) && QFile::rename(part, To))
-        return true;
-    QFile::remove(part);
-    return false;
 }
 
 // The file in Folder whose name is Name in any spelling, or empty.
@@ -131,11 +114,11 @@ bool ReplaceSelf(const QString &Exe, const QStringList &Arguments,
     // The tool never leaves its name: the old copy is kept under the second name first (a hard
     // link, or a whole copy), then the staged copy takes the name in one rename. A crash at any
     // point leaves a complete tool under the name.
-    if (!KeepCopy(Exe, oldName)) {
+    if (!KeepCompleteCopy(Exe, oldName)) {
         EventHandler()->AddEvent(QStringLiteral("Umbenennung nach UPDATE.OLD fehlgeschlagen"), Exe, LOG_ERR);
         return false;
     }
-    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(Exe).constData()) != 0) {
+    if (!ReplaceFileAtomically(staged, Exe)) {
         EventHandler()->AddEvent(QStringLiteral("Umbenennung nach ") + folder + QStringLiteral(" fehlgeschlagen!"), Exe, LOG_ERR);
         return false;
     }
