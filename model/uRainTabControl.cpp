@@ -183,6 +183,24 @@ bool ParseDayKey(QStringView Text, int &Key)
     return ok;
 }
 
+// Whether the text of a header value holds Value as far as its own form shows it: within half a
+// unit of its last decimal (the written form rounds there), and within the rounding of the sum's
+// order of adding. An empty text or no number holds nothing.
+bool HoldsNumber(const QString &Text, double Value)
+{
+    const QString t = Text.trimmed();
+    double stored = 0;
+    if (t.isEmpty() || !TryReadFloat(t, stored) || !std::isfinite(Value))
+        return false;
+    double tolerance = 1e-9 * std::max(1.0, std::fabs(Value));
+    const qsizetype mark = std::max(t.indexOf(QLatin1Char(',')), t.indexOf(QLatin1Char('.')));
+    if (!t.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        const qsizetype decimals = mark < 0 ? 0 : t.size() - mark - 1;
+        tolerance += 0.5 * std::pow(10.0, -double(std::min<qsizetype>(decimals, 15)));
+    }
+    return std::fabs(stored - Value) <= tolerance;
+}
+
 } // namespace
 
 void NoteRainFileWritten(const QString &FileName)
@@ -702,6 +720,14 @@ bool TRainTabControl::CreateNewRainFile()
 // Sections and statistics
 // ------------------------------------------------------------------------------------------------
 
+bool TRainTabControl::KeyedByDate()
+{
+    if (!m_daysValid)
+        BuildDayIndex();
+    const qint64 von = std::llround(Von);
+    return m_dayLast >= m_dayFirst && von > 1 && m_dayFirst >= von;
+}
+
 void TRainTabControl::UpdateStatistics(QStringList *List)
 {
     if (!IniFile)
@@ -722,19 +748,29 @@ void TRainTabControl::UpdateStatistics(QStringList *List)
     Sum = sum;
     Dys = int(values.size());
     Avg = withValue > 0 ? Sum / withValue * 365 : 0;
-    Bis = Von + Dys - 1;
-    if (IsWritable()) {
-        const QString info = QStringLiteral("INFO");
-        IniFile->BeginUpdate();
-        IniFile->WriteString(info, QStringLiteral("Avg"), FormatGeneral(Avg));
-        IniFile->WriteString(info, QStringLiteral("Sum"), FormatGeneral(Sum));
-        IniFile->WriteString(info, QStringLiteral("Dys"), QString::number(Dys));
-        IniFile->WriteString(info, QStringLiteral("Bis"), SerialToDDMMYYYY(Bis));
-        RenameByContent();
-        if (!EndAndSaved(*IniFile))
-            ReportError(IniFile->LastSaveError(), QString(), kUrsacheDaten);
-        NoteOwnWrite();
-    }
+    // Keys that are dates end the series on the date of the last key (a missing day moves no
+    // date); running day numbers count from the first day.
+    Bis = KeyedByDate() ? double(m_dayLast) : Von + Dys - 1;
+    if (!IsWritable())
+        return;
+    // Reading never changes a file whose header already holds these statistics.
+    const QString info = QStringLiteral("INFO");
+    const auto stored = [&](const char *Key) {
+        return IniFile->ReadString(info, QLatin1String(Key), QString());
+    };
+    const QString bis = stored("Bis").trimmed();
+    if (HoldsNumber(stored("Avg"), Avg) && HoldsNumber(stored("Sum"), Sum) &&
+        HoldsNumber(stored("Dys"), Dys) && !bis.isEmpty() && DDMMYYYYToSerial(bis) == std::floor(Bis))
+        return;
+    IniFile->BeginUpdate();
+    IniFile->WriteString(info, QStringLiteral("Avg"), FormatGeneral(Avg));
+    IniFile->WriteString(info, QStringLiteral("Sum"), FormatGeneral(Sum));
+    IniFile->WriteString(info, QStringLiteral("Dys"), QString::number(Dys));
+    IniFile->WriteString(info, QStringLiteral("Bis"), SerialToDDMMYYYY(Bis));
+    RenameByContent();
+    if (!EndAndSaved(*IniFile))
+        ReportError(IniFile->LastSaveError(), QString(), kUrsacheDaten);
+    NoteOwnWrite();
 }
 
 bool TRainTabControl::GetSectionValues(const QString &Section, QStringList &List,
@@ -750,17 +786,28 @@ bool TRainTabControl::GetSectionValues(const QString &Section, QStringList &List
         return true;
     }
     List.clear();
-    const qint64 von = std::llround(Von);
-    if (Wait)
-        Wait->SetProgress(0, int(std::llround(Bis) - von + 1));
     UpdateStatistics(&List);
     if (Dates) {
-        const qint64 bis = std::llround(Bis);
-        for (qint64 d = von; d <= bis; ++d) {
-            Dates->append(QLocale().toString(SerialToDate(double(d)), QLocale::ShortFormat));
+        // Each value on the date of its own key, so that a missing day moves no later value:
+        // a key that is a date is that date, a running day number d is the day Von + d - 1.
+        QStringList keys;
+        IniFile->ReadSectionValuesSum(QStringLiteral("DATA"), keys, true);
+        const bool byDate = KeyedByDate();
+        const qint64 von = std::llround(Von);
+        if (Wait)
+            Wait->SetProgress(0, int(keys.size()));
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QStringView key = QStringView(keys.at(i)).trimmed();
+            int day = 0;
+            QString date;
+            if (key.size() > 2 && key.startsWith(QLatin1String("ND"), Qt::CaseInsensitive) &&
+                ParseDayKey(key.mid(2), day))
+                date = QLocale().toString(SerialToDate(double(byDate ? qint64(day) : von + day - 1)),
+                                          QLocale::ShortFormat);
+            Dates->append(date);
             if (Wait)
                 Wait->StepProgress();
-            if ((d - von) % 512 == 0)
+            if (i % 512 == 0)
                 QCoreApplication::processEvents();
         }
     }

@@ -84,8 +84,11 @@ public:
     bool CreateRainFile(const QStringList *List);
     bool CreateNewRainFile();
     bool ReadDailyRain(int Day, double &Depth, bool Raw);
+    // DATA: the daily values in key order, Dates (when given) the date of each value's key.
     bool GetSectionValues(const QString &Section, QStringList &List, IRainProgress *Wait = nullptr,
                           QStringList *Dates = nullptr);
+    // Computes Avg, Sum, Dys and Bis from DATA (List receives its values) and writes them to the
+    // header only where it does not already hold them.
     void UpdateStatistics(QStringList *List);
     bool GetStatistics(int &Days, double &SumValue);
     int GetDayCount() const;
@@ -121,6 +124,8 @@ private:
     void NoteOwnWrite();
     void InvalidateDays();
     void BuildDayIndex();
+    // Whether the keys of DATA are date serials (from Von on) rather than running day numbers.
+    bool KeyedByDate();
     double DayValue(int Key) const;
 
     QString m_loadedPath;

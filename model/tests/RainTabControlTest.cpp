@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -264,6 +265,147 @@ TEST_F(RainTabControlTest, StatisticsAreRecomputedAndStored)
     EXPECT_EQ(values.size(), 730);
     EXPECT_EQ(dates.size(), 730);
     EXPECT_EQ(dates.first(), QLocale().toString(QDate(2001, 1, 1), QLocale::ShortFormat));
+}
+
+QByteArray FileBytes(const QString &File)
+{
+    QFile f(File);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The two small files with 05.03.2010 missing among the days 01.03. to 10.03.2010: keys that are
+// date serials (the header ends on the last day, 10.03.), and running day numbers 1..10 without
+// 5 (the header ends Dys - 1 days after Von, 09.03.). Their headers hold the right statistics:
+// 9 days, 15 mm, 15 / 9 * 365 = 608,33 mm a year (the mean with two decimals).
+struct TLueckenDatei
+{
+    const char *Fixture;
+    QDate Bis;
+};
+const TLueckenDatei kLueckenDateien[] = {{"fehlender_tag.rns", QDate(2010, 3, 10)},
+                                         {"fehlender_tag_laufnummern.rns", QDate(2010, 3, 9)}};
+
+// Reading the daily values (as the statistics command, the annual rain, the storage simulation
+// and the course chart do) leaves a file alone whose header already holds their statistics.
+TEST_F(RainTabControlTest, ReadingLeavesARightHeaderAlone)
+{
+    const struct
+    {
+        const char *Name;
+        std::function<void(TRainTabControl &)> Lesen;
+    } lesungen[] = {
+        {"UpdateStatistics", [](TRainTabControl &c) { c.UpdateStatistics(nullptr); }},
+        {"GetStatistics",
+         [](TRainTabControl &c) {
+             c.StatisticsValid = false;
+             int days = 0;
+             double sum = 0;
+             EXPECT_TRUE(c.GetStatistics(days, sum));
+         }},
+        {"GetSectionValues",
+         [](TRainTabControl &c) {
+             QStringList values, dates;
+             EXPECT_TRUE(c.GetSectionValues("DATA", values, nullptr, &dates));
+             EXPECT_EQ(values.size(), 9);
+         }},
+    };
+    for (const TLueckenDatei &d : kLueckenDateien) {
+        for (const auto &l : lesungen) {
+            SCOPED_TRACE(std::string(d.Fixture) + " " + l.Name);
+            const QString file = Copy(d.Fixture, QStringLiteral("lesen.rns"));
+            const QByteArray vorher = FileBytes(file);
+            TRainTabControl c;
+            c.SetFileName(file);
+            ASSERT_TRUE(c.ReadRainInfo());
+            l.Lesen(c);
+            EXPECT_EQ(FileBytes(file), vorher);
+            EXPECT_EQ(RainFormat::SerialToDate(c.Bis), d.Bis);
+            EXPECT_EQ(c.Dys, 9);
+            EXPECT_DOUBLE_EQ(c.Sum, 15);
+            EXPECT_NEAR(c.Avg, 15.0 / 9 * 365, 1e-9);
+        }
+    }
+    EXPECT_EQ(m_meldungen.Count(), 0);
+}
+
+// A header that does not hold the statistics of its days gets them, and its last day is the
+// date of the last day in the file (for keys that are dates) rather than one day early.
+TEST_F(RainTabControlTest, StaleHeaderGetsTheStatisticsAndTheLastDayOfTheFile)
+{
+    const struct
+    {
+        const char *Zeile;
+        const char *Statt;
+    } faelle[] = {
+        {"INFO~Sum=15", "INFO~Sum=14"},
+        {"INFO~Avg=608,33", "INFO~Avg=608,4"},
+        {"INFO~Dys=9", "INFO~Dys=10"},
+        {"INFO~Bis=10032010", "INFO~Bis=09032010"}, // the day early of an earlier version
+        {"INFO~Bis=09032010", "INFO~Bis=10032010"},
+    };
+    for (const TLueckenDatei &d : kLueckenDateien) {
+        for (const auto &f : faelle) {
+            SCOPED_TRACE(std::string(d.Fixture) + " " + f.Statt);
+            const QString file = Copy(d.Fixture, QStringLiteral("veraltet.rns"));
+            QByteArray bytes = FileBytes(file);
+            if (!bytes.contains(f.Zeile))
+                continue; // the other file's last day
+            bytes.replace(f.Zeile, f.Statt);
+            {
+                QFile out(file);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                out.write(bytes);
+            }
+            TRainTabControl c;
+            c.SetFileName(file);
+            ASSERT_TRUE(c.ReadRainInfo());
+            c.StatisticsValid = false;
+            int days = 0;
+            double sum = 0;
+            ASSERT_TRUE(c.GetStatistics(days, sum));
+            const QStringList lines = FileLines(file);
+            EXPECT_TRUE(lines.contains("INFO~Sum=15"));
+            EXPECT_TRUE(lines.contains("INFO~Dys=9"));
+            EXPECT_TRUE(lines.contains("INFO~Bis=" + d.Bis.toString("ddMMyyyy"))) << lines.join('|').toStdString();
+            EXPECT_TRUE(lines.contains("INFO~Avg=" + RainFormat::FormatGeneral(15.0 / 9 * 365)));
+            EXPECT_EQ(lines.filter("DATA~").size(), 9);
+            // Read again, the header now holds them: nothing is written.
+            const QByteArray geschrieben = FileBytes(file);
+            TRainTabControl wieder;
+            wieder.SetFileName(file);
+            ASSERT_TRUE(wieder.ReadRainInfo());
+            wieder.UpdateStatistics(nullptr);
+            EXPECT_EQ(FileBytes(file), geschrieben);
+        }
+    }
+}
+
+// Each daily value is given with the date of its own key: a missing day moves no later value.
+TEST_F(RainTabControlTest, DatesOfTheDailyValuesFollowTheirKeys)
+{
+    for (const TLueckenDatei &d : kLueckenDateien) {
+        SCOPED_TRACE(d.Fixture);
+        const QString file = Copy(d.Fixture, QStringLiteral("daten.rns"));
+        TRainTabControl c;
+        c.SetFileName(file);
+        ASSERT_TRUE(c.ReadRainInfo());
+        QStringList values, dates;
+        ASSERT_TRUE(c.GetSectionValues("DATA", values, nullptr, &dates));
+        ASSERT_EQ(values.size(), 9);
+        ASSERT_EQ(dates.size(), 9);
+        const struct
+        {
+            int Index;
+            QDate Datum;
+            const char *Wert;
+        } faelle[] = {{0, QDate(2010, 3, 1), "1,5"}, {3, QDate(2010, 3, 4), "3,5"}, {4, QDate(2010, 3, 6), "0"},
+                      {5, QDate(2010, 3, 7), "4"},   {8, QDate(2010, 3, 10), "2,5"}};
+        for (const auto &f : faelle) {
+            SCOPED_TRACE(f.Index);
+            EXPECT_EQ(values.at(f.Index), QString::fromLatin1(f.Wert));
+            EXPECT_EQ(dates.at(f.Index), QLocale().toString(f.Datum, QLocale::ShortFormat));
+        }
+    }
 }
 
 TEST_F(RainTabControlTest, StepValuesOfEveryKind)

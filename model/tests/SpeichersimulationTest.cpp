@@ -555,3 +555,86 @@ TEST_F(SpeichersimulationTest, ExportOfTheDayRows)
     EXPECT_FALSE(zeilen.SaveToCSV(m_dir.filePath("fehlt/verlauf.csv"), &fehler));
     EXPECT_FALSE(fehler.isEmpty());
 }
+
+namespace {
+
+QByteArray DateiBytes(const QString &File)
+{
+    QFile f(File);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Opens a copy of rain data as the program's project does when they are chosen: the header is
+// read, then the statistics are shown and the annual rain is taken.
+void RegendatenOeffnen(TProjekt &P, const QString &Quelle, const QString &Kopie)
+{
+    ASSERT_TRUE(QFile::copy(Quelle, Kopie));
+    QFile::setPermissions(Kopie, QFile::ReadOwner | QFile::WriteOwner);
+    P.Regenfilename = Kopie;
+    TRainTabControl &c = *P.RainTabControl();
+    c.SetFileName(Kopie);
+    ASSERT_TRUE(c.ReadRainInfo());
+    c.UpdateStatistics(nullptr);
+    int tage = 0;
+    double summe = 0;
+    ASSERT_TRUE(c.GetStatistics(tage, summe));
+    c.StatisticsValid = false;
+    P.GetJahresniederschlag();
+}
+
+} // namespace
+
+// The shipped example rain data go through opening, the statistics, a detailed storage
+// simulation of all their 30 years and the annual rain without a single byte changed.
+TEST_F(SpeichersimulationTest, ShippedExampleRainDataKeepTheirBytes)
+{
+    const QString quelle = QStringLiteral(OB_SOURCE_DATA "/Regenspenden/Beispiel-Niederschlagsdaten.rna");
+    const QString kopie = m_dir.filePath("Beispiel-Niederschlagsdaten.rna");
+    RegendatenOeffnen(*m_projekt, quelle, kopie);
+    const QByteArray vorher = DateiBytes(quelle);
+    ASSERT_FALSE(vorher.isEmpty());
+    DachUndVerbraucher();
+    m_projekt->Grosse = 3000;
+    m_projekt->Dauer = 30;
+    TSimulationsVerlaufList zeilen;
+    ASSERT_TRUE(m_projekt->SimulateStorageDetailed(&zeilen));
+    EXPECT_GT(zeilen.Count(), 10000);
+    EXPECT_EQ(m_meldungen.Count(), 0);
+    // 23413,6 mm on 10958 days: 23413,6 / 10958 * 365 = 779,88 mm a year
+    EXPECT_NEAR(m_projekt->GetJahresniederschlag(), 779.88, 0.005);
+    EXPECT_EQ(DateiBytes(kopie), vorher);
+    EXPECT_TRUE(QFile::exists(kopie));
+}
+
+// Rain data keyed by date with 05.03.2010 missing among 01.03. to 10.03.2010: the series ends on
+// 10.03., so the run covers 10 - 1 - 1 = 8 days (01.03. to 08.03.); the missing day is answered
+// with Ja and has no row, every other row carries the date of its own rain day, and the file,
+// whose header holds the right statistics, is not written.
+TEST_F(SpeichersimulationTest, MissingDayOfRainDataKeyedByDate)
+{
+    const QString kopie = m_dir.filePath("luecke.rns");
+    RegendatenOeffnen(*m_projekt, QStringLiteral(OB_TEST_DATA "/fehlender_tag.rns"), kopie);
+    const QByteArray vorher = DateiBytes(QStringLiteral(OB_TEST_DATA "/fehlender_tag.rns"));
+    EXPECT_EQ(DateiBytes(kopie), vorher);
+    DachUndVerbraucher();
+    m_projekt->Grosse = 1000;
+    m_meldungen.PushAnswer(mrYes);
+    TSimulationsVerlaufList zeilen;
+    ASSERT_TRUE(m_projekt->SimulateStorageDetailed(&zeilen));
+    EXPECT_EQ(m_meldungen.Count(), 1); // the question for the missing day
+    const struct
+    {
+        int Tag;
+        double Zufluss; // 100 m² roof: 100 l per mm
+    } faelle[] = {{1, 150}, {2, 200}, {3, 0}, {4, 350}, {6, 0}, {7, 400}, {8, 50}};
+    ASSERT_EQ(zeilen.Count(), int(std::size(faelle)));
+    const QStringList lines = QString::fromLatin1(zeilen.CsvText()).split(QStringLiteral("\r\n"));
+    for (int i = 0; i < int(std::size(faelle)); ++i) {
+        SCOPED_TRACE(faelle[i].Tag);
+        EXPECT_DOUBLE_EQ(zeilen.Zeile(i).Zufluss, faelle[i].Zufluss);
+        EXPECT_TRUE(lines.value(i + 1).startsWith(
+            DateToStr(QDate(2010, 3, faelle[i].Tag)).rightJustified(10, QChar('0')) + QLatin1Char(';')))
+            << lines.value(i + 1).toStdString();
+    }
+    EXPECT_EQ(DateiBytes(kopie), vorher);
+}
