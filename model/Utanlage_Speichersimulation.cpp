@@ -244,6 +244,9 @@ bool TProjekt::Simulate(bool Detailliert, TSimulationsVerlaufList *List)
                 break;
             }
             ++ungueltig;
+            // The day's content stays as it was; the day content list keeps one entry a day, so
+            // that the course chart shows each later content on its own day.
+            Tagesinhalte.append(lauf[2].Inhalt);
             continue;
         }
         ungueltig = 0;

@@ -293,7 +293,9 @@ TEST_F(SpeichersimulationTest, InvalidDayAnsweredJaAddsNothing)
     EXPECT_EQ(T(2).Zaehltage, 5);
     EXPECT_DOUBLE_EQ(T(2).Bedarfssumme, 500);
     EXPECT_DOUBLE_EQ(T(2).Inhalt, 800);
-    EXPECT_EQ(m_projekt->Tagesinhalte.size(), 5);
+    // The day content list holds every day of the run, day 5 with the unchanged content of day 4.
+    EXPECT_EQ(m_projekt->Tagesinhalte.size(), 6);
+    EXPECT_DOUBLE_EQ(m_projekt->Tagesinhalte.Wert(4), 900);
     EXPECT_TRUE(m_projekt->SimulationFinished);
 }
 
@@ -636,5 +638,12 @@ TEST_F(SpeichersimulationTest, MissingDayOfRainDataKeyedByDate)
             DateToStr(QDate(2010, 3, faelle[i].Tag)).rightJustified(10, QChar('0')) + QLatin1Char(';')))
             << lines.value(i + 1).toStdString();
     }
+    // The course chart takes the content of day i from entry i - 1 of the day content list: the
+    // missing day keeps the content of day 4 (400 - 100), every later day its own (content after
+    // the inflow: day 6 300 + 0, day 7 200 + 400, day 8 500 + 50).
+    EXPECT_EQ(m_projekt->Tagesinhalte.size(), 8);
+    const double inhalte[] = {150, 250, 150, 400, 300, 300, 600, 550};
+    for (int i = 0; i < int(std::min<qsizetype>(8, m_projekt->Tagesinhalte.size())); ++i)
+        EXPECT_DOUBLE_EQ(m_projekt->Tagesinhalte.Wert(i), inhalte[i]) << "Tag " << i + 1;
     EXPECT_EQ(DateiBytes(kopie), vorher);
 }
