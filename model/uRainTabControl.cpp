@@ -753,15 +753,18 @@ void TRainTabControl::UpdateStatistics(QStringList *List)
     Bis = KeyedByDate() ? double(m_dayLast) : Von + Dys - 1;
     if (!IsWritable())
         return;
-    // Reading never changes a file whose header already holds these statistics.
+    // Reading never changes a file whose header already holds these statistics; its name still
+    // follows its content, as after a write (a rename keeps every byte).
     const QString info = QStringLiteral("INFO");
     const auto stored = [&](const char *Key) {
         return IniFile->ReadString(info, QLatin1String(Key), QString());
     };
     const QString bis = stored("Bis").trimmed();
     if (HoldsNumber(stored("Avg"), Avg) && HoldsNumber(stored("Sum"), Sum) &&
-        HoldsNumber(stored("Dys"), Dys) && !bis.isEmpty() && DDMMYYYYToSerial(bis) == std::floor(Bis))
+        HoldsNumber(stored("Dys"), Dys) && !bis.isEmpty() && DDMMYYYYToSerial(bis) == std::floor(Bis)) {
+        RenameByContent();
         return;
+    }
     IniFile->BeginUpdate();
     IniFile->WriteString(info, QStringLiteral("Avg"), FormatGeneral(Avg));
     IniFile->WriteString(info, QStringLiteral("Sum"), FormatGeneral(Sum));

@@ -88,7 +88,7 @@ public:
     bool GetSectionValues(const QString &Section, QStringList &List, IRainProgress *Wait = nullptr,
                           QStringList *Dates = nullptr);
     // Computes Avg, Sum, Dys and Bis from DATA (List receives its values) and writes them to the
-    // header only where it does not already hold them.
+    // header only where it does not already hold them; the file's name follows its content.
     void UpdateStatistics(QStringList *List);
     bool GetStatistics(int &Days, double &SumValue);
     int GetDayCount() const;

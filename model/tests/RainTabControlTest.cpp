@@ -326,6 +326,18 @@ TEST_F(RainTabControlTest, ReadingLeavesARightHeaderAlone)
         }
     }
     EXPECT_EQ(m_meldungen.Count(), 0);
+
+    // Under a name its content does not fit (daily values alone are ".rns"), the file still gets
+    // the name of its content, with every byte kept.
+    const QString falsch = Copy("fehlender_tag.rns", QStringLiteral("falsch.rna"));
+    const QByteArray vorher = FileBytes(falsch);
+    TRainTabControl c;
+    c.SetFileName(falsch);
+    ASSERT_TRUE(c.ReadRainInfo());
+    c.UpdateStatistics(nullptr);
+    EXPECT_EQ(c.FileName, m_dir.filePath("falsch.rns"));
+    EXPECT_FALSE(QFile::exists(falsch));
+    EXPECT_EQ(FileBytes(m_dir.filePath("falsch.rns")), vorher);
 }
 
 // A header that does not hold the statistics of its days gets them, and its last day is the

@@ -284,6 +284,16 @@ TEST_F(ShellBeispielprojekte, OneFamilyHouseCalculatesEveryPageAndPrintsTheSwale
 {
     TProgramm p;
     ASSERT_TRUE(p.Form());
+    // Opening the example, its rain statistics and the storage simulation only read the rain data.
+    ShellTest::InstallExample(QStringLiteral("Beispiel Einfamilienhaus.OB5"));
+    const QString regendatei =
+        QDir(TRainTabControl::Folders().Regenspenden).filePath(QStringLiteral("Beispiel-Niederschlagsdaten.rna"));
+    const auto bytes = [](const QString &File) {
+        QFile f(File);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray regenVorher = bytes(regendatei);
+    EXPECT_FALSE(regenVorher.isEmpty());
     TAnlageBear *e = Open(p, QStringLiteral("Beispiel Einfamilienhaus.OB5"));
     ASSERT_TRUE(e);
     EXPECT_EQ(m_meldungen.Count(), 0) << Meldungen().toStdString();
@@ -293,6 +303,7 @@ TEST_F(ShellBeispielprojekte, OneFamilyHouseCalculatesEveryPageAndPrintsTheSwale
         if (e->IsPageShown(page))
             Calculate(p, e, page);
     EXPECT_TRUE(e->Projekt()->SimulationFinished);
+    EXPECT_TRUE(bytes(regendatei) == regenVorher);
     CalculateEveryDesign(p, e);
 
     // The swale "Mulde Garten", T = 5 a, given depth z = 0,30 m:
