@@ -39,22 +39,10 @@ QString DataFolder()
 class UpdateProgram : public TUpdateFixture
 {
 protected:
-    // What the program writes into the temporary folder (the backups of a run) goes into this
-    // test's own folder.
-    void SetUp() override
-    {
-        TUpdateFixture::SetUp();
-        m_tmpdir = qgetenv("TMPDIR");
-        QDir().mkpath(Dir.filePath("tmp"));
-        qputenv("TMPDIR", QFile::encodeName(Dir.filePath("tmp")));
-    }
     void TearDown() override
     {
         QFile::remove(DataFolder() + "update.cfg.xml");
-        if (m_tmpdir.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_tmpdir);
+        TUpdateFixture::TearDown();
     }
     std::unique_ptr<TUpdateProgram> Start(const QStringList &Args, bool TestKey = true)
     {
@@ -102,9 +90,6 @@ protected:
     }
     TTestHttpServer Server;
     TStdMeldungRecorder Meldungen;
-
-private:
-    QByteArray m_tmpdir;
 };
 
 // A configuration file that names another key and a package version changes neither whom a

@@ -109,6 +109,23 @@ TEST_F(UpdateRun, SuccessfulRunInstallsAndCanBeRolledBack)
     EXPECT_EQ(Element("Hilfe")->Ergebnis, erRueckgaengig);
 }
 
+// The backups of a run lie in the temporary folder, which for a test is its own folder: tests
+// run side by side and leave nothing in the shared temporary folder.
+TEST_F(UpdateRun, BackupsGoIntoTheTestsOwnTemporaryFolder)
+{
+    WriteFile(Programm + "eins.dat", "alte eins");
+    Server.Files["/s/eins.dat"] = "neue eins";
+    Engine.setUpdatescript(Script({Sha("neue eins"), Line("Eins", "/s/eins.dat", "%program%\\eins.dat", 9)}), false);
+    ASSERT_EQ(Engine.ResultCode(), urUpdatesVorhanden);
+    EXPECT_TRUE(Engine.executeUpdatescript(true));
+    const QString own = QDir(Dir.filePath("tmp")).canonicalPath() + "/";
+    const QStringList backups = QDir(own).entryList({"kelvo-sicherung-*"}, QDir::Dirs);
+    ASSERT_EQ(backups.size(), 1) << Engine.BackupFolder().toStdString();
+    EXPECT_EQ(QDir(Engine.BackupFolder()).canonicalPath(), own + backups.first());
+    EXPECT_EQ(ReadFile(Element("Eins")->Sicherungsdatei), "alte eins");
+    EXPECT_TRUE(Element("Eins")->Sicherungsdatei.startsWith(Engine.BackupFolder()));
+}
+
 TEST_F(UpdateRun, WrongChecksumLeavesTheTargetUnchanged)
 {
     WriteFile(Programm + "ombrix2009.dat", "echt");

@@ -183,13 +183,17 @@ inline QByteArray ReadFile(const QString &Path)
 }
 
 // An installation in a temporary folder: program folder with the application and the update
-// tool, and the two data folders.
+// tool, and the two data folders. What the tool writes into the temporary folder (the backups
+// of a run) goes into the test's own folder "tmp".
 class TUpdateFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        m_tmpdir = qgetenv("TMPDIR");
         ASSERT_TRUE(Dir.isValid());
+        QDir().mkpath(Dir.filePath("tmp"));
+        qputenv("TMPDIR", QFile::encodeName(Dir.filePath("tmp")));
         Programm = Dir.filePath("Programm/");
         Anwendungsdaten = Dir.filePath("Anwendungsdaten/");
         Benutzerdaten = Dir.filePath("Benutzerdaten/");
@@ -203,6 +207,13 @@ protected:
         Engine.Benutzerdaten = Benutzerdaten;
         Engine.PublicKey = Key.PublicKey();
     }
+    void TearDown() override
+    {
+        if (m_tmpdir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_tmpdir);
+    }
     // A signed script of the given element lines (each optionally preceded by its checksum).
     QString Script(const QStringList &Lines) const
     {
@@ -213,4 +224,7 @@ protected:
     QString Programm, Anwendungsdaten, Benutzerdaten;
     TTestKey Key;
     TUpdateClass Engine;
+
+private:
+    QByteArray m_tmpdir;
 };
