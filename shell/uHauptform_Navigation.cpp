@@ -10,7 +10,7 @@
 #include "uEventClasses.h"
 #include "uMainRoutines.h"
 #include "uOB5Cls.h"
-#include "uOmbrixHelp.h"
+#include "uSchaubild.h"
 #include "uShellSettings.h"
 #include "uSysTools.h"
 

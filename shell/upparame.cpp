@@ -667,7 +667,7 @@ void TEnvParameForm::ffnen1Click()
     const QString value = PfadValue(row);
     const int code = TTools::RunShellExecute(this, QStringLiteral("open"), value, QString(), QString());
     if (code <= 32)
-        Notice(QStringLiteral("Öffnen von [") + value + QLatin1Char(']'), FormatSystemMessage(code));
+        Notice(QStringLiteral("Öffnen von [") + value + QLatin1Char(']'), FormatShellMessage(code));
 }
 
 void TEnvParameForm::FormChosen(const TEditDruckVlgInfo &Chosen, bool Accept)

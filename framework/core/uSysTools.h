@@ -180,6 +180,10 @@ QString FilterChars(const QString &S, const QString &CharSet, int Mode);
 QString ReplaceTextCount(const QString &S, const QString &Old, const QString &New, int Count);
 // The system's text of an error code alone; empty for 0 or an unknown code.
 QString FormatSystemMessage(int Code);
+// The text of an error code of a shell start (TTools::RunShellExecute, 32 or less): the codes it
+// shares with the system's error numbers give their text (FormatSystemMessage), 31 (no program for
+// the file's type) the text of the system's error 1155, any other code its number.
+QString FormatShellMessage(int Code);
 // To entities (ToEntities) or back; see the table in the implementation.
 void ConvertHtmlEntities(const QString &S, bool ToEntities, QString &Result);
 QString ConvertHtmlEntities(const QString &S, bool ToEntities);

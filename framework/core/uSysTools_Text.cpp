@@ -148,6 +148,13 @@ QString FormatSystemMessage(int Code)
     }
 }
 
+QString FormatShellMessage(int Code)
+{
+    // 31: the shell's "no association", which the system's error list calls 1155.
+    const QString text = FormatSystemMessage(Code == 31 ? 1155 : Code);
+    return text.isEmpty() ? QStringLiteral("Fehlercode %1.").arg(Code) : text;
+}
+
 namespace {
 
 struct TEntity

@@ -45,7 +45,53 @@ void NotAvailable(const QString &Text)
     StdMeldung()->ShowHinweis(QString(), Text, QString(), QString(), 3);
 }
 
+// The name of the open viewer of the help's pages among the children of its window.
+const QString kOwnViewer = QStringLiteral("OmbrixSeitenFrm");
+
 } // namespace
+
+QString OwnViewerEffectText()
+{
+    return QStringLiteral("Die Seite wird in der Schaubild-Anzeige von Ombrix gezeigt.");
+}
+
+QString OwnViewerHelpText()
+{
+    return QStringLiteral("Richten Sie ein Programm für HTML-Seiten (einen Webbrowser) ein, um die Seiten dort zu lesen.");
+}
+
+bool IsExistingHtmlPage(const QString &File)
+{
+    const QFileInfo page(DiskPath(File));
+    const QString suffix = page.suffix().toLower();
+    return (suffix == QLatin1String("htm") || suffix == QLatin1String("html")) && page.isFile();
+}
+
+TSchaubildFrm *ShowPageInOwnViewer(QObject *Window, const QString &File, const QString &Title)
+{
+    if (!IsExistingHtmlPage(File))
+        return nullptr;
+    const QString page = DiskPath(File);
+    auto *widget = qobject_cast<QWidget *>(Window);
+    QWidget *owner = widget ? widget->window() : nullptr;
+    TSchaubildFrm *viewer =
+        owner ? owner->findChild<TSchaubildFrm *>(kOwnViewer, Qt::FindDirectChildrenOnly) : nullptr;
+    if (!viewer) {
+        viewer = new TSchaubildFrm(owner);
+        viewer->setObjectName(kOwnViewer);
+        // A closed viewer is deleted later: it must not be found again before that.
+        viewer->OnClosed = [](TSchaubildFrm *Sender) { Sender->setObjectName(QString()); };
+    }
+    viewer->setWindowTitle(Title);
+    viewer->PTitel->setText(Title);
+    viewer->show();
+    viewer->raise();
+    // The page itself, not through the illustrations' index; as the viewer's own page it passes
+    // the viewer's guard against index pages.
+    viewer->Display->PageFile = page;
+    viewer->Display->setSource(QUrl::fromLocalFile(page));
+    return viewer;
+}
 
 bool TSchaubildBrowser::AllowNavigation(const QString &Target) const
 {

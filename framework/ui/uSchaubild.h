@@ -81,3 +81,16 @@ private:
     bool m_busy = false;
     bool m_shownOnce = false;
 };
+
+// Whether File is an HTML page (".htm", ".html") that exists, in any spelling.
+bool IsExistingHtmlPage(const QString &File);
+
+// Shows the HTML page File in the program's own viewer (the illustration viewer) beside the window
+// of Window, with Title above the page; one such viewer per window, reused while it is open. Gives
+// the viewer, or nullptr when File is no HTML page that exists. Used where no program of the
+// system opens a page.
+TSchaubildFrm *ShowPageInOwnViewer(QObject *Window, const QString &File, const QString &Title);
+
+// The effect and help texts of a notice about a page that the own viewer shows instead.
+QString OwnViewerEffectText();
+QString OwnViewerHelpText();

@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "uAppTemplateEventLog.h"
+#include "uControlTools.h"
 #include "uOB5Cls.h"
 #include "uStdMeldungRecorder.h"
 #include "upparame.h"
@@ -11,10 +12,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QPointer>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +126,40 @@ TEST(ShellMenuState, EventLogOffersToSendARequestWithTheLog)
               QStringLiteral("Anfrage und Anwendungsprotokoll zu \"Ombrix® 2009 1.2.3.4\""));
     EXPECT_EQ(EventLogMailBody(),
               QStringLiteral("<Bitte fügen Sie hier Ihre Anfrage bzw. Nachricht ein. Please write your message here.>"));
+}
+
+// "Öffnen..." in the environment dialog's path menu, where no program of the system opens a
+// folder (as offscreen): the notice gives the true reason, not an empty text.
+TEST(ShellMenuState, OpeningAPathWithoutAProgramSaysWhy)
+{
+    // Folders open in the desktop's programs, as the interactive program wires it.
+    InstallDesktopUrlOpener();
+    TStdMeldungRecorder recorder;
+    auto started = StartMain(true);
+    THauptform *form = started->Result.Hauptform;
+    ASSERT_TRUE(form);
+    form->Action(QStringLiteral("Umgebung1"))->trigger();
+    QPointer<TEnvParameForm> env = EnvParameFormInstance();
+    ASSERT_TRUE(env);
+    const QString folder = env->PfadValue(TEnvParameForm::prNiederschlag);
+    ASSERT_FALSE(folder.isEmpty());
+    QDir().mkpath(folder);
+    recorder.Clear();
+
+    // A right click on the row, then "Öffnen..." in its menu.
+    QTreeWidgetItem *row = env->Pfade->topLevelItem(TEnvParameForm::prNiederschlag);
+    const QPoint at = env->Pfade->visualItemRect(row).center();
+    QTest::mouseClick(env->Pfade->viewport(), Qt::LeftButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, env->Pfade->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(env->Pfade->viewport(), &menuEvent);
+    ASSERT_TRUE(env->PMPfade->isVisible());
+    ASSERT_TRUE(env->ffnen1->isEnabled());
+    QTest::mouseClick(env->PMPfade, Qt::LeftButton, {}, env->PMPfade->actionGeometry(env->ffnen1).center());
+
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.Last().Caption, QStringLiteral("Öffnen von [") + folder + QStringLiteral("]"));
+    EXPECT_EQ(recorder.Last().Meldung, QStringLiteral("Für diesen Vorgang ist dieser Datei keine Anwendung zugeordnet."));
+    SetUrlOpener({});
 }
 
 TEST(ShellMenuState, EnvironmentDialogGoesWithTheMainWindow)

@@ -5,6 +5,7 @@
 #include "uEventClasses.h"
 #include "uOBDTAClasses.h"
 #include "uOBAdressClass.h"
+#include "uSchaubild.h"
 #include "uShellFolders.h"
 #include "uSysTools.h"
 #include "uVersionConstants.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -568,13 +570,31 @@ void TForm1::SpBHilfeClick()
 {
     const QString file = WithSlash(TShellFolders::GetApplicationDirectory()) + QStringLiteral("Hilfe/") +
                          TShellFolders::GetExeBaseName() + QStringLiteral("/index.htm");
-    if (TTools::RunShellExecute(this, QStringLiteral("open"), file, QString(), QString()) > 32)
+    const int code = TTools::RunShellExecute(this, QStringLiteral("open"), file, QString(), QString());
+    if (code > 32)
         return;
-    Notice(QStringLiteral("Aufruf der ") + QApplication::applicationDisplayName() + QStringLiteral(" - Hilfe"),
+    const QString caption =
+        QStringLiteral("Aufruf der ") + QApplication::applicationDisplayName() + QStringLiteral(" - Hilfe");
+    // 2 and 3: the page or its folder is missing.
+    if (code == 2 || code == 3) {
+        Notice(caption,
+               QStringLiteral("Die Hilfedatei ") + Quoted(QDir::toNativeSeparators(file)) +
+                   QStringLiteral(" wurde nicht gefunden."),
+               QStringLiteral("Möglicherweise hat sich der Standort der Hilfedatei geändert."),
+               QStringLiteral("Suchen Sie im Ombrix-Verzeichnis unter Hilfe die Datei index.htm und öffnen Sie diese."));
+        return;
+    }
+    // The page is there but could not be opened: the true reason, and a page that no program of
+    // the system opens shows in the own viewer.
+    const bool page = IsExistingHtmlPage(file);
+    // The window may go while the notice is open.
+    const QPointer<TForm1> self(this);
+    Notice(caption,
            QStringLiteral("Die Hilfedatei ") + Quoted(QDir::toNativeSeparators(file)) +
-               QStringLiteral(" wurde nicht gefunden."),
-           QStringLiteral("Möglicherweise hat sich der Standort der Hilfedatei geändert."),
-           QStringLiteral("Suchen Sie im Ombrix-Verzeichnis unter Hilfe die Datei index.htm und öffnen Sie diese."));
+               QStringLiteral(" konnte nicht geöffnet werden: ") + FormatShellMessage(code),
+           page ? OwnViewerEffectText() : QString(), page ? OwnViewerHelpText() : QString());
+    if (page && self)
+        ShowPageInOwnViewer(this, file, QApplication::applicationDisplayName() + QStringLiteral(" - Hilfe"));
 }
 
 void TForm1::BtOpenDTAFolderClick()

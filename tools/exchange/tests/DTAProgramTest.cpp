@@ -6,8 +6,10 @@
 
 #include "forms/uDTAProgram.h"
 #include "uOBDTAClasses.h"
+#include "uSchaubild.h"
 #include "uShellFolders.h"
 #include "uWindowMessages.h"
+#include "TestPictures.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -16,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -142,4 +145,68 @@ TEST_F(DTAProgram, DesktopEntryAsRainFileIsRefusedNamingIt)
     Click(f.BtWeiter);
     EXPECT_EQ(f.NB->currentIndex(), int(TForm1::pgImport));
     EXPECT_EQ(Imported(), vorher);
+}
+
+// The help button: "nicht gefunden" only when the page is missing. A page that is there but that
+// no program of the system opens (as offscreen) shows in the own viewer, and the notice names the
+// page and the true reason; a page that cannot be shown names the true reason alone.
+TEST_F(DTAProgram, HelpSaysWhyItsPageDidNotOpen)
+{
+    auto p = Start(QStringLiteral("export"));
+    TForm1 &f = *p->Form;
+    // The program folder of the test with the help folder of the tool.
+    struct TProgramFolder
+    {
+        explicit TProgramFolder(const QString &Folder) { TShellFolders::SetApplicationDirectory(Folder); }
+        ~TProgramFolder() { TShellFolders::SetApplicationDirectory(QString()); }
+    } programm(Dir.filePath(QStringLiteral("Programm")));
+    const QString page = Dir.filePath(QStringLiteral("Programm/Hilfe/")) + TShellFolders::GetExeBaseName() +
+                         QStringLiteral("/index.htm");
+    const QString caption = QStringLiteral("Aufruf der ") + QApplication::applicationDisplayName() + QStringLiteral(" - Hilfe");
+    enum TAnlage { Keine, Seite, Ordner };
+    struct TFall
+    {
+        const char *Name;
+        TAnlage Anlage;
+        const char *Meldung; // after "Die Hilfedatei "<page>""
+        const char *Auswirkung;
+    };
+    const TFall faelle[] = {
+        {"keine Seite", Keine, " wurde nicht gefunden.", "Möglicherweise hat sich der Standort der Hilfedatei geändert."},
+        {"Seite ohne Programm", Seite,
+         " konnte nicht geöffnet werden: Für diesen Vorgang ist dieser Datei keine Anwendung zugeordnet.",
+         "Die Seite wird in der Schaubild-Anzeige von Ombrix gezeigt."},
+        {"Ordner statt Seite", Ordner,
+         " konnte nicht geöffnet werden: Für diesen Vorgang ist dieser Datei keine Anwendung zugeordnet.", ""},
+    };
+    for (const TFall &c : faelle) {
+        SCOPED_TRACE(c.Name);
+        QDir(Dir.filePath(QStringLiteral("Programm/Hilfe"))).removeRecursively();
+        if (c.Anlage == Seite)
+            WriteBytes(page, "<html><body><p>Projektdatenaustausch zwischen Ombrix-Arbeitsplätzen</p></body></html>");
+        else if (c.Anlage == Ordner)
+            QDir().mkpath(page);
+        Meldungen.Clear();
+        QTest::mouseClick(f.SpBHilfe, Qt::LeftButton);
+        ASSERT_EQ(Meldungen.Count(), 1);
+        EXPECT_EQ(Meldungen.Last().Caption, caption);
+        EXPECT_EQ(Meldungen.Last().Meldung, QStringLiteral("Die Hilfedatei \"") + page + QStringLiteral("\"") +
+                                                QString::fromUtf8(c.Meldung));
+        EXPECT_EQ(Meldungen.Last().Auswirkung, QString::fromUtf8(c.Auswirkung));
+        TSchaubildFrm *viewer = nullptr;
+        for (TSchaubildFrm *v : f.findChildren<TSchaubildFrm *>())
+            if (v->isVisible())
+                viewer = v;
+        if (c.Anlage != Seite) {
+            EXPECT_FALSE(viewer);
+            continue;
+        }
+        ASSERT_TRUE(viewer);
+        EXPECT_EQ(viewer->windowTitle(), QApplication::applicationDisplayName() + QStringLiteral(" - Hilfe"));
+        EXPECT_EQ(viewer->PageFile(), page);
+        EXPECT_TRUE(viewer->Display->toPlainText().contains(QStringLiteral("Projektdatenaustausch zwischen")));
+        viewer->grab().save(TestPicturePath(QStringLiteral("obxch_hilfe_eigene_anzeige.png")));
+        viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
