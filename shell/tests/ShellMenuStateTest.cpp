@@ -1,6 +1,6 @@
 // Menu entries of the wired program that must be offered when they can work and only then:
 // the template reset, "Auslegung im Internet", the event log's request, the environment dialog
-// that goes with the main window.
+// that goes with the main window and the reason its path menu gives when a folder does not open.
 #include "ShellTestSupport.h"
 
 #include "uAppTemplateEventLog.h"
