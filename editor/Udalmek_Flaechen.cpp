@@ -458,9 +458,14 @@ void TFlaechenPage::AF1FChange(bool MaterialChosen)
     d->Anschluss = AF1A->isChecked();
     d->Bezeichner = eAFBezeichnung->text();
     d->Flache = AF1F->value();
-    d->FlaechenbelastungsText = CBDachFBewertung->currentText();
-    d->FlaechenbelastungsPunkte = StrToIntSafe(eDachFBewertung->text());
-    d->FlaechenbelastungsTyp = CBDachFBewertung->currentIndex() >= 0 ? LoadToken(CBDachFBewertung->SelectedValue(), 1) : 0;
+    // The load text is the one of the entry picked; an area whose load class and points stay
+    // keeps its own wording (the box shows the catalogue's wording of the same class).
+    const int punkte = StrToIntSafe(eDachFBewertung->text());
+    const int typ = CBDachFBewertung->currentIndex() >= 0 ? LoadToken(CBDachFBewertung->SelectedValue(), 1) : 0;
+    if (typ != d->FlaechenbelastungsTyp || punkte != d->FlaechenbelastungsPunkte || d->FlaechenbelastungsText.isEmpty())
+        d->FlaechenbelastungsText = CBDachFBewertung->currentText();
+    d->FlaechenbelastungsPunkte = punkte;
+    d->FlaechenbelastungsTyp = typ;
     d->Art = TDachArt(std::clamp(CBDachArt->currentIndex(), 0, 2));
     TProjekt *p = m_editor->Projekt();
     const int index = CBAFVSystem->currentIndex();

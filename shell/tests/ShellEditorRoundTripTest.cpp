@@ -18,12 +18,14 @@
 #include "ShellModalAnswers.h"
 #include "ShellTestSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -34,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 using namespace ShellTest;
 
@@ -606,4 +609,263 @@ TEST_F(ShellEditorRoundTrip, CommercialExampleKeepsItsTrenchAcrossTypesAndDesign
     AsTheProgramSaves(fields);
     const QStringList d = Differences(expected, fields);
     EXPECT_TRUE(d.isEmpty()) << d.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// One input typed as the user does: the work-step group and page it is on, the infiltration
+// type picked before (or -1), the control by its object name ("Zeile:<caption>" for a row of
+// the parameter grid), the text typed or the item picked ("#<n>" for the n-th item), and the
+// stored field it must end in: "<class>.<property>" of the first record of that class (or of
+// the record whose field Where has the value WhereValue) and its stored value.
+struct TEdit
+{
+    int Group;
+    int Page;
+    int Typ;
+    const char *Control;
+    const char *Value;
+    const char *Field;
+    const char *Stored;
+};
+
+} // namespace
+
+class ShellEditorRoundTripTable : public ShellEditorRoundTrip
+{
+protected:
+    void Apply(const TEdit &Edit)
+    {
+        SCOPED_TRACE(Edit.Control);
+        if (Editor()->ProjectMode() != Edit.Group - 1010)
+            ClickGroup(Edit.Group);
+        ShowPage(Edit.Page);
+        if (Edit.Typ >= 0 && Editor()->GetAnlagentyp() != Edit.Typ)
+            Pick(Edit.Typ);
+        const QString control = QString::fromUtf8(Edit.Control);
+        const QString value = QString::fromUtf8(Edit.Value);
+        if (control.startsWith(QStringLiteral("Fläche:"))) {
+            QTreeWidget *list = Editor()->Flaechen->LVDacher;
+            ASSERT_GT(list->topLevelItemCount(), control.mid(8).toInt());
+            list->setCurrentItem(list->topLevelItem(control.mid(8).toInt()));
+            QCoreApplication::processEvents();
+            return;
+        }
+        if (control.startsWith(QStringLiteral("Zeile:"))) {
+            TypeCell(control.mid(6), value);
+            return;
+        }
+        QWidget *w = Editor()->findChild<QWidget *>(control);
+        ASSERT_TRUE(w) << Edit.Control;
+        EXPECT_TRUE(w->isVisibleTo(Editor()) ) << Edit.Control << " verborgen";
+        EXPECT_TRUE(w->isEnabled()) << Edit.Control << " gesperrt";
+        if (auto *box = qobject_cast<QComboBox *>(w)) {
+            const int index = value.startsWith(QLatin1Char('#')) ? value.mid(1).toInt() : box->findText(value);
+            ASSERT_GE(index, 0) << Edit.Value;
+            ASSERT_LT(index, box->count()) << Edit.Value;
+            box->setCurrentIndex(index);
+            emit box->activated(index);
+        } else if (auto *spin = qobject_cast<QSpinBox *>(w)) {
+            Type(spin, value.toInt());
+        } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
+            Type(line, value);
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
+            memo->setFocus();
+            memo->selectAll();
+            QTest::keyClicks(memo, value);
+        } else if (auto *check = qobject_cast<QCheckBox *>(w)) {
+            if (check->isChecked() != (value == QLatin1String("True")))
+                QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+        } else {
+            ADD_FAILURE() << "unbekanntes Steuerelement " << Edit.Control;
+        }
+        QCoreApplication::processEvents();
+    }
+};
+
+// The inputs of every page, typed into each shipped example with switches of the work-step
+// group and of the infiltration type between them, saved, closed, opened and saved again: each
+// stored field holds the typed value (or what the pick stands for), and everything else stays
+// as shipped.
+TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
+{
+    // A row without a control is a further field its row above sets. "*.<property>" is the
+    // property of every system of the edited (first) design; "TDach.<property>" is the area
+    // picked last.
+    const TEdit edits[] = {
+        // project information
+        {1012, pgAllgemein, -1, "eAZ", "AZ-4711", "TProjekt.Aktenzeichen", "AZ-4711"},
+        {1012, pgAllgemein, -1, "eBauherr", "Frau Muster", "TKlient.Bauherr", "Frau Muster"},
+        {1011, pgAllgemein, -1, "eStandort", "Hauptstr. 5", "TKlient.Standort", "Hauptstr. 5"},
+        {1011, pgAllgemein, -1, "ADInfo", "Info neu", "TKlient.Bemerkung.Strings", "[Info neu]"},
+        {1013, pgAllgemein, -1, "ADIntern", "Intern neu", "TKlient.Intern.Strings", "[Intern neu]"},
+        {1014, pgAllgemein, -1, "ADEmail", "bau@muster.de", "TKlient.Email", "bau@muster.de"},
+        // catchment areas: the first area of the list gets 199 m², the second surface type
+        // (metal/glass pitched roof, 0,9), the downpipe filter (90 %), no connection to the
+        // storage and the kind "Fläche"
+        {1011, pgDacher, -1, "Fläche:#0", "", "", ""},
+        {1011, pgDacher, -1, "AF1F", "199", "TDach.Flache", "199"},
+        {1011, pgDacher, -1, "AF1R", "#2", "TDach.cRetention", "Schrägdach, Metall/Glas"},
+        {0, 0, -1, "", "", "TDach.Beiwert", "90"},
+        {1011, pgDacher, -1, "AF1FT", "#1", "TDach.cFilter", "Fallrohrfilter"},
+        {0, 0, -1, "", "", "TDach.Filter", "90"},
+        {1011, pgDacher, -1, "AF1A", "False", "TDach.Anschluss", "False"},
+        {1012, pgDacher, -1, "CBDachArt", "#2", "TDach.Art", "daFlaeche"},
+        // infiltration: permeabilities of the design, factors, sizes of the types
+        {1012, pgOertlich, -1, "EVsKf", "0,00042", "*.kf", "0.00042"},
+        {1012, pgVersickerung, 8, "Zeile:Drosselleistung", "1,7", "TEinstaudach.Qdr", "1.7"},
+        {1012, pgVersickerung, 2, "Zeile:Sohlbreite", "0,61", "TRigolenV.b", "0.61"},
+        {1012, pgVersickerung, 2, "Zeile:Nutzbare H", "0,52", "TRigolenV.h", "0.52"},
+        {1012, pgVersickerung, 2, "Zeile:Porenanteil", "33", "TRigolenV.s", "0.33"},
+        {1012, pgVersickerung, 2, "eVsZF", "1,15", "*.fz", "1.15"},
+        {0, 0, -1, "", "", "TVersickerungItem.Zuschlagsfaktor", "1.15"},
+        {1011, pgSpeicher, -1, "", "", "", ""},
+        {1012, pgVersickerung, 10, "Zeile:Einstauh", "0,45", "TVersBecken.vb_BTiefe", "0.45"},
+        {1012, pgVersickerung, 10, "Zeile:schungsneigung", "2", "TVersBecken.vb_BoeschNeigung", "2"},
+        {1012, pgVersickerung, 10, "Zeile:Seitenl", "4,5", "TVersBecken.vb_Seitenlaenge", "4.5"},
+        {1012, pgVersickerung, 10, "Zeile:Seitenbreite", "3,5", "TVersBecken.vb_Seitenbreite", "3.5"},
+        {1012, pgVersickerung, 10, "eVsAF", "0,8", "*.fa", "0.8"},
+        {0, 0, -1, "", "", "TVersickerungItem.Abminderungsfaktor", "0.8"},
+        {1012, pgVersickerung, 11, "Zeile:Drosselabflu", "12", "TRegenRR.Qdr", "12"},
+        {1012, pgVersickerung, 3, "Zeile:Rohrinnen", "0,3", "TRoRilV.d", "0.3"},
+        {1012, pgVersickerung, 3, "Zeile:Rohraussen", "0,35", "TRoRilV.dd", "0.35"},
+        {1012, pgVersickerung, 3, "Zeile:Anzahl der Rohr", "2", "TRoRilV.rohrstraenge", "2"},
+        {1012, pgVersickerung, 4, "Zeile:Schachtinnen", "1,5", "TSchachtV.rd", "1.5"},
+        {1012, pgVersickerung, 4, "Zeile:Schachtwand", "0,12", "TSchachtV.rw", "0.12"},
+        {1012, pgVersickerung, 4, "Zeile:Zulauftiefe", "1,1", "TSchachtV.Zulauf", "1.1"},
+        {1012, pgVersickerung, 7, "Zeile:Substrat", "120", "TGruendach.SubstrS", "120"},
+        {1012, pgVersickerung, 0, "Zeile:Fugenanteil", "30", "TFlachenV.sf", "0.3"},
+        {1012, pgVersickerung, 13, "Zeile:Maximale L", "12", "TSorbexTunnel.SysMaxLen", "12"},
+        {1012, pgVersickerung, 9, "Zeile:Muldentiefe", "0,25", "TMuldenRigolenV.tiefe", "0.25"},
+        {1012, pgVersickerung, 9, "Zeile:Muldenbreite", "1,5", "TMuldenRigolenV.bMulde", "1.5"},
+        // The box of the trench panel holds the permeability the swale-trench keeps as
+        // kfSeitenflaechen (and shows from there).
+        {1012, pgOertlich, 9, "EVskfRigole", "0,0003", "TMuldenRigolenV.kfSeitenflaechen", "0.0003"},
+        // The element 1 of the crate list: 120 x 60 x 66 cm.
+        {1012, pgVersickerung, 14, "CBDGindabmess", "#1", "TSorbexGitterbox.indabmessid", "1"},
+        {0, 0, -1, "", "", "TSorbexGitterbox.indabmess", "True"},
+        {0, 0, -1, "", "", "TSorbexGitterbox.TankLaenge", "1.2"},
+        {0, 0, -1, "", "", "TSorbexGitterbox.Tankbreite", "0.6"},
+        {0, 0, -1, "", "", "TSorbexGitterbox.Tankhoehe", "0.66"},
+        {1012, pgVersickerung, 14, "Zeile:bereinander", "2", "TSorbexGitterbox.Tankstapel", "2"},
+        {1012, pgVersickerung, 14, "Zeile:nebeneinander", "3", "TSorbexGitterbox.Tankreihen", "3"},
+        // pumps: a pressure pump, the hose and fitting 1 with their loss factors
+        {1013, pgPumpe, -1, "CBPTyp", "#0", "", ""},
+        {1013, pgPumpe, -1, "edNPSH", "2,5", "TPumpe.enpsh", "2.5"},
+        {1013, pgPumpe, -1, "CBPTyp", "#1", "TPumpe.saugpumpe", "False"},
+        {1013, pgPumpe, -1, "EHGeoP", "7", "TPumpe.hgeop", "7"},
+        {1013, pgPumpe, -1, "PLSL", "25", "TPumpe.schlauchlaenge", "25"},
+        {1013, pgPumpe, -1, "PSv", "3", "TPumpe.hschlauchsonst", "3"},
+        {1013, pgPumpe, -1, "CBLeitung", "#1", "TPumpe.schlauchsel", "1"},
+        {0, 0, -1, "", "", "TPumpe.hfschlauch", "0.0001111"},
+        {1013, pgPumpe, -1, "CBArmatur", "#1", "TPumpe.armatursel", "1"},
+        {0, 0, -1, "", "", "TPumpe.hfarmatur", "0.00028345"},
+        {1013, pgPumpe, -1, "CBGKf", "#2", "TPumpe.gkfsel", "3"},
+        // DWA-M 153: the work step designs the active type after DWA-M 153; water body G2
+        // (24 points), air L2 (2 points), measure D2 with the typed passage value
+        {1014, pgM153, -1, "CBGewaesserPunkte", "#2", "TVersickerungItem.GewaesserTyp", "2"},
+        {0, 0, -1, "", "", "TVersickerungItem.GewaesserPunkte", "24"},
+        {0, 0, -1, "", "", "TSorbexGitterbox.BemessungM153", "True"},
+        {1014, pgM153, -1, "CBLuftPunkte", "#2", "TVersickerungItem.LuftTyp", "2"},
+        {0, 0, -1, "", "", "TVersickerungItem.LuftPunkte", "2"},
+        {1014, pgM153, -1, "CBM153Behandlungsmassnahme1", "#2", "TVersickerungItem.BehandlungsTyp1", "2"},
+        {0, 0, -1, "", "", "TVersickerungItem.BehandlungsText1", "D2 Versickerung durch 20 cm bewachsenen Oberboden"},
+        {1014, pgM153, -1, "eM153Di1", "0,55", "TVersickerungItem.BehandlungsPunkte1", "0.55"},
+        // what the last group and the last type picked leave
+        {0, 0, -1, "", "", "TProjekt.LastOpenedItem", "4"},
+        {0, 0, -1, "", "", "TProjekt.VersickerungsTyp", "viSG"},
+        {0, 0, -1, "", "", "TVersickerungItem.VIndex", "14"},
+    };
+    for (const char *name : {"Beispiel Einfamilienhaus.OB5", "Beispiel Gewerbegrundstueck.OB5"}) {
+        SCOPED_TRACE(name);
+        const QString example = InstallExample(QString::fromLatin1(name));
+        QMap<QString, QString> expected = TStoredFields::Read(example);
+        TAnlageBear *e = Open(example);
+        ASSERT_TRUE(e);
+        QString area;
+        QList<std::pair<const TEdit *, QString>> stored;
+        for (const TEdit &edit : edits) {
+            if (*edit.Control) {
+                Apply(edit);
+                if (TDach *d = e->Flaechen->SelectedArea(); d && QString::fromUtf8(edit.Control).startsWith(QStringLiteral("Fläche:")))
+                    area = d->Bezeichner;
+            }
+            if (*edit.Field)
+                stored << std::make_pair(&edit, area);
+        }
+        const QString saved = Projects(QStringLiteral("Alle Eingaben.OB5"));
+        QFile::remove(saved);
+        Save(saved);
+        CloseProject();
+        e = Open(saved);
+        ASSERT_TRUE(e);
+        e->SetModified(true); // a save after any edit
+        Save();
+        CloseProject();
+
+        QMap<QString, QString> fields = TStoredFields::Read(saved);
+        // The records of the first design: from its own record to the next design or the pump.
+        int first = -1, end = std::numeric_limits<int>::max();
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+            const int record = it.key().section(QLatin1Char(':'), 0, 0).toInt();
+            const QString cls = it.key().section(QLatin1Char(':'), 1).section(QLatin1Char('.'), 0, 0);
+            if (cls == QLatin1String("TVersickerungItem") && (first < 0 || record < first))
+                first = record;
+        }
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+            const int record = it.key().section(QLatin1Char(':'), 0, 0).toInt();
+            const QString cls = it.key().section(QLatin1Char(':'), 1).section(QLatin1Char('.'), 0, 0);
+            if (record > first && (cls == QLatin1String("TVersickerungItem") || cls == QLatin1String("TPumpe")))
+                end = std::min(end, record);
+        }
+        ASSERT_GE(first, 0);
+        for (const auto &[edit, picked] : stored) {
+            const QString field = QString::fromLatin1(edit->Field);
+            const QString cls = field.section(QLatin1Char('.'), 0, 0);
+            const QString property = field.section(QLatin1Char('.'), 1);
+            QStringList keys;
+            for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+                const int record = it.key().section(QLatin1Char(':'), 0, 0).toInt();
+                const QString c = it.key().section(QLatin1Char(':'), 1).section(QLatin1Char('.'), 0, 0);
+                const QString p = it.key().section(QLatin1Char('.'), 1);
+                if (p != property)
+                    continue;
+                if (cls == QLatin1String("*") ? record > first && record < end
+                    : cls == QLatin1String("TDach") ? c == cls && fields.value(it.key().section(QLatin1Char('.'), 0, 0) + QStringLiteral(".Bezeichner")) == picked
+                    : c == cls && ((record >= first && record < end) || c == QLatin1String("TProjekt") || c == QLatin1String("TKlient") || c == QLatin1String("TPumpe")))
+                    keys << it.key();
+            }
+            EXPECT_FALSE(keys.isEmpty()) << edit->Field;
+            for (const QString &k : keys)
+                expected[k] = QString::fromUtf8(edit->Stored);
+        }
+        // The area's new size, coefficient and filter give the design's connected area: the
+        // shipped one less the area's shipped share plus 199 m² * 0,9 * 0,9 = 161,19 m².
+        {
+            const QMap<QString, QString> shipped = TStoredFields::Read(example);
+            QString record;
+            const QString picked = stored.last().second;
+            for (const QString &k : Keys(shipped, QStringLiteral("TDach"), QStringLiteral("Bezeichner")))
+                if (record.isEmpty() && shipped.value(k) == picked)
+                    record = k.section(QLatin1Char('.'), 0, 0);
+            ASSERT_FALSE(record.isEmpty());
+            const double share = shipped.value(record + QStringLiteral(".Flache")).toDouble() *
+                                 shipped.value(record + QStringLiteral(".Beiwert")).toDouble() / 100 *
+                                 shipped.value(record + QStringLiteral(".Filter"), QStringLiteral("100")).toDouble() / 100;
+            for (auto it = expected.begin(); it != expected.end(); ++it) {
+                const int r = it.key().section(QLatin1Char(':'), 0, 0).toInt();
+                if (it.key().endsWith(QStringLiteral(".Ared")) && r > first && r < end)
+                    it.value() = QString::number(qRound(it.value().toDouble() - share + 199 * 0.9 * 0.9));
+            }
+        }
+        // Looking at the swale-trench takes the trench's rain data from the design's.
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            if (it.key().endsWith(QStringLiteral(".RDatenTypRigole")) && it.value() == QLatin1String("vrdt_Automatic") &&
+                fields.value(it.key()) == QLatin1String("vrdt_SNT"))
+                it.value() = QStringLiteral("vrdt_SNT");
+        AsTheProgramSaves(expected);
+        AsTheProgramSaves(fields);
+        const QStringList d = Differences(expected, fields);
+        EXPECT_TRUE(d.isEmpty()) << d.join(QLatin1Char('\n')).toStdString();
+    }
 }
