@@ -706,6 +706,9 @@ void TAnlageBear::Anlagentypwechsel()
     if (!IsUpdating() && u.LastTyp >= 0 && u.LastTyp < VerfuegInfosCount && !m_state.Test(asLoading)) {
         VersSyncToPage();
         page.Store(u.LastTyp, true, nullptr);
+        // The DWA-M 153 choice shown is the previous type's own.
+        if (TCustomVersickerung *previous = page.System(u.LastTyp))
+            previous->BemessungM153 = M153Page->CBM153Bemessung->isChecked();
     }
     int typ = GetAnlagentyp();
     if (typ < 0 || typ >= VerfuegInfosCount) {
@@ -733,6 +736,9 @@ void TAnlageBear::Anlagentypwechsel()
         EnableControlTree(u.RTNPara, (sys->Eingabegruppen & 2) != 0);
         u.Label67->setText(sys->RDatenTypenText() + QStringLiteral("   ") + sys->EingabegruppenText());
         u.Label68->setText(sys->ZuflussartenText());
+        // The DWA-M 153 box shows the choice of the type shown.
+        M153Page->CBM153Bemessung->setChecked(sys->BemessungM153);
+        M153Page->CBM153BemessungClick();
     }
     u.GBDNRigolenbemessung->setVisible(typ == viMR);
     u.NBAP->setCurrentIndex(typ == viCI ? 14 : typ);

@@ -5,6 +5,7 @@
 #include "GX_Outlook.h"
 #include "Udalmek.h"
 #include "Udalmek_Flaechen.h"
+#include "Udalmek_M153.h"
 #include "Udalmek_Speicher.h"
 #include "Udalmek_Versickerung.h"
 #include "Utanlage.h"
@@ -868,4 +869,39 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
         const QStringList d = Differences(expected, fields);
         EXPECT_TRUE(d.isEmpty()) << d.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// The box "Bemessung nach DWA-M 153" shows the choice of the type on screen: a look at other
+// types neither hands the one-family house's swale choice (ticked) to the type shown last nor
+// changes any other stored field.
+TEST_F(ShellEditorRoundTripTable, LookingAtOtherTypesKeepsEachTypesM153Choice)
+{
+    const QString example = InstallExample(QStringLiteral("Beispiel Einfamilienhaus.OB5"));
+    QMap<QString, QString> expected = TStoredFields::Read(example);
+    const QStringList ticked = Keys(expected, QStringLiteral("TMuldenV"), QStringLiteral("BemessungM153"));
+    ASSERT_FALSE(ticked.isEmpty());
+    for (const QString &k : ticked)
+        ASSERT_EQ(expected.value(k), QStringLiteral("True"));
+    TAnlageBear *e = Open(example);
+    ASSERT_TRUE(e);
+    ClickGroup(1012);
+    ShowPage(pgVersickerung);
+    EXPECT_TRUE(e->M153Page->CBM153Bemessung->isChecked());
+    for (int typ : {int(viRV), int(viVB)}) {
+        Pick(typ);
+        EXPECT_FALSE(e->M153Page->CBM153Bemessung->isChecked()) << "Typ " << typ;
+    }
+    const QString saved = Projects(QStringLiteral("Typen angesehen.OB5"));
+    QFile::remove(saved);
+    Save(saved);
+    CloseProject();
+    const QString projekt = Record(expected, QStringLiteral("TProjekt"));
+    expected[projekt + QStringLiteral(".LastOpenedItem")] = QStringLiteral("2");
+    expected[projekt + QStringLiteral(".VersickerungsTyp")] = QStringLiteral("viVB");
+    expected[Record(expected, QStringLiteral("TVersickerungItem")) + QStringLiteral(".VIndex")] = QString::number(int(viVB));
+    QMap<QString, QString> fields = TStoredFields::Read(saved);
+    AsTheProgramSaves(expected);
+    AsTheProgramSaves(fields);
+    const QStringList d = Differences(expected, fields);
+    EXPECT_TRUE(d.isEmpty()) << d.join(QLatin1Char('\n')).toStdString();
 }
