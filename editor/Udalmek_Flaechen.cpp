@@ -539,6 +539,9 @@ void TFlaechenPage::CBDachFBewertungChange()
 {
     const QString value = CBDachFBewertung->SelectedValue();
     eDachFBewertung->setText(CBDachFBewertung->currentIndex() >= 0 ? QString::number(LoadToken(value, 2)) : QStringLiteral("0"));
+    // An entry picked brings its own wording, also for the class and points the area had.
+    if (TDach *d = SelectedArea(); d && !m_editor->State().Test(asShowingItem))
+        d->FlaechenbelastungsText = CBDachFBewertung->currentText();
     AF1FChange();
 }
 

@@ -666,6 +666,7 @@ protected:
             ASSERT_LT(index, box->count()) << Edit.Value;
             box->setCurrentIndex(index);
             emit box->activated(index);
+            m_picked = box->itemText(index);
         } else if (auto *spin = qobject_cast<QSpinBox *>(w)) {
             Type(spin, value.toInt());
         } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
@@ -682,6 +683,7 @@ protected:
         }
         QCoreApplication::processEvents();
     }
+    QString m_picked; // the text of the item picked last
 };
 
 // The inputs of every page, typed into each shipped example with switches of the work-step
@@ -712,6 +714,10 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
         {0, 0, -1, "", "", "TDach.Filter", "90"},
         {1011, pgDacher, -1, "AF1A", "False", "TDach.Anschluss", "False"},
         {1012, pgDacher, -1, "CBDachArt", "#2", "TDach.Art", "daFlaeche"},
+        // the load entry 3 of DWA-M 153: class F3, 12 points, with its catalogue wording
+        {1014, pgDacher, -1, "CBDachFBewertung", "#3", "TDach.FlaechenbelastungsText", "="},
+        {0, 0, -1, "", "", "TDach.FlaechenbelastungsTyp", "3"},
+        {0, 0, -1, "", "", "TDach.FlaechenbelastungsPunkte", "12"},
         // infiltration: permeabilities of the design, factors, sizes of the types
         {1012, pgOertlich, -1, "EVsKf", "0,00042", "*.kf", "0.00042"},
         {1012, pgVersickerung, 8, "Zeile:Drosselleistung", "1,7", "TEinstaudach.Qdr", "1.7"},
@@ -736,6 +742,11 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
         {1012, pgVersickerung, 4, "Zeile:Zulauftiefe", "1,1", "TSchachtV.Zulauf", "1.1"},
         {1012, pgVersickerung, 7, "Zeile:Substrat", "120", "TGruendach.SubstrS", "120"},
         {1012, pgVersickerung, 0, "Zeile:Fugenanteil", "30", "TFlachenV.sf", "0.3"},
+        {1012, pgOertlich, 2, "ekfSeitenflaechen", "0,0001", "TRigolenV.kfSeitenflaechen", "0.0001"},
+        {1012, pgVersickerung, 15, "Zeile:Muldenbreite B", "0,8", "TMuldenrinneStrassenMulde.Breite", "0.8"},
+        {1012, pgVersickerung, 15, "Zeile:ngsneigung Il", "1,5", "TMuldenrinneStrassenMulde.Neigung", "1.5"},
+        {1012, pgVersickerung, 16, "Zeile:Rinnenquerneigung", "2,5", "TBordSpitzrinne.Querneigung", "2.5"},
+        {1012, pgVersickerung, 9, "CBMRUeberlauf", "True", "TMuldenRigolenV.UeberlaufDrossel", "True"},
         {1012, pgVersickerung, 13, "Zeile:Maximale L", "12", "TSorbexTunnel.SysMaxLen", "12"},
         {1012, pgVersickerung, 9, "Zeile:Muldentiefe", "0,25", "TMuldenRigolenV.tiefe", "0.25"},
         {1012, pgVersickerung, 9, "Zeile:Muldenbreite", "1,5", "TMuldenRigolenV.bMulde", "1.5"},
@@ -772,6 +783,8 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
         {1014, pgM153, -1, "CBM153Behandlungsmassnahme1", "#2", "TVersickerungItem.BehandlungsTyp1", "2"},
         {0, 0, -1, "", "", "TVersickerungItem.BehandlungsText1", "D2 Versickerung durch 20 cm bewachsenen Oberboden"},
         {1014, pgM153, -1, "eM153Di1", "0,55", "TVersickerungItem.BehandlungsPunkte1", "0.55"},
+        {1014, pgM153, -1, "CBM153Behandlungsmassnahme2", "#3", "TVersickerungItem.BehandlungsText2", "="},
+        {0, 0, -1, "", "", "TVersickerungItem.BehandlungsTyp2", "3"},
         // what the last group and the last type picked leave
         {0, 0, -1, "", "", "TProjekt.LastOpenedItem", "4"},
         {0, 0, -1, "", "", "TProjekt.VersickerungsTyp", "viSG"},
@@ -785,14 +798,17 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
         ASSERT_TRUE(e);
         QString area;
         QList<std::pair<const TEdit *, QString>> stored;
+        QStringList picked;
         for (const TEdit &edit : edits) {
             if (*edit.Control) {
                 Apply(edit);
                 if (TDach *d = e->Flaechen->SelectedArea(); d && QString::fromUtf8(edit.Control).startsWith(QStringLiteral("Fläche:")))
                     area = d->Bezeichner;
             }
-            if (*edit.Field)
+            if (*edit.Field) {
                 stored << std::make_pair(&edit, area);
+                picked << m_picked;
+            }
         }
         const QString saved = Projects(QStringLiteral("Alle Eingaben.OB5"));
         QFile::remove(saved);
@@ -820,7 +836,9 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
                 end = std::min(end, record);
         }
         ASSERT_GE(first, 0);
-        for (const auto &[edit, picked] : stored) {
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            const TEdit *edit = stored[i].first;
+            const QString &area = stored[i].second;
             const QString field = QString::fromLatin1(edit->Field);
             const QString cls = field.section(QLatin1Char('.'), 0, 0);
             const QString property = field.section(QLatin1Char('.'), 1);
@@ -832,22 +850,23 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
                 if (p != property)
                     continue;
                 if (cls == QLatin1String("*") ? record > first && record < end
-                    : cls == QLatin1String("TDach") ? c == cls && fields.value(it.key().section(QLatin1Char('.'), 0, 0) + QStringLiteral(".Bezeichner")) == picked
+                    : cls == QLatin1String("TDach") ? c == cls && fields.value(it.key().section(QLatin1Char('.'), 0, 0) + QStringLiteral(".Bezeichner")) == area
                     : c == cls && ((record >= first && record < end) || c == QLatin1String("TProjekt") || c == QLatin1String("TKlient") || c == QLatin1String("TPumpe")))
                     keys << it.key();
             }
             EXPECT_FALSE(keys.isEmpty()) << edit->Field;
+            const QString value = QString::fromUtf8(edit->Stored);
             for (const QString &k : keys)
-                expected[k] = QString::fromUtf8(edit->Stored);
+                expected[k] = value == QLatin1String("=") ? picked[i] : value;
         }
         // The area's new size, coefficient and filter give the design's connected area: the
         // shipped one less the area's shipped share plus 199 m² * 0,9 * 0,9 = 161,19 m².
         {
             const QMap<QString, QString> shipped = TStoredFields::Read(example);
             QString record;
-            const QString picked = stored.last().second;
+            const QString area = stored.last().second;
             for (const QString &k : Keys(shipped, QStringLiteral("TDach"), QStringLiteral("Bezeichner")))
-                if (record.isEmpty() && shipped.value(k) == picked)
+                if (record.isEmpty() && shipped.value(k) == area)
                     record = k.section(QLatin1Char('.'), 0, 0);
             ASSERT_FALSE(record.isEmpty());
             const double share = shipped.value(record + QStringLiteral(".Flache")).toDouble() *
