@@ -703,6 +703,7 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
         {1011, pgAllgemein, -1, "ADInfo", "Info neu", "TKlient.Bemerkung.Strings", "[Info neu]"},
         {1013, pgAllgemein, -1, "ADIntern", "Intern neu", "TKlient.Intern.Strings", "[Intern neu]"},
         {1014, pgAllgemein, -1, "ADEmail", "bau@muster.de", "TKlient.Email", "bau@muster.de"},
+        {1013, pgAllgemein, -1, "PLDatum", "01.02.2026", "TPlanung.Datum", "46054"},
         // catchment areas: the first area of the list gets 199 m², the second surface type
         // (metal/glass pitched roof, 0,9), the downpipe filter (90 %), no connection to the
         // storage and the kind "Fläche"
@@ -741,6 +742,17 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
         {1012, pgVersickerung, 4, "Zeile:Schachtwand", "0,12", "TSchachtV.rw", "0.12"},
         {1012, pgVersickerung, 4, "Zeile:Zulauftiefe", "1,1", "TSchachtV.Zulauf", "1.1"},
         {1012, pgVersickerung, 7, "Zeile:Substrat", "120", "TGruendach.SubstrS", "120"},
+        {1012, pgVersickerung, 7, "Zeile:Dauer des Bemessungsregens", "15", "TGruendach.t", "15"},
+        // The second tunnel of the list: id 2, 120 x 80 x 50 cm.
+        {1012, pgVersickerung, 6, "CBDGindabmess", "#1", "TCisternoV.Zusatztext1", "="},
+        {0, 0, -1, "", "", "TCisternoV.indabmessid", "2"},
+        {0, 0, -1, "", "", "TCisternoV.indabmess", "True"},
+        {0, 0, -1, "", "", "TCisternoV.TankLaenge", "1.2"},
+        {0, 0, -1, "", "", "TCisternoV.Tankbreite", "0.8"},
+        {0, 0, -1, "", "", "TCisternoV.Tankhoehe", "0.5"},
+        {1012, pgVersickerung, 6, "Zeile:bereinander", "2", "TCisternoV.Tankstapel", "2"},
+        {1012, pgVersickerung, 6, "Zeile:nebeneinander", "4", "TCisternoV.Tankreihen", "4"},
+        {1012, pgVersickerung, 13, "Zeile:Breite pro Block", "1,1", "TSorbexTunnel.b_kiesbett", "1.1"},
         {1012, pgVersickerung, 0, "Zeile:Fugenanteil", "30", "TFlachenV.sf", "0.3"},
         {1012, pgOertlich, 2, "ekfSeitenflaechen", "0,0001", "TRigolenV.kfSeitenflaechen", "0.0001"},
         {1012, pgVersickerung, 15, "Zeile:Muldenbreite B", "0,8", "TMuldenrinneStrassenMulde.Breite", "0.8"},
@@ -851,7 +863,7 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
                     continue;
                 if (cls == QLatin1String("*") ? record > first && record < end
                     : cls == QLatin1String("TDach") ? c == cls && fields.value(it.key().section(QLatin1Char('.'), 0, 0) + QStringLiteral(".Bezeichner")) == area
-                    : c == cls && ((record >= first && record < end) || c == QLatin1String("TProjekt") || c == QLatin1String("TKlient") || c == QLatin1String("TPumpe")))
+                    : c == cls && ((record >= first && record < end) || c == QLatin1String("TProjekt") || c == QLatin1String("TKlient") || c == QLatin1String("TPlanung") || c == QLatin1String("TPumpe")))
                     keys << it.key();
             }
             EXPECT_FALSE(keys.isEmpty()) << edit->Field;
