@@ -715,6 +715,9 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
         {0, 0, -1, "", "", "TDach.Filter", "90"},
         {1011, pgDacher, -1, "AF1A", "False", "TDach.Anschluss", "False"},
         {1012, pgDacher, -1, "CBDachArt", "#2", "TDach.Art", "daFlaeche"},
+        // the second area renamed
+        {1012, pgDacher, -1, "Fläche:#1", "", "", ""},
+        {1012, pgDacher, -1, "eAFBezeichnung", "Carport Nord", "TDach.Bezeichner", "Carport Nord"},
         // the load entry 3 of DWA-M 153: class F3, 12 points, with its catalogue wording
         {1014, pgDacher, -1, "CBDachFBewertung", "#3", "TDach.FlaechenbelastungsText", "="},
         {0, 0, -1, "", "", "TDach.FlaechenbelastungsTyp", "3"},
@@ -814,7 +817,7 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
         for (const TEdit &edit : edits) {
             if (*edit.Control) {
                 Apply(edit);
-                if (TDach *d = e->Flaechen->SelectedArea(); d && QString::fromUtf8(edit.Control).startsWith(QStringLiteral("Fläche:")))
+                if (TDach *d = e->Flaechen->SelectedArea(); d && edit.Page == pgDacher)
                     area = d->Bezeichner;
             }
             if (*edit.Field) {
@@ -876,7 +879,10 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
         {
             const QMap<QString, QString> shipped = TStoredFields::Read(example);
             QString record;
-            const QString area = stored.last().second;
+            QString area;
+            for (const auto &[edit, name] : stored)
+                if (QLatin1String(edit->Field) == QLatin1String("TDach.Flache"))
+                    area = name;
             for (const QString &k : Keys(shipped, QStringLiteral("TDach"), QStringLiteral("Bezeichner")))
                 if (record.isEmpty() && shipped.value(k) == area)
                     record = k.section(QLatin1Char('.'), 0, 0);
