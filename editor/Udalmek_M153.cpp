@@ -79,7 +79,11 @@ bool M153BoxSelect(TExtComboBox *Box, int Typ, int Punkte)
     if (!Box)
         return false;
     Box->setCurrentIndex(-1);
-    const int index = FindPunkteWert(Box->Values, Typ, Punkte);
+    int index = FindPunkteWert(Box->Values, Typ, Punkte);
+    // Points typed by hand keep the type picked: its first entry shows, the points stay typed.
+    for (int i = 0; index < 0 && Typ > 0 && i < Box->Values.size(); ++i)
+        if (ParsePunkteWert(Box->Values.at(i)).Typcode == Typ)
+            index = i;
     if (index < 0)
         return false;
     Box->setCurrentIndex(index);

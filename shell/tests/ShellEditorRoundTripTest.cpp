@@ -798,6 +798,8 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
         {1014, pgM153, -1, "CBM153Behandlungsmassnahme1", "#2", "TVersickerungItem.BehandlungsTyp1", "2"},
         {0, 0, -1, "", "", "TVersickerungItem.BehandlungsText1", "D2 Versickerung durch 20 cm bewachsenen Oberboden"},
         {1014, pgM153, -1, "eM153Di1", "0,55", "TVersickerungItem.BehandlungsPunkte1", "0.55"},
+        {1014, pgM153, -1, "eGewaesserPunkte", "20", "TVersickerungItem.GewaesserPunkte", "20"},
+        {1014, pgM153, -1, "eLuftPunkte", "3", "TVersickerungItem.LuftPunkte", "3"},
         {1014, pgM153, -1, "CBM153Behandlungsmassnahme2", "#3", "TVersickerungItem.BehandlungsText2", "="},
         {0, 0, -1, "", "", "TVersickerungItem.BehandlungsTyp2", "3"},
         // what the last group and the last type picked leave
