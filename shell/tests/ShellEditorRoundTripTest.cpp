@@ -616,9 +616,9 @@ namespace {
 
 // One input typed as the user does: the work-step group and page it is on, the infiltration
 // type picked before (or -1), the control by its object name ("Zeile:<caption>" for a row of
-// the parameter grid), the text typed or the item picked ("#<n>" for the n-th item), and the
-// stored field it must end in: "<class>.<property>" of the first record of that class (or of
-// the record whose field Where has the value WhereValue) and its stored value.
+// the parameter grid, "Fläche:#<n>" for the n-th area of the list, none for a mere switch), the
+// text typed or the item picked ("#<n>" for the n-th item), and the stored field it must end
+// in with its stored value ("=" for the text of the item picked).
 struct TEdit
 {
     int Group;
@@ -645,6 +645,8 @@ protected:
             Pick(Edit.Typ);
         const QString control = QString::fromUtf8(Edit.Control);
         const QString value = QString::fromUtf8(Edit.Value);
+        if (control.isEmpty())
+            return;
         if (control.startsWith(QStringLiteral("Fläche:"))) {
             QTreeWidget *list = Editor()->Flaechen->LVDacher;
             ASSERT_GT(list->topLevelItemCount(), control.mid(8).toInt());
@@ -730,7 +732,7 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
         {1012, pgVersickerung, 2, "Zeile:Porenanteil", "33", "TRigolenV.s", "0.33"},
         {1012, pgVersickerung, 2, "eVsZF", "1,15", "*.fz", "1.15"},
         {0, 0, -1, "", "", "TVersickerungItem.Zuschlagsfaktor", "1.15"},
-        {1011, pgSpeicher, -1, "", "", "", ""},
+        {1011, pgSpeicher, -1, "", "", "", ""}, // a look at the storage page between the types
         {1012, pgVersickerung, 10, "Zeile:Einstauh", "0,45", "TVersBecken.vb_BTiefe", "0.45"},
         {1012, pgVersickerung, 10, "Zeile:schungsneigung", "2", "TVersBecken.vb_BoeschNeigung", "2"},
         {1012, pgVersickerung, 10, "Zeile:Seitenl", "4,5", "TVersBecken.vb_Seitenlaenge", "4.5"},
@@ -817,7 +819,7 @@ TEST_F(ShellEditorRoundTripTable, EveryInputOfEveryPageIsStored)
         QList<std::pair<const TEdit *, QString>> stored;
         QStringList picked;
         for (const TEdit &edit : edits) {
-            if (*edit.Control) {
+            if (edit.Group) {
                 Apply(edit);
                 if (TDach *d = e->Flaechen->SelectedArea(); d && edit.Page == pgDacher)
                     area = d->Bezeichner;
