@@ -152,8 +152,14 @@ bool InOwnProcess()
     if (!qEnvironmentVariableIsEmpty("OB_OWN_PROCESS"))
         return true;
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The child's temporary home lies in a folder of this test, never loose in the shared
+    // temporary folder; others may pass through it, as the child may give up its rights.
+    QTemporaryDir runFolder;
+    EXPECT_TRUE(runFolder.isValid());
+    ::chmod(runFolder.path().toLocal8Bit().constData(), 0755);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("OB_OWN_PROCESS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TMPDIR"), runFolder.path());
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -164,16 +170,11 @@ bool InOwnProcess()
     const QByteArray output = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-    // A home that the child could no longer remove (it gave up its rights) is removed here.
-    static const QRegularExpression left(QStringLiteral("OB_OWN_HOME=(\\S+)"));
-    const QRegularExpressionMatch m = left.match(QString::fromLocal8Bit(output));
-    if (m.hasMatch() && m.captured(1).startsWith(QDir::tempPath())) {
-        QDirIterator it(m.captured(1), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            ::chmod(it.next().toLocal8Bit().constData(), 0700);
-        ::chmod(m.captured(1).toLocal8Bit().constData(), 0700);
-        QDir(m.captured(1)).removeRecursively();
-    }
+    // A home that the child could no longer remove (it gave up its rights) is removed with the
+    // run folder, once its folders are writable again.
+    QDirIterator it(runFolder.path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ::chmod(it.next().toLocal8Bit().constData(), 0700);
     return false;
 }
 
@@ -226,8 +227,6 @@ TEST(ShellStart, ReadOnlyHomeEndsWithThePermissionReasonAndExitCodeOne)
         folders << it.next();
     for (const QString &folder : folders)
         ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), 0555), 0);
-    std::printf("OB_OWN_HOME=%s\n", home.toLocal8Bit().constData());
-    std::fflush(stdout);
     if (::geteuid() == 0) {
         ASSERT_EQ(::setgroups(0, nullptr), 0);
         ASSERT_EQ(::setgid(65534), 0);

@@ -7,6 +7,7 @@
 #include "uShellFolders.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -183,7 +184,8 @@ TEST_F(TUpdateFixture, OwnProgramIsStagedAndUpdateExeVersionIsTheReference)
 
 TEST_F(TUpdateFixture, TargetsOutsideTheInstallationAreRefused)
 {
-    qputenv("OB_UPDATE_TEST_FREMD", QDir::tempPath().toUtf8());
+    QTemporaryDir fremd; // a folder outside the installation, of this test alone
+    qputenv("OB_UPDATE_TEST_FREMD", fremd.path().toUtf8());
     struct Case { QString target; bool refused; QString ziel; };
     const Case cases[] = {
         {"%program%\\daten\\x.dat", false, Programm + "daten/x.dat"},
