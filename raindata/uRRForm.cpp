@@ -787,16 +787,6 @@ bool TRRForm::SaveDailyValues()
         ok = m_rain->WriteSection(QStringLiteral("DATA"), lines);
         QStringList check;
         m_rain->UpdateStatistics(&check);
-        // The control counts the last day from the number of values; with a day missing that
-        // is a day early. In a file keyed by date (its first key is its first day) the header's
-        // last day is the date of the last day written; files keyed by running numbers from 1
-        // keep the control's count.
-        const int firstDay = lines.isEmpty() ? 0 : lines.first().mid(2, 5).toInt();
-        const int lastDay = lines.isEmpty() ? 0 : lines.last().mid(2, 5).toInt();
-        if (ok && lastDay > 0 && firstDay == std::floor(m_rain->Von) && std::floor(m_rain->Bis) != lastDay) {
-            m_rain->Bis = lastDay;
-            ok = m_rain->SaveRainInfo();
-        }
         CloseWaitForm();
         UpdateStatistics();
         PB1->setValue(0);

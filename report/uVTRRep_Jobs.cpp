@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <exception>
@@ -22,11 +23,8 @@ int PreviewWaits = 0;
 // messages handled here may free what a closed window owns.
 void WaitForPreview(TVTRPrinter &Device)
 {
-    struct TWaiting
-    {
-        TWaiting() { ++PreviewWaits; }
-        ~TWaiting() { --PreviewWaits; }
-    } Waiting;
+    ++PreviewWaits;
+    const auto Waiting = qScopeGuard([] { --PreviewWaits; });
     while (Device.ShowingPreview() && !QCoreApplication::closingDown()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 100);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

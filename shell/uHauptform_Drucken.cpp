@@ -11,6 +11,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTimer>
 
 void THauptform::CreatePrintControl()
@@ -31,12 +32,8 @@ void THauptform::HandlePrintRequest(const TPrintInfoRecord &Request)
 {
     // The request lives on the sender's stack; the job works on a copy of its own.
     const TPrintInfoRecord job = Request;
-    struct TRunning
-    {
-        int &Count;
-        explicit TRunning(int &C) : Count(C) { ++Count; }
-        ~TRunning() { --Count; }
-    } running(m_printRequests);
+    ++m_printRequests;
+    const auto running = qScopeGuard([this] { --m_printRequests; });
     CreatePrintControl();
     // Refused (and said) while the preview of an earlier request is still open.
     if (!m_printControl->SetupDruckauftrag(job))

@@ -40,7 +40,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-
 namespace {
 // A row of the element list; it sorts by the rules of the column the list is sorted by.
 class TElementItem : public QTreeWidgetItem
